@@ -1,0 +1,48 @@
+// A picture in memory: straight (non-premultiplied) RGBA8 pixels, top row first. The drawing
+// backend uploads it on first use and keeps its own handle; headless runs keep only the pixels.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
+
+namespace fz {
+
+class Texture : public Ref {
+ public:
+  /// Autoreleased texture over the given pixels (w * h * 4 bytes); nullptr when sizes disagree.
+  static Texture* createWithRgba(int width, int height, std::vector<uint8_t> pixels,
+                                 const std::string& name);
+  ~Texture() override;
+
+  int getPixelsWide() const { return mWidth; }
+  int getPixelsHigh() const { return mHeight; }
+  Size getContentSize() const { return Size(float(mWidth), float(mHeight)); }
+  const std::vector<uint8_t>& getPixels() const { return mPixels; }
+  /// Replaces the pixels (labels redraw their atlas); bumps the version so backends re-upload.
+  void setPixels(int width, int height, std::vector<uint8_t> pixels);
+  const std::string& getName() const { return mName; }
+  /// Unique per texture for the life of the process (used to batch and to sort deterministically).
+  uint64_t getId() const { return mId; }
+  uint32_t getVersion() const { return mVersion; }
+
+  /// Backend-owned upload of this texture and the version it was made from.
+  void* mBackendHandle = nullptr;
+  uint32_t mBackendVersion = 0;
+
+  /// Called when any texture dies, so the backend frees its handle.
+  static void setDestroyHook(std::function<void(Texture*)> hook);
+
+ private:
+  Texture() = default;
+  int mWidth = 0, mHeight = 0;
+  std::vector<uint8_t> mPixels;
+  std::string mName;
+  uint64_t mId = 0;
+  uint32_t mVersion = 1;
+};
+
+}  // namespace fz
