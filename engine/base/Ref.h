@@ -2,6 +2,7 @@
 // create() functions hand it to the autorelease pool, containers and parents retain what they hold,
 // and the pool is drained once per frame.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>

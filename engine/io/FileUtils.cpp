@@ -1,0 +1,219 @@
+#include "engine/io/FileUtils.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "engine/base/Log.h"
+
+#if defined(__unix__) || defined(__APPLE__) || defined(__EMSCRIPTEN__)
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#define FZ_HAVE_POSIX_FILES 1
+#endif
+
+namespace fz {
+namespace fs = std::filesystem;
+
+namespace {
+std::string joinPath(const std::string& dir, const std::string& name) {
+  if (dir.empty()) return name;
+  if (dir.back() == '/') return dir + name;
+  return dir + "/" + name;
+}
+
+std::string withSlash(std::string dir) {
+  if (!dir.empty() && dir.back() != '/') dir += '/';
+  return dir;
+}
+
+std::string defaultWritablePath() {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg && *xdg == '/') return joinPath(xdg, "fizzlemoor");
+  const char* home = std::getenv("HOME");
+  if (home && *home) return joinPath(joinPath(home, ".local/share"), "fizzlemoor");
+  // No home at all (a bare service account): keep the data beside the program rather than nowhere.
+  return "fizzlemoor-data";
+}
+}  // namespace
+
+FileUtils* FileUtils::getInstance() {
+  static FileUtils instance;
+  return &instance;
+}
+
+void FileUtils::setResourceRoot(const std::string& dir) {
+  std::lock_guard<std::mutex> lock(mMutex);
+  mResourceRoot = dir;
+}
+
+void FileUtils::setSearchPaths(const std::vector<std::string>& folders) {
+  std::lock_guard<std::mutex> lock(mMutex);
+  mSearchPathArr = folders;
+}
+
+std::vector<std::string> FileUtils::getSearchPaths() const {
+  std::lock_guard<std::mutex> lock(mMutex);
+  return mSearchPathArr;
+}
+
+std::string FileUtils::getResourceRoot() const {
+  std::lock_guard<std::mutex> lock(mMutex);
+  return mResourceRoot;
+}
+
+bool FileUtils::isRegularFile(const std::string& path) {
+  std::error_code ec;
+  return fs::is_regular_file(fs::path(path), ec);
+}
+
+std::string FileUtils::fullPathForFilename(const std::string& name) const {
+  if (name.empty()) return "";
+  if (name.front() == '/') return isRegularFile(name) ? name : "";
+  std::string root;
+  std::vector<std::string> folders;
+  {
+    std::lock_guard<std::mutex> lock(mMutex);
+    root = mResourceRoot;
+    folders = mSearchPathArr;
+  }
+  if (!root.empty()) {
+    for (const auto& folder : folders) {
+      std::string candidate = joinPath(joinPath(root, folder), name);
+      if (isRegularFile(candidate)) return candidate;
+    }
+    std::string candidate = joinPath(root, name);
+    if (isRegularFile(candidate)) return candidate;
+  }
+  // Tools and tests pass paths relative to the working directory; resources win over them.
+  if (isRegularFile(name)) return name;
+  return "";
+}
+
+bool FileUtils::isFileExist(const std::string& name) const { return !fullPathForFilename(name).empty(); }
+
+bool FileUtils::getContents(const std::string& name, std::string& out) const {
+  std::string path = fullPathForFilename(name);
+  if (path.empty()) return false;
+  return readFile(path, out);
+}
+
+bool FileUtils::readFile(const std::string& path, std::string& out, size_t maxBytes) {
+  out.clear();
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::error_code ec;
+  auto size = fs::file_size(fs::path(path), ec);
+  if (ec || size > maxBytes) return false;
+  out.resize(size_t(size));
+  if (size > 0 && !in.read(out.data(), std::streamsize(size))) {
+    out.clear();
+    return false;
+  }
+  // A file that grew while we read it is still cut at the size we asked for; check for more.
+  char extra;
+  if (in.read(&extra, 1)) {
+    out.clear();
+    return false;
+  }
+  return true;
+}
+
+bool FileUtils::createDirectories(const std::string& dir) {
+  if (dir.empty()) return false;
+  std::error_code ec;
+  fs::path p(dir);
+  if (fs::is_directory(p, ec)) return true;
+  bool made = fs::create_directories(p, ec);
+  if (ec || !fs::is_directory(p, ec)) {
+    logDebug("cannot create directory %s: %s", dir.c_str(), ec.message().c_str());
+    return false;
+  }
+  if (made) fs::permissions(p, fs::perms::owner_all, fs::perm_options::replace, ec);
+  return true;
+}
+
+std::string FileUtils::getWritablePath() const {
+  std::lock_guard<std::mutex> lock(mMutex);
+  if (mWritablePath.empty()) {
+    std::string dir = defaultWritablePath();
+    createDirectories(dir);
+    mWritablePath = withSlash(dir);
+  }
+  return mWritablePath;
+}
+
+void FileUtils::setWritablePath(const std::string& dir) {
+  createDirectories(dir);
+  std::lock_guard<std::mutex> lock(mMutex);
+  mWritablePath = withSlash(dir);
+}
+
+bool FileUtils::writeFileAtomic(const std::string& path, const std::string& data, int mode) {
+  static std::atomic<unsigned> counter{0};
+  if (path.empty() || path.back() == '/') return false;
+  fs::path target(path);
+  fs::path dir = target.parent_path();
+  std::string tmp = path + ".tmp-" + std::to_string(unsigned(counter++));
+#ifdef FZ_HAVE_POSIX_FILES
+  tmp += "-" + std::to_string(long(getpid()));
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_TRUNC | O_CLOEXEC, mode);
+  if (fd < 0) {
+    logDebug("cannot write %s: %s", path.c_str(), std::strerror(errno));
+    return false;
+  }
+  const char* p = data.data();
+  size_t left = data.size();
+  bool ok = true;
+  while (left > 0) {
+    ssize_t n = ::write(fd, p, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) { ok = false; break; }
+    p += n;
+    left -= size_t(n);
+  }
+  // The mode argument of open() is cut by the umask; owner-only files must be exactly that.
+  if (ok) ok = ::fchmod(fd, mode_t(mode)) == 0;
+  if (ok) ok = ::fsync(fd) == 0;
+  int err = errno;
+  if (::close(fd) != 0 && ok) { ok = false; err = errno; }
+  if (ok && ::rename(tmp.c_str(), path.c_str()) != 0) { ok = false; err = errno; }
+  if (!ok) {
+    ::unlink(tmp.c_str());
+    logDebug("cannot write %s: %s", path.c_str(), std::strerror(err));
+    return false;
+  }
+  // Without this the rename itself may be lost on power failure, bringing back the old file.
+  std::string dirName = dir.empty() ? std::string(".") : dir.string();
+  int dfd = ::open(dirName.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+  return true;
+#else
+  (void)mode;
+  {
+    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+    if (!out || !out.write(data.data(), std::streamsize(data.size())) || !out.flush()) {
+      std::remove(tmp.c_str());
+      logDebug("cannot write %s", path.c_str());
+      return false;
+    }
+  }
+  if (std::rename(tmp.c_str(), path.c_str()) != 0) {
+    std::remove(tmp.c_str());
+    logDebug("cannot write %s", path.c_str());
+    return false;
+  }
+  return true;
+#endif
+}
+
+}  // namespace fz

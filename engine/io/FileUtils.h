@@ -1,0 +1,53 @@
+// Where the engine finds its resources and keeps per-user files. Names are resolved through the
+// search folders in order, then the resource root; the writable directory holds the player's data,
+// which is only ever replaced whole (writeFileAtomic) so a crash never leaves half a file.
+#pragma once
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace fz {
+
+class FileUtils {
+ public:
+  static FileUtils* getInstance();
+
+  /// The folder the search folders are relative to (e.g. build/res).
+  void setResourceRoot(const std::string& dir);
+  /// Folders under the root, searched in order before the root itself.
+  void setSearchPaths(const std::vector<std::string>& folders);
+  std::vector<std::string> getSearchPaths() const;
+  std::string getResourceRoot() const;
+
+  /// Full path of a resource, or "" when no search folder holds it. An absolute path, or a
+  /// relative path that exists from the working directory and is not a resource, is used as it is.
+  std::string fullPathForFilename(const std::string& name) const;
+  bool isFileExist(const std::string& name) const;
+  /// Reads the whole resolved file (at most 64 MiB); false when missing or unreadable.
+  bool getContents(const std::string& name, std::string& out) const;
+
+  /// The per-user directory, with a trailing '/'. Defaults to $XDG_DATA_HOME/fizzlemoor, else
+  /// ~/.local/share/fizzlemoor (created 0700 on first use).
+  std::string getWritablePath() const;
+  /// Sets the per-user directory, creating it (owner-only) when missing.
+  void setWritablePath(const std::string& dir);
+
+  /// Replaces `path` with `data` all at once: temp file beside it, fsync, rename over, fsync of
+  /// the directory. On any failure the old file is untouched and the temp file removed.
+  static bool writeFileAtomic(const std::string& path, const std::string& data, int mode = 0600);
+  /// Reads a plain path (no resolving); false when missing, unreadable or over maxBytes.
+  static bool readFile(const std::string& path, std::string& out, size_t maxBytes = 64u << 20);
+  /// Creates a directory and its parents; the last one gets owner-only permissions.
+  static bool createDirectories(const std::string& dir);
+
+ private:
+  FileUtils() = default;
+  static bool isRegularFile(const std::string& path);
+
+  mutable std::mutex mMutex;  // the texture loader resolves names on its worker thread
+  std::string mResourceRoot;
+  std::vector<std::string> mSearchPathArr;
+  mutable std::string mWritablePath;
+};
+
+}  // namespace fz

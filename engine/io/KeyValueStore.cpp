@@ -1,0 +1,240 @@
+#include "engine/io/KeyValueStore.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <system_error>
+
+#include "engine/base/Log.h"
+#include "engine/io/FileUtils.h"
+
+namespace fz {
+
+// File layout (text, one entry a line, so a damaged file can be inspected by hand):
+//   fzkv 1
+//   <type> <escaped key> <escaped value>     type is b, i or s
+//   ...
+//   end <entry count> <crc32 of every byte before this line, 8 hex digits>
+// Keys and values escape '\\', space, and every byte below 0x21 or 0x7f as \xHH, so newlines and
+// quotes round-trip and a truncated file always lacks its end line.
+namespace {
+constexpr const char* kHeader = "fzkv 1\n";
+constexpr size_t kMaxFileBytes = 16u << 20;
+
+uint32_t crc32(const char* data, size_t n) {
+  static uint32_t table[256];
+  static bool ready = [] {
+    for (uint32_t i = 0; i < 256; ++i) {
+      uint32_t c = i;
+      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+      table[i] = c;
+    }
+    return true;
+  }();
+  (void)ready;
+  uint32_t c = 0xFFFFFFFFu;
+  for (size_t i = 0; i < n; ++i) c = table[(c ^ uint8_t(data[i])) & 0xFF] ^ (c >> 8);
+  return c ^ 0xFFFFFFFFu;
+}
+
+void escapeInto(const std::string& in, std::string& out) {
+  static const char* hex = "0123456789abcdef";
+  if (in.empty()) {  // an empty field must still be a visible token
+    out += "\\e";
+    return;
+  }
+  for (unsigned char ch : in) {
+    if (ch <= 0x20 || ch == 0x7f || ch == '\\') {
+      out += "\\x";
+      out += hex[ch >> 4];
+      out += hex[ch & 15];
+    } else {
+      out += char(ch);
+    }
+  }
+}
+
+int hexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+bool unescape(const std::string& in, std::string& out) {
+  out.clear();
+  if (in == "\\e") return true;
+  if (in.empty()) return false;
+  for (size_t i = 0; i < in.size(); ++i) {
+    unsigned char ch = in[i];
+    if (ch <= 0x20 || ch == 0x7f) return false;
+    if (ch != '\\') {
+      out += char(ch);
+      continue;
+    }
+    if (in.size() - i < 4 || in[i + 1] != 'x') return false;
+    int hi = hexDigit(in[i + 2]), lo = hexDigit(in[i + 3]);
+    if (hi < 0 || lo < 0) return false;
+    out += char(hi * 16 + lo);
+    i += 3;
+  }
+  return true;
+}
+
+bool parseInt(const std::string& s, int& out) {
+  if (s.empty()) return false;
+  const char* b = s.data();
+  const char* e = b + s.size();
+  auto r = std::from_chars(b, e, out);
+  return r.ec == std::errc() && r.ptr == e;
+}
+}  // namespace
+
+KeyValueStore* KeyValueStore::getInstance() {
+  static KeyValueStore instance;
+  return &instance;
+}
+
+bool KeyValueStore::open(const std::string& filePath) {
+  mEntryMap.clear();
+  mFilePath = filePath;
+  std::error_code ec;
+  if (!std::filesystem::exists(std::filesystem::path(filePath), ec) && !ec) return true;
+  std::string text;
+  if (!FileUtils::readFile(filePath, text, kMaxFileBytes)) {
+    setAside("unreadable");
+    return false;
+  }
+  if (!deserialize(text)) {
+    mEntryMap.clear();
+    setAside("damaged");
+    return false;
+  }
+  return true;
+}
+
+void KeyValueStore::setAside(const std::string& reason) {
+  // Keep the bad file for a bug report instead of overwriting it on the next flush.
+  std::string aside = mFilePath + ".corrupt-" + std::to_string(static_cast<long long>(std::time(nullptr)));
+  std::error_code ec;
+  for (int i = 1; std::filesystem::exists(std::filesystem::path(aside), ec) && i < 1000; ++i) {
+    aside = mFilePath + ".corrupt-" + std::to_string(static_cast<long long>(std::time(nullptr))) + "-" +
+            std::to_string(i);
+  }
+  if (std::rename(mFilePath.c_str(), aside.c_str()) == 0) {
+    logDebug("store %s: %s file set aside as %s; starting empty", mFilePath.c_str(), reason.c_str(),
+             aside.c_str());
+  } else {
+    logDebug("store %s: %s file could not be set aside; starting empty", mFilePath.c_str(),
+             reason.c_str());
+  }
+}
+
+std::string KeyValueStore::serialize() const {
+  std::string out = kHeader;
+  for (const auto& [key, entry] : mEntryMap) {
+    out += entry.type;
+    out += ' ';
+    escapeInto(key, out);
+    out += ' ';
+    escapeInto(entry.text, out);
+    out += '\n';
+  }
+  char tail[64];
+  std::snprintf(tail, sizeof tail, "end %zu %08x\n", mEntryMap.size(), crc32(out.data(), out.size()));
+  out += tail;
+  return out;
+}
+
+bool KeyValueStore::deserialize(const std::string& text) {
+  std::map<std::string, Entry> entries;
+  size_t headerLen = std::char_traits<char>::length(kHeader);
+  if (text.compare(0, headerLen, kHeader) != 0) return false;
+  size_t pos = headerLen;
+  while (true) {
+    size_t nl = text.find('\n', pos);
+    if (nl == std::string::npos) return false;  // truncated: no end line
+    std::string line = text.substr(pos, nl - pos);
+    if (line.compare(0, 4, "end ") == 0) {
+      size_t count = 0;
+      unsigned crc = 0;
+      char extra;
+      if (std::sscanf(line.c_str(), "end %zu %8x%c", &count, &crc, &extra) != 2) return false;
+      if (line.size() != 4 + std::to_string(count).size() + 1 + 8) return false;
+      if (nl + 1 != text.size()) return false;  // bytes after the end line
+      if (count != entries.size() || crc != crc32(text.data(), pos)) return false;
+      mEntryMap = std::move(entries);
+      return true;
+    }
+    size_t s1 = line.find(' ');
+    size_t s2 = s1 == std::string::npos ? s1 : line.find(' ', s1 + 1);
+    if (s1 != 1 || s2 == std::string::npos || line.find(' ', s2 + 1) != std::string::npos) return false;
+    Entry entry;
+    entry.type = line[0];
+    std::string key;
+    if (!unescape(line.substr(2, s2 - 2), key) || !unescape(line.substr(s2 + 1), entry.text)) return false;
+    int iv = 0;
+    if (entry.type == 'b') {
+      if (entry.text != "0" && entry.text != "1") return false;
+    } else if (entry.type == 'i') {
+      if (!parseInt(entry.text, iv)) return false;
+    } else if (entry.type != 's') {
+      return false;
+    }
+    if (!entries.emplace(std::move(key), std::move(entry)).second) return false;
+    pos = nl + 1;
+  }
+}
+
+bool KeyValueStore::getBool(const std::string& key, bool def) const {
+  auto it = mEntryMap.find(key);
+  if (it == mEntryMap.end()) return def;
+  const Entry& e = it->second;
+  if (e.type == 'b') return e.text == "1";
+  int v = 0;
+  if (e.type == 'i' && parseInt(e.text, v)) return v != 0;
+  if (e.text == "true") return true;
+  if (e.text == "false") return false;
+  if (parseInt(e.text, v)) return v != 0;
+  return def;
+}
+
+int KeyValueStore::getInt(const std::string& key, int def) const {
+  auto it = mEntryMap.find(key);
+  if (it == mEntryMap.end()) return def;
+  const Entry& e = it->second;
+  if (e.type == 'b') return e.text == "1" ? 1 : 0;
+  int v = 0;
+  return parseInt(e.text, v) ? v : def;
+}
+
+std::string KeyValueStore::getString(const std::string& key, const std::string& def) const {
+  auto it = mEntryMap.find(key);
+  if (it == mEntryMap.end()) return def;
+  const Entry& e = it->second;
+  if (e.type == 'b') return e.text == "1" ? "true" : "false";
+  return e.text;
+}
+
+void KeyValueStore::setBool(const std::string& key, bool v) { mEntryMap[key] = Entry{'b', v ? "1" : "0"}; }
+void KeyValueStore::setInt(const std::string& key, int v) { mEntryMap[key] = Entry{'i', std::to_string(v)}; }
+void KeyValueStore::setString(const std::string& key, const std::string& v) { mEntryMap[key] = Entry{'s', v}; }
+bool KeyValueStore::hasKey(const std::string& key) const { return mEntryMap.count(key) != 0; }
+void KeyValueStore::removeKey(const std::string& key) { mEntryMap.erase(key); }
+
+bool KeyValueStore::flush() {
+  if (mFilePath.empty()) {
+    logDebug("store: flush with no file open");
+    return false;
+  }
+  return FileUtils::writeFileAtomic(mFilePath, serialize(), 0600);
+}
+
+void KeyValueStore::closeForTests() {
+  mEntryMap.clear();
+  mFilePath.clear();
+}
+
+}  // namespace fz

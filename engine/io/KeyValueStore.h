@@ -1,0 +1,54 @@
+// The player's settings and progress: booleans, integers and strings in one file in the writable
+// directory. Setters change memory only; flush() replaces the file atomically (owner-only). A file
+// that cannot be read back exactly is set aside (".corrupt-<time>") and the store starts empty.
+#pragma once
+#include <map>
+#include <string>
+
+namespace fz {
+
+class KeyValueStore {
+ public:
+  static KeyValueStore* getInstance();
+
+  /// Loads the store from filePath. Missing file: empty store, true. Unreadable or corrupt file:
+  /// renamed aside, one log line, empty store, false. The store is open at filePath either way.
+  bool open(const std::string& filePath);
+  const std::string& getFilePath() const { return mFilePath; }
+
+  /// Values convert as a reader expects: ints read as bools (non-zero), bools as ints (0/1),
+  /// decimal strings as ints and "true"/"false" as bools; anything else gives def.
+  bool getBool(const std::string& key, bool def = false) const;
+  int getInt(const std::string& key, int def = 0) const;
+  /// Ints and bools as their text ("12", "true").
+  std::string getString(const std::string& key, const std::string& def = "") const;
+  void setBool(const std::string& key, bool v);
+  void setInt(const std::string& key, int v);
+  void setString(const std::string& key, const std::string& v);
+  bool hasKey(const std::string& key) const;
+  void removeKey(const std::string& key);
+
+  /// Writes the whole store atomically with 0600 permissions; false (old file intact) on failure
+  /// or when no file is open.
+  bool flush();
+  /// Forgets contents and path (tests reopen to simulate a restart).
+  void closeForTests();
+
+  /// The file text for the given store (exposed for tests and tools).
+  std::string serialize() const;
+  /// Parses file text; false on any damage (truncated, wrong checksum, bad escape...).
+  bool deserialize(const std::string& text);
+
+ private:
+  struct Entry {
+    char type = 's';  // 'b' bool, 'i' int, 's' string
+    std::string text; // bools "0"/"1", ints decimal, strings raw bytes
+  };
+  KeyValueStore() = default;
+  void setAside(const std::string& reason);
+
+  std::map<std::string, Entry> mEntryMap;
+  std::string mFilePath;
+};
+
+}  // namespace fz
