@@ -1,0 +1,225 @@
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <csignal>
+#include <unistd.h>
+
+#include <fstream>
+
+#include "engine/io/FileUtils.h"
+#include "engine/io/KeyValueStore.h"
+#include "tests/io/IoTestSupport.h"
+
+using fz::KeyValueStore;
+using fztest::LogCapture;
+using fztest::TempDir;
+
+namespace {
+std::string readAll(const std::string& path) {
+  std::string s;
+  fz::FileUtils::readFile(path, s);
+  return s;
+}
+void writeRaw(const std::string& path, const std::string& data) {
+  std::ofstream(path, std::ios::binary) << data;
+}
+
+class KeyValueStoreTest : public ::testing::Test {
+ protected:
+  void TearDown() override { store->closeForTests(); }
+  KeyValueStore* store = KeyValueStore::getInstance();
+  TempDir dir;
+};
+}  // namespace
+
+TEST_F(KeyValueStoreTest, ValuesSurviveARestartExactly) {
+  const std::string path = dir.file("store.kv");
+  ASSERT_TRUE(store->open(path));
+  const std::string awkward = std::string("line one\nline \"two\"\r\n\ttab \\ back ") + "\xC3\xA9\xFF" +
+                              std::string(1, '\0') + "end  ";
+  store->setString("text", awkward);
+  store->setString("empty", "");
+  store->setString("key with spaces\n", "v");
+  store->setInt("neg", -2147483647 - 1);
+  store->setInt("max", 2147483647);
+  store->setInt("zero", 0);
+  store->setBool("on", true);
+  store->setBool("off", false);
+  ASSERT_TRUE(store->flush());
+
+  store->closeForTests();
+  EXPECT_FALSE(store->hasKey("text"));
+  ASSERT_TRUE(store->open(path));
+  EXPECT_EQ(store->getString("text"), awkward);
+  EXPECT_TRUE(store->hasKey("empty"));
+  EXPECT_EQ(store->getString("empty", "def"), "");
+  EXPECT_EQ(store->getString("key with spaces\n"), "v");
+  EXPECT_EQ(store->getInt("neg"), -2147483647 - 1);
+  EXPECT_EQ(store->getInt("max"), 2147483647);
+  EXPECT_TRUE(store->hasKey("zero"));
+  EXPECT_EQ(store->getInt("zero", 7), 0);
+  EXPECT_TRUE(store->getBool("on"));
+  EXPECT_FALSE(store->getBool("off", true));
+  EXPECT_EQ(store->getInt("missing", 42), 42);
+}
+
+TEST_F(KeyValueStoreTest, SettersDoNotWriteUntilFlush) {
+  const std::string path = dir.file("store.kv");
+  store->open(path);
+  store->setInt("coins", 5);
+  EXPECT_FALSE(std::filesystem::exists(path));
+  store->flush();
+  store->setInt("coins", 6);
+  store->removeKey("coins");
+  store->closeForTests();
+  store->open(path);
+  EXPECT_EQ(store->getInt("coins"), 5);
+}
+
+TEST_F(KeyValueStoreTest, ConversionsBetweenTypes) {
+  store->open(dir.file("s.kv"));
+  store->setString("num", "12");
+  store->setString("word", "abc");
+  store->setString("yes", "true");
+  store->setInt("i", 3);
+  store->setBool("b", true);
+  EXPECT_EQ(store->getInt("num"), 12);
+  EXPECT_EQ(store->getInt("word", -1), -1);
+  EXPECT_TRUE(store->getBool("yes"));
+  EXPECT_TRUE(store->getBool("i"));
+  EXPECT_EQ(store->getInt("b"), 1);
+  EXPECT_EQ(store->getString("i"), "3");
+  EXPECT_EQ(store->getString("b"), "true");
+}
+
+TEST_F(KeyValueStoreTest, FileIsOwnerOnlyAndNoTempFileIsLeft) {
+  const std::string path = dir.file("store.kv");
+  store->open(path);
+  store->setInt("a", 1);
+  ASSERT_TRUE(store->flush());
+  store->setInt("a", 2);
+  ASSERT_TRUE(store->flush());
+  struct stat st {};
+  ASSERT_EQ(stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  EXPECT_EQ(dir.list(), std::vector<std::string>{"store.kv"});
+}
+
+// A write that fails half-way (file size limit, a full disk behaves the same) must leave the old
+// file as it was and no temp file behind.
+TEST_F(KeyValueStoreTest, FailedFlushKeepsThePreviousFile) {
+  const std::string path = dir.file("store.kv");
+  store->open(path);
+  store->setInt("a", 1);
+  ASSERT_TRUE(store->flush());
+  const std::string before = readAll(path);
+  store->setString("big", std::string(4096, 'x'));
+
+  struct rlimit old {};
+  getrlimit(RLIMIT_FSIZE, &old);
+  struct rlimit small = old;
+  small.rlim_cur = 1024;
+  auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  bool ok;
+  size_t lines;
+  {
+    LogCapture log;
+    ok = store->flush();
+    lines = log.count();
+  }
+  setrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, oldHandler);
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(lines, 1u);
+  EXPECT_EQ(readAll(path), before);
+  EXPECT_EQ(dir.list(), std::vector<std::string>{"store.kv"});
+}
+
+TEST_F(KeyValueStoreTest, FlushIntoAReadOnlyDirectoryFails) {
+  if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only directories";
+  const std::string path = dir.file("store.kv");
+  store->open(path);
+  store->setInt("a", 1);
+  ASSERT_TRUE(store->flush());
+  const std::string before = readAll(path);
+  store->setInt("a", 2);
+  std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  LogCapture log;
+  EXPECT_FALSE(store->flush());
+  EXPECT_EQ(log.count(), 1u);
+  std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all);
+  EXPECT_EQ(readAll(path), before);
+}
+
+TEST_F(KeyValueStoreTest, FlushUnderAFileFails) {
+  const std::string blocker = dir.file("notadir");
+  writeRaw(blocker, "x");
+  store->open(blocker + "/store.kv");
+  store->setInt("a", 1);
+  LogCapture log;
+  EXPECT_FALSE(store->flush());
+  EXPECT_EQ(log.count(), 1u);
+  EXPECT_EQ(readAll(blocker), "x");
+}
+
+TEST_F(KeyValueStoreTest, FlushWithoutOpenFails) {
+  LogCapture log;
+  EXPECT_FALSE(store->flush());
+  EXPECT_EQ(log.count(), 1u);
+}
+
+// Every kind of damage must be noticed, set aside (not overwritten later) and give an empty store.
+TEST_F(KeyValueStoreTest, DamagedFilesAreSetAsideAndTheStoreStartsEmpty) {
+  const std::string path = dir.file("store.kv");
+  store->open(path);
+  store->setString("name", "value with\nnewline");
+  store->setInt("coins", 100);
+  store->flush();
+  const std::string good = readAll(path);
+  store->closeForTests();
+
+  std::string flipped = good;
+  flipped[good.find("100")] = '9';
+  std::string extraLine = good.substr(0, good.find("end ")) + "i x 1\n" + good.substr(good.find("end "));
+  struct Case { const char* what; std::string text; };
+  const std::vector<Case> cases = {
+      {"truncated in an entry", good.substr(0, good.size() / 2)},
+      {"truncated before the end line", good.substr(0, good.find("end "))},
+      {"end line cut", good.substr(0, good.size() - 3)},
+      {"value changed", flipped},
+      {"entry added without checksum", extraLine},
+      {"garbage", "\x89PNG\r\n\x1a\n garbage"},
+      {"empty", ""},
+      {"trailing bytes", good + "x"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir d;
+    const std::string p = d.file("store.kv");
+    writeRaw(p, c.text);
+    LogCapture log;
+    EXPECT_FALSE(store->open(p));
+    EXPECT_EQ(log.count(), 1u);
+    EXPECT_FALSE(store->hasKey("coins"));
+    EXPECT_EQ(store->getInt("coins", -1), -1);
+    auto names = d.list();
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_EQ(names[0].rfind("store.kv.corrupt-", 0), 0u) << names[0];
+    EXPECT_EQ(readAll(d.file(names[0])), c.text);
+    // The store keeps working at the same path.
+    store->setInt("coins", 1);
+    EXPECT_TRUE(store->flush());
+    store->closeForTests();
+    EXPECT_TRUE(store->open(p));
+    EXPECT_EQ(store->getInt("coins"), 1);
+    store->closeForTests();
+  }
+}
+
+TEST_F(KeyValueStoreTest, MissingFileIsAnEmptyStoreWithoutComplaint) {
+  LogCapture log;
+  EXPECT_TRUE(store->open(dir.file("none.kv")));
+  EXPECT_EQ(log.count(), 0u);
+  EXPECT_FALSE(store->hasKey("x"));
+}
