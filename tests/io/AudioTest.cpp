@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+
+#include "engine/audio/Audio.h"
+#include "engine/backend/sdl/MixerAudioDevice.h"
+#include "engine/io/FileUtils.h"
+#include "tests/io/IoTestSupport.h"
+
+using fz::Audio;
+using fz::NullAudioDevice;
+using fztest::LogCapture;
+
+namespace {
+// A short mono 16-bit WAV of a 440 Hz tone.
+std::string toneWav(int millis) {
+  const int rate = 22050, samples = rate * millis / 1000;
+  std::string pcm;
+  for (int i = 0; i < samples; ++i) {
+    int16_t v = int16_t((i * 440 * 2 / rate) % 2 ? 8000 : -8000);
+    pcm.append(reinterpret_cast<const char*>(&v), 2);
+  }
+  auto u32 = [](uint32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); };
+  auto u16 = [](uint16_t v) { return std::string(reinterpret_cast<const char*>(&v), 2); };
+  return "RIFF" + u32(uint32_t(36 + pcm.size())) + "WAVEfmt " + u32(16) + u16(1) + u16(1) + u32(rate) +
+         u32(rate * 2) + u16(2) + u16(16) + "data" + u32(uint32_t(pcm.size())) + pcm;
+}
+
+class AudioTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto* fu = fz::FileUtils::getInstance();
+    oldRoot = fu->getResourceRoot();
+    oldPaths = fu->getSearchPaths();
+    fu->setResourceRoot(dir.path());
+    fu->setSearchPaths({"sound"});
+    std::filesystem::create_directories(dir.file("sound"));
+    std::ofstream(dir.file("sound/button.wav"), std::ios::binary) << toneWav(50);
+    std::ofstream(dir.file("sound/theme.wav"), std::ios::binary) << toneWav(200);
+    auto dev = std::make_unique<NullAudioDevice>();
+    device = dev.get();
+    audio->setDevice(std::move(dev));
+    audio->stopBackgroundMusic();
+    audio->takePlayedEffects();
+    device->clearCalls();
+  }
+  void TearDown() override {
+    audio->stopBackgroundMusic();
+    audio->setDevice(nullptr);
+    fz::FileUtils::getInstance()->setResourceRoot(oldRoot);
+    fz::FileUtils::getInstance()->setSearchPaths(oldPaths);
+  }
+  Audio* audio = Audio::getInstance();
+  NullAudioDevice* device = nullptr;
+  fztest::TempDir dir;
+  std::string oldRoot;
+  std::vector<std::string> oldPaths;
+};
+}  // namespace
+
+TEST_F(AudioTest, MusicStateFollowsPlayPauseResumeStop) {
+  const std::string path = dir.file("sound/theme.wav");
+  audio->playBackgroundMusic("theme.wav");
+  EXPECT_TRUE(audio->isBackgroundMusicPlaying());
+  EXPECT_EQ(audio->getBackgroundMusicName(), "theme.wav");
+  audio->pauseBackgroundMusic();
+  EXPECT_FALSE(audio->isBackgroundMusicPlaying());
+  audio->pauseBackgroundMusic();  // a second pause is nothing
+  audio->resumeBackgroundMusic();
+  EXPECT_TRUE(audio->isBackgroundMusicPlaying());
+  audio->playBackgroundMusic("theme.wav", false);  // starts again from the beginning
+  audio->stopBackgroundMusic();
+  EXPECT_FALSE(audio->isBackgroundMusicPlaying());
+  EXPECT_EQ(audio->getBackgroundMusicName(), "");
+  audio->resumeBackgroundMusic();  // nothing to resume
+  EXPECT_EQ(device->getCalls(), (std::vector<std::string>{"playMusic " + path + " loop", "pauseMusic", "resumeMusic",
+                                                          "stopMusic", "playMusic " + path, "stopMusic"}));
+}
+
+TEST_F(AudioTest, EffectsAreRecordedForTheHarnessAndMissingOnesLogOnce) {
+  LogCapture log;
+  int id = audio->playEffect("button.wav");
+  EXPECT_GT(id, 0);
+  EXPECT_EQ(audio->playEffect("nothing.mp3"), 0);
+  EXPECT_EQ(audio->playEffect("nothing.mp3"), 0);
+  audio->playEffect("button.wav", true);
+  EXPECT_EQ(audio->takePlayedEffects(), (std::vector<std::string>{"button.wav", "button.wav"}));
+  EXPECT_TRUE(audio->takePlayedEffects().empty());
+  ASSERT_EQ(log.count(), 1u);
+  EXPECT_EQ(log.lines()[0], "missing resource: nothing.mp3");
+  audio->stopEffect(id);
+  audio->stopEffect(0);  // the "nothing played" id is ignored
+  EXPECT_EQ(device->getCalls().back(), "stopEffect " + std::to_string(id));
+}
+
+TEST_F(AudioTest, MissingMusicStopsTheOldTrackAndPlaysNothing) {
+  audio->playBackgroundMusic("theme.wav");
+  LogCapture log;
+  audio->playBackgroundMusic("gone_scene.mp3");
+  EXPECT_FALSE(audio->isBackgroundMusicPlaying());
+  EXPECT_EQ(log.count(), 1u);
+  EXPECT_EQ(device->getCalls().back(), "stopMusic");
+}
+
+TEST_F(AudioTest, VolumesAreClamped) {
+  audio->setBackgroundMusicVolume(3);
+  EXPECT_EQ(audio->getBackgroundMusicVolume(), 1);
+  audio->setEffectsVolume(-1);
+  EXPECT_EQ(audio->getEffectsVolume(), 0);
+  audio->setEffectsVolume(std::nanf(""));
+  EXPECT_EQ(audio->getEffectsVolume(), 0);
+  audio->setEffectsVolume(1);
+}
+
+// The SDL_mixer device on SDL's dummy driver: opens, plays and stops without a sound card.
+TEST_F(AudioTest, MixerDevicePlaysOnTheDummyDriver) {
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  fz::MixerAudioDevice mixer;
+  ASSERT_TRUE(mixer.isOpen());
+  mixer.setEffectsVolume(0.5f);
+  int id = mixer.playEffect(dir.file("sound/theme.wav"), true);
+  EXPECT_GT(id, 0);
+  EXPECT_TRUE(mixer.isEffectPlaying(id));
+  mixer.stopEffect(id);
+  EXPECT_FALSE(mixer.isEffectPlaying(id));
+  mixer.playMusic(dir.file("sound/theme.wav"), true);
+  mixer.pauseAll();
+  mixer.resumeAll();
+  mixer.stopMusic();
+  LogCapture log;
+  EXPECT_EQ(mixer.playEffect(dir.file("sound/none.wav"), false), 0);
+  EXPECT_EQ(log.count(), 1u);
+}
+
+TEST_F(AudioTest, MixerDeviceWithoutAnAudioDeviceStaysSilent) {
+  const char* old = std::getenv("SDL_AUDIODRIVER");
+  std::string saved = old ? old : "";
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  {
+    LogCapture log;
+    fz::MixerAudioDevice mixer;
+    EXPECT_FALSE(mixer.isOpen());
+    EXPECT_EQ(log.count(), 1u);
+    EXPECT_EQ(mixer.playEffect(dir.file("sound/button.wav"), false), 0);
+    mixer.playMusic(dir.file("sound/theme.wav"), true);
+    mixer.stopAllEffects();
+  }
+  if (old) setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+  else unsetenv("SDL_AUDIODRIVER");
+}
