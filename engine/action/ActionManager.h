@@ -1,0 +1,51 @@
+// Runs every node's actions once per frame, in the order the nodes first got an action and then in
+// the order the actions were added. It retains the actions and their nodes while they run, so an
+// action's callback may remove its own node safely.
+#pragma once
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace fz {
+
+class Action;
+class Node;
+
+class ActionManager {
+ public:
+  ActionManager() = default;
+  ActionManager(const ActionManager&) = delete;
+  ActionManager& operator=(const ActionManager&) = delete;
+  ~ActionManager();
+
+  void addAction(Action* action, Node* target, bool paused);
+  /// Removal stops the action (its later parts and callbacks never run).
+  void removeAction(Action* action);
+  void removeActionByTag(int tag, Node* target);
+  void removeAllActionsByTag(int tag, Node* target);
+  void removeAllActionsFromTarget(Node* target);
+  void removeAllActions();
+  Action* getActionByTag(int tag, const Node* target) const;
+  size_t getNumberOfRunningActionsInTarget(const Node* target) const;
+  size_t getNumberOfRunningActions() const;
+  void pauseTarget(Node* target);
+  void resumeTarget(Node* target);
+  /// Advances every running action by dt.
+  void update(float dt);
+
+ private:
+  struct Entry {
+    Node* target = nullptr;
+    std::vector<Action*> actions;  // nullptr marks a removed slot until the next compaction
+    bool paused = false;
+  };
+  Entry* find(const Node* target) const;
+  void compact();
+  void dropSlot(Entry& e, size_t index);
+
+  std::vector<std::unique_ptr<Entry>> mEntryArr;
+  std::unordered_map<const Node*, Entry*> mEntryByTarget;
+  int mUpdating = 0;
+};
+
+}  // namespace fz

@@ -1,0 +1,126 @@
+// The director runs one scene at a time and advances the world by tick(dt): queued input, then
+// timers and actions, then results handed back by worker threads, then the end-of-frame release
+// of autoreleased objects, then drawing when a renderer is attached. Headless runs call tick with
+// a fixed step, so the same script gives the same frames.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
+#include "engine/core/Event.h"
+#include "engine/render/RenderQueue.h"
+
+namespace fz {
+
+class ActionManager;
+class EventDispatcher;
+class Scene;
+class Scheduler;
+
+class Director {
+ public:
+  static Director* getInstance();
+
+  // ----- screen
+  /// The window (or offscreen target) in pixels; the design resolution follows it.
+  void setFrameSize(float width, float height);
+  Size getFrameSize() const { return mFrameSize; }
+  /// Design resolution, scaled so that its full height shows; its width follows the frame.
+  void setDesignResolutionSize(float width, float height);
+  Size getDesignResolutionSize() const { return mDesignSize; }
+  /// The design-space area on screen (width follows the window, height is the design height).
+  Size getVisibleSize() const { return mVisibleSize; }
+  Vec2 getVisibleOrigin() const { return Vec2(); }
+  Size getWinSize() const { return mVisibleSize; }
+  /// Frame pixels per design unit.
+  float getFrameScale() const { return mFrameScale; }
+  /// A point of the window (pixels, y down) in design space (y up).
+  Vec2 convertFrameToDesign(const Vec2& framePoint) const;
+
+  // ----- scenes
+  void runWithScene(Scene* scene);
+  /// The new scene becomes the running one at the end of the current frame.
+  void replaceScene(Scene* scene);
+  Scene* getRunningScene() const { return mRunningScene.get(); }
+  /// Set by a transition scene when it hands over to its incoming scene.
+  void finishTransition(Scene* incoming);
+
+  // ----- systems
+  Scheduler* getScheduler() const { return mScheduler.get(); }
+  ActionManager* getActionManager() const { return mActionManager.get(); }
+  EventDispatcher* getEventDispatcher() const { return mEventDispatcher.get(); }
+
+  // ----- the loop
+  void tick(float dt);
+  /// A stopped loop ignores tick() entirely (the application is in the background).
+  void stopAnimation() { mAnimationStopped = true; }
+  void startAnimation() { mAnimationStopped = false; }
+  bool isAnimationStopped() const { return mAnimationStopped; }
+  /// Timers and actions freeze; input, worker results and drawing go on.
+  void pause() { mPaused = true; }
+  void resume() { mPaused = false; }
+  bool isPaused() const { return mPaused; }
+  void setAnimationInterval(float seconds) { mAnimationInterval = seconds; }
+  float getAnimationInterval() const { return mAnimationInterval; }
+  void setDisplayStats(bool on) { mDisplayStats = on; }
+  double getTotalTime() const { return mTotalTime; }
+  uint64_t getTotalFrames() const { return mTotalFrames; }
+  /// Asks the program to end after this frame.
+  void end() { mEndRequested = true; }
+  bool isEndRequested() const { return mEndRequested; }
+
+  // ----- input (queued, handled at the start of the next tick)
+  void queueTouchBegan(const Vec2& designPoint);
+  void queueTouchMoved(const Vec2& designPoint);
+  void queueTouchEnded(const Vec2& designPoint);
+  void queueKey(KeyCode code, bool pressed);
+
+  // ----- drawing
+  void setRenderer(Renderer* renderer) { mRenderer = renderer; }
+  Renderer* getRenderer() const { return mRenderer; }
+  void setClearColor(const Color4B& c) { mClearColor = c; }
+  /// Collects and sorts the running scene's triangles (also used by screenshots and benches).
+  const RenderQueue& buildRenderQueue();
+  /// Draws the current frame through the renderer (no state changes).
+  void drawFrame();
+
+  /// Drops every scene, listener, timer and action and empties the pool (tests, shutdown).
+  void reset();
+
+ private:
+  Director();
+  void applyNextScene();
+  void processInput();
+
+  struct InputEvent {
+    enum Kind { Began, Moved, Ended, Key } kind;
+    Vec2 point;
+    KeyCode key;
+    bool pressed;
+  };
+
+  std::unique_ptr<Scheduler> mScheduler;
+  std::unique_ptr<ActionManager> mActionManager;
+  std::unique_ptr<EventDispatcher> mEventDispatcher;
+  RefPtr<Scene> mRunningScene;
+  RefPtr<Scene> mNextScene;
+  std::vector<InputEvent> mInputArr;
+  Size mFrameSize{532, 852};
+  Size mDesignSize{720, 1280};
+  Size mVisibleSize{720, 1280};
+  float mFrameScale = 1;
+  bool mAnimationStopped = false;
+  bool mPaused = false;
+  bool mDisplayStats = false;
+  bool mEndRequested = false;
+  float mAnimationInterval = 1.0f / 60;
+  double mTotalTime = 0;
+  uint64_t mTotalFrames = 0;
+  Renderer* mRenderer = nullptr;
+  Color4B mClearColor{0, 0, 0, 255};
+  RenderQueue mQueue;
+};
+
+}  // namespace fz

@@ -1,0 +1,7 @@
+// Every node type in one include.
+#pragma once
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrame.h"
+#include "engine/scene/Transition.h"
