@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+
+#include "engine/io/FileUtils.h"
+#include "tests/io/IoTestSupport.h"
+
+using fz::FileUtils;
+
+namespace {
+class FileUtilsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    oldRoot = fu->getResourceRoot();
+    oldPaths = fu->getSearchPaths();
+    for (const char* d : {"first", "second"}) std::filesystem::create_directories(dir.file(d));
+    std::ofstream(dir.file("first/a.txt")) << "first a";
+    std::ofstream(dir.file("second/a.txt")) << "second a";
+    std::ofstream(dir.file("second/b.txt")) << "second b";
+    std::ofstream(dir.file("c.txt")) << "root c";
+    std::filesystem::create_directories(dir.file("second/folder.png"));
+    fu->setResourceRoot(dir.path());
+    fu->setSearchPaths({"first", "second"});
+  }
+  void TearDown() override {
+    fu->setResourceRoot(oldRoot);
+    fu->setSearchPaths(oldPaths);
+  }
+  FileUtils* fu = FileUtils::getInstance();
+  fztest::TempDir dir;
+  std::string oldRoot;
+  std::vector<std::string> oldPaths;
+};
+}  // namespace
+
+TEST_F(FileUtilsTest, SearchFoldersInOrderThenTheRoot) {
+  std::string s;
+  ASSERT_TRUE(fu->getContents("a.txt", s));
+  EXPECT_EQ(s, "first a");
+  ASSERT_TRUE(fu->getContents("b.txt", s));
+  EXPECT_EQ(s, "second b");
+  ASSERT_TRUE(fu->getContents("c.txt", s));
+  EXPECT_EQ(s, "root c");
+  EXPECT_EQ(fu->fullPathForFilename("b.txt"), dir.file("second/b.txt"));
+  fu->setSearchPaths({"second", "first"});
+  ASSERT_TRUE(fu->getContents("a.txt", s));
+  EXPECT_EQ(s, "second a");
+}
+
+TEST_F(FileUtilsTest, MissingNamesDirectoriesAndAbsolutePaths) {
+  EXPECT_EQ(fu->fullPathForFilename("nothing.png"), "");
+  EXPECT_EQ(fu->fullPathForFilename(""), "");
+  EXPECT_FALSE(fu->isFileExist("folder.png"));  // a directory is not a resource
+  std::string s = "stale";
+  EXPECT_FALSE(fu->getContents("nothing.png", s));
+  EXPECT_EQ(fu->fullPathForFilename(dir.file("c.txt")), dir.file("c.txt"));
+  EXPECT_EQ(fu->fullPathForFilename(dir.file("none.txt")), "");
+  EXPECT_TRUE(fu->isFileExist("c.txt"));
+}
+
+TEST_F(FileUtilsTest, WritablePathIsCreatedOwnerOnlyWithATrailingSlash) {
+  const std::string target = dir.file("data/deeper");
+  fu->setWritablePath(target);
+  EXPECT_EQ(fu->getWritablePath(), target + "/");
+  struct stat st {};
+  ASSERT_EQ(stat(target.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISDIR(st.st_mode));
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+}
+
+TEST_F(FileUtilsTest, AtomicWriteReplacesWholeFilesWithTheGivenMode) {
+  const std::string path = dir.file("out.bin");
+  const std::string data("bytes\0with nul", 14);
+  ASSERT_TRUE(FileUtils::writeFileAtomic(path, data, 0640));
+  ASSERT_TRUE(FileUtils::writeFileAtomic(path, data + data));
+  std::string back;
+  ASSERT_TRUE(FileUtils::readFile(path, back));
+  EXPECT_EQ(back, data + data);
+  struct stat st {};
+  stat(path.c_str(), &st);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  EXPECT_FALSE(FileUtils::writeFileAtomic(dir.file("no/such/dir/x"), "x"));
+  EXPECT_FALSE(FileUtils::readFile(path, back, 3));  // over the caller's limit
+}
