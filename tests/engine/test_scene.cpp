@@ -1,0 +1,288 @@
+// The node tree, timers, input routing, custom events, scene changes and the render queue.
+#include <vector>
+
+#include "EngineFixture.h"
+#include "engine/render/Texture.h"
+
+using namespace fz;
+
+namespace {
+class SceneTest : public EngineTest {};
+
+Texture* solidTexture(int w, int h) {
+  return Texture::createWithRgba(w, h, std::vector<uint8_t>(size_t(w) * h * 4, 255), "solid");
+}
+
+Sprite* boxSprite(float w, float h, const Vec2& pos) {
+  Sprite* s = Sprite::createWithTexture(solidTexture(int(w), int(h)));
+  s->setPosition(pos);
+  return s;
+}
+
+struct TouchLog {
+  std::vector<std::string> lines;
+};
+
+EventListenerTouchOneByOne* logListener(TouchLog& log, const std::string& name, bool claim, bool swallow) {
+  auto* l = EventListenerTouchOneByOne::create();
+  l->setSwallowTouches(swallow);
+  l->onTouchBegan = [&log, name, claim](Touch*, Event*) {
+    log.lines.push_back(name + ":began");
+    return claim;
+  };
+  l->onTouchMoved = [&log, name](Touch*, Event*) { log.lines.push_back(name + ":moved"); };
+  l->onTouchEnded = [&log, name](Touch*, Event*) { log.lines.push_back(name + ":ended"); };
+  return l;
+}
+}  // namespace
+
+TEST_F(SceneTest, TransformsPlaceTheAnchorAtThePositionAndTurnClockwise) {
+  Node* parent = Node::create();
+  parent->setPosition(100, 100);
+  Node* child = Node::create();
+  child->setContentSize(Size(40, 20));
+  child->setAnchorPoint(Vec2(0.5f, 0.5f));
+  child->setPosition(10, 0);
+  child->setRotation(90);
+  child->setScale(2);
+  parent->addChild(child);
+  scene->addChild(parent);
+  // The child's centre sits at its position in the parent.
+  Vec2 centre = child->convertToWorldSpace(Vec2(20, 10));
+  EXPECT_NEAR(centre.x, 110, 1e-3);
+  EXPECT_NEAR(centre.y, 100, 1e-3);
+  // Its right edge, turned a quarter clockwise, points down.
+  Vec2 right = child->convertToWorldSpace(Vec2(40, 10));
+  EXPECT_NEAR(right.x, 110, 1e-3);
+  EXPECT_NEAR(right.y, 60, 1e-3);
+  Vec2 back = child->convertToNodeSpace(right);
+  EXPECT_NEAR(back.x, 40, 1e-3);
+  EXPECT_NEAR(back.y, 10, 1e-3);
+  Rect box = child->getBoundingBox();
+  EXPECT_NEAR(box.size.width, 40, 1e-3);
+  EXPECT_NEAR(box.size.height, 80, 1e-3);
+}
+
+TEST_F(SceneTest, ChildrenDrawByLocalZThenArrivalAndGlobalZCrossesTheTree) {
+  Sprite* a = boxSprite(4, 4, Vec2(10, 10));
+  Sprite* b = boxSprite(4, 4, Vec2(20, 10));
+  Sprite* c = boxSprite(4, 4, Vec2(30, 10));
+  scene->addChild(a, 5);
+  scene->addChild(b, -1);
+  scene->addChild(c, 5);
+  const RenderQueue& q = Director::getInstance()->buildRenderQueue();
+  ASSERT_EQ(q.getCommands().size(), 3u);
+  auto xOf = [&](size_t i) { return q.getVertices()[q.getCommands()[i].firstVertex].x; };
+  EXPECT_NEAR(xOf(0), 18, 1e-3);  // b (z -1), then a, then c
+  EXPECT_NEAR(xOf(1), 8, 1e-3);
+  EXPECT_NEAR(xOf(2), 28, 1e-3);
+  // A later-added sprite with a low global z goes under an earlier one with a high global z.
+  a->setGlobalZOrder(10);
+  Sprite* d = boxSprite(4, 4, Vec2(40, 10));
+  scene->addChild(d, 100);
+  const RenderQueue& q2 = Director::getInstance()->buildRenderQueue();
+  EXPECT_NEAR(q2.getVertices()[q2.getCommands().back().firstVertex].x, 8, 1e-3);
+}
+
+TEST_F(SceneTest, InvisibleNodesDrawNothingAndOpacityCascades) {
+  Node* group = Node::create();
+  Sprite* s = boxSprite(4, 4, Vec2(10, 10));
+  group->addChild(s);
+  scene->addChild(group);
+  group->setOpacity(128);
+  const RenderQueue& q = Director::getInstance()->buildRenderQueue();
+  ASSERT_EQ(q.getCommands().size(), 1u);
+  EXPECT_EQ(q.getVertices()[0].color.a, 128);
+  group->setVisible(false);
+  EXPECT_TRUE(Director::getInstance()->buildRenderQueue().getCommands().empty());
+}
+
+TEST_F(SceneTest, SwallowingListenerOnTopKeepsTheTouchFromTheOneBelow) {
+  TouchLog log;
+  Node* board = Node::create();
+  Node* dialog = Node::create();
+  scene->addChild(board, 0);
+  scene->addChild(dialog, 10);
+  auto* d = Director::getInstance()->getEventDispatcher();
+  d->addEventListenerWithSceneGraphPriority(logListener(log, "board", true, false), board);
+  d->addEventListenerWithSceneGraphPriority(logListener(log, "dialog", true, true), dialog);
+  Director::getInstance()->queueTouchBegan(Vec2(5, 5));
+  Director::getInstance()->queueTouchMoved(Vec2(6, 6));
+  Director::getInstance()->queueTouchEnded(Vec2(6, 6));
+  frames(1);
+  EXPECT_EQ(log.lines, (std::vector<std::string>{"dialog:began", "dialog:moved", "dialog:ended"}));
+  // Without the dialog the board hears it.
+  dialog->removeFromParent();
+  log.lines.clear();
+  Director::getInstance()->queueTouchBegan(Vec2(5, 5));
+  Director::getInstance()->queueTouchEnded(Vec2(5, 5));
+  frames(1);
+  EXPECT_EQ(log.lines, (std::vector<std::string>{"board:began", "board:ended"}));
+}
+
+TEST_F(SceneTest, RefusingBeganMeansNoMovedOrEndedAndOthersStillHear) {
+  TouchLog log;
+  Node* top = Node::create();
+  Node* below = Node::create();
+  scene->addChild(below, 0);
+  scene->addChild(top, 1);
+  auto* d = Director::getInstance()->getEventDispatcher();
+  d->addEventListenerWithSceneGraphPriority(logListener(log, "top", false, true), top);
+  d->addEventListenerWithSceneGraphPriority(logListener(log, "below", true, false), below);
+  Director::getInstance()->queueTouchBegan(Vec2(5, 5));
+  Director::getInstance()->queueTouchMoved(Vec2(6, 6));
+  Director::getInstance()->queueTouchEnded(Vec2(6, 6));
+  frames(1);
+  EXPECT_EQ(log.lines, (std::vector<std::string>{"top:began", "below:began", "below:moved", "below:ended"}));
+}
+
+TEST_F(SceneTest, ListenersOfNodesOutsideTheRunningSceneHearNothing) {
+  TouchLog log;
+  Node* detached = Node::create();
+  detached->retain();
+  Scene* other = Scene::create();
+  Node* inOther = Node::create();
+  other->addChild(inOther);
+  auto* d = Director::getInstance()->getEventDispatcher();
+  d->addEventListenerWithSceneGraphPriority(logListener(log, "detached", true, false), detached);
+  d->addEventListenerWithSceneGraphPriority(logListener(log, "other", true, false), inOther);
+  Director::getInstance()->queueTouchBegan(Vec2(5, 5));
+  Director::getInstance()->queueTouchEnded(Vec2(5, 5));
+  frames(1);
+  EXPECT_TRUE(log.lines.empty());
+  detached->release();
+}
+
+TEST_F(SceneTest, BackKeyReachesKeyListeners) {
+  Node* n = Node::create();
+  scene->addChild(n);
+  int backs = 0;
+  auto* l = EventListenerKeyboard::create();
+  l->onKeyReleased = [&](KeyCode k, Event*) {
+    if (k == KeyCode::Back) ++backs;
+  };
+  Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(l, n);
+  Director::getInstance()->queueKey(KeyCode::Back, false);
+  frames(1);
+  EXPECT_EQ(backs, 1);
+  EXPECT_EQ(int(KeyCode::Back), 6);
+}
+
+TEST_F(SceneTest, CustomEventsReachOnlyTheirNameAndRemovalDuringDispatchIsSafe) {
+  auto* d = Director::getInstance()->getEventDispatcher();
+  std::vector<std::string> heard;
+  d->addCustomEventListener("refreshLife", [&](EventCustom*) {
+    heard.push_back("a");
+    d->removeCustomEventListeners("refreshLife");
+  });
+  d->addCustomEventListener("refreshLife", [&](EventCustom*) { heard.push_back("b"); });
+  d->addCustomEventListener("refreshProp", [&](EventCustom*) { heard.push_back("prop"); });
+  d->dispatchCustomEvent("refreshLife");
+  EXPECT_EQ(heard, std::vector<std::string>{"a"});  // b was removed before its turn
+  d->dispatchCustomEvent("refreshLife");
+  EXPECT_EQ(heard.size(), 1u);
+  d->dispatchCustomEvent("refreshProp");
+  EXPECT_EQ(heard.back(), "prop");
+}
+
+TEST_F(SceneTest, TimersFireAtTheirIntervalAndStopWithCleanup) {
+  Node* n = Node::create();
+  scene->addChild(n);
+  int ticks = 0, once = 0;
+  n->schedule([&](float) { ++ticks; }, 0.05f, "cycle");
+  n->scheduleOnce([&](float) { ++once; }, 0.5f, "once");
+  frames(60);
+  EXPECT_EQ(ticks, 20);
+  EXPECT_EQ(once, 1);
+  EXPECT_FALSE(n->isScheduled("once"));
+  n->removeFromParent();
+  frames(60);
+  EXPECT_EQ(ticks, 20);
+}
+
+TEST_F(SceneTest, TimerThatUnschedulesItselfIsSafe) {
+  Node* n = Node::create();
+  scene->addChild(n);
+  int count = 0;
+  n->schedule([&](float) {
+    if (++count == 3) n->unschedule("self");
+  }, 0, "self");
+  frames(10);
+  EXPECT_EQ(count, 3);
+}
+
+TEST_F(SceneTest, ReplaceSceneWithFadeRunsBothScenesThenOnlyTheNewOne) {
+  Scene* next = Scene::create();
+  bool entered = false;
+  next->mOnEnterCallback = [&] { entered = true; };
+  Director::getInstance()->replaceScene(TransitionFade::create(0.5f, next));
+  frames(1);
+  EXPECT_TRUE(entered);
+  EXPECT_NE(Director::getInstance()->getRunningScene(), next);
+  frames(40);
+  EXPECT_EQ(Director::getInstance()->getRunningScene(), next);
+  EXPECT_FALSE(scene->isRunning());
+}
+
+TEST_F(SceneTest, StoppedLoopIgnoresTicksAndPausedDirectorFreezesTime) {
+  Node* n = Node::create();
+  scene->addChild(n);
+  n->runAction(MoveBy::create(1.0f, Vec2(60, 0)));
+  Director::getInstance()->stopAnimation();
+  frames(30);
+  EXPECT_FLOAT_EQ(n->getPositionX(), 0);
+  Director::getInstance()->startAnimation();
+  Director::getInstance()->pause();
+  frames(30);
+  EXPECT_FLOAT_EQ(n->getPositionX(), 0);
+  Director::getInstance()->resume();
+  frames(30);
+  EXPECT_NEAR(n->getPositionX(), 30, 0.01);
+}
+
+TEST_F(SceneTest, FrameAnimationRestoresTheFrameShownBeforeIt) {
+  Texture* t = solidTexture(8, 4);
+  SpriteFrame* first = SpriteFrame::create(t, Rect(0, 0, 4, 4));
+  SpriteFrame* a = SpriteFrame::create(t, Rect(4, 0, 4, 4));
+  SpriteFrame* b = SpriteFrame::create(t, Rect(0, 0, 2, 2));
+  Sprite* s = Sprite::createWithSpriteFrame(first);
+  scene->addChild(s);
+  s->runAction(Animate::create(Animation::createWithSpriteFrames({a, b}, 0.1f)));
+  frames(1);
+  EXPECT_TRUE(s->isFrameDisplayed(a));
+  frames(6);
+  EXPECT_TRUE(s->isFrameDisplayed(b));
+  frames(6);
+  EXPECT_TRUE(s->isFrameDisplayed(first));
+}
+
+TEST_F(SceneTest, DesignResolutionKeepsTheFullHeight) {
+  Director* d = Director::getInstance();
+  d->setFrameSize(532, 852);
+  EXPECT_NEAR(d->getVisibleSize().height, 1280, 1e-3);
+  EXPECT_NEAR(d->getVisibleSize().width, 532 * 1280.0 / 852, 1e-2);
+  Vec2 p = d->convertFrameToDesign(Vec2(0, 852));
+  EXPECT_NEAR(p.x, 0, 1e-3);
+  EXPECT_NEAR(p.y, 0, 1e-3);
+  Vec2 q = d->convertFrameToDesign(Vec2(266, 0));
+  EXPECT_NEAR(q.y, 1280, 1e-3);
+  EXPECT_NEAR(q.x, 266 * 1280.0 / 852, 1e-2);
+}
+
+TEST_F(SceneTest, AutoreleasedObjectsLiveUntilTheEndOfTheFrame) {
+  struct Probe : Ref {
+    bool* alive;
+    explicit Probe(bool* a) : alive(a) { *alive = true; }
+    ~Probe() override { *alive = false; }
+  };
+  bool alive = false;
+  (new Probe(&alive))->autorelease();
+  EXPECT_TRUE(alive);
+  frames(1);
+  EXPECT_FALSE(alive);
+  RefVector<Node> held;
+  Node* n = Node::create();
+  held.pushBack(n);
+  frames(1);
+  EXPECT_EQ(n->getReferenceCount(), 1u);  // the list keeps it
+}
