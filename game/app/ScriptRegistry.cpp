@@ -1,5 +1,6 @@
 #include "ScriptRegistry.h"
 
+#include <cstdio>
 #include <map>
 
 namespace {
@@ -17,3 +18,58 @@ const ScriptHandler* findScriptCommand(const std::string& name) {
   auto it = table().find(name);
   return it == table().end() ? nullptr : &it->second;
 }
+
+namespace {
+std::map<std::string, std::function<std::string()>>& stateFields() {
+  static std::map<std::string, std::function<std::string()>> f;
+  return f;
+}
+}  // namespace
+
+StateFieldRegistrar::StateFieldRegistrar(const char* key, std::function<std::string()> jsonValue) {
+  stateFields()[key] = std::move(jsonValue);
+}
+
+std::string jsonQuote(const std::string& text) {
+  std::string out = "\"";
+  for (unsigned char c : text) {
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        if (c < 0x20) {
+          char buf[8];
+          snprintf(buf, sizeof buf, "\\u%04x", c);
+          out += buf;
+        } else {
+          out += char(c);
+        }
+    }
+  }
+  return out + "\"";
+}
+
+std::string buildStateJson() {
+  std::string out = "{";
+  bool first = true;
+  for (auto& [key, fn] : stateFields()) {
+    if (!first) out += ",";
+    first = false;
+    out += jsonQuote(key) + ":" + fn();
+  }
+  return out + "}";
+}
+
+namespace {
+ScriptCommandRegistrar stateCommand("state", [](ScriptContext& ctx, const std::vector<std::string>& args) {
+  if (args.size() != 1) {
+    ctx.report("state takes no arguments");
+    return 2;
+  }
+  ctx.printJson(buildStateJson());
+  return 0;
+});
+}  // namespace

@@ -31,3 +31,16 @@ struct ScriptCommandRegistrar {
 
 /// nullptr when no command of that name was registered.
 const ScriptHandler* findScriptCommand(const std::string& name);
+
+/// The `state` command prints one JSON object built from fields that each subsystem adds here:
+/// a field's function answers the field's value as serialised JSON ("3", "null", "[1,2]", "{...}").
+/// Fields are printed sorted by key, so the line is the same from run to run.
+struct StateFieldRegistrar {
+  StateFieldRegistrar(const char* key, std::function<std::string()> jsonValue);
+};
+
+/// The whole state object as one line of JSON.
+std::string buildStateJson();
+
+/// A JSON string literal (quoted and escaped) for building field values by hand.
+std::string jsonQuote(const std::string& text);
