@@ -7,8 +7,9 @@ constexpr uint64_t kIncrement = 0xB;
 constexpr uint64_t kMask = (1ull << 48) - 1;
 }  // namespace
 
-// The C library's state before any seeding is 0x1234ABCD330E (srand48(0x1234ABCD)).
-uint64_t Random48::sState = 0x1234ABCD330Eull;
+// Before any seeding glibc's state is all zero (its first lrand48() is 0); do the same so that an
+// unseeded run matches it too. The game seeds at start anyway.
+uint64_t Random48::sState = 0;
 
 uint64_t Random48::next() {
   sState = (kMultiplier * sState + kIncrement) & kMask;

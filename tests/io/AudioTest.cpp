@@ -79,17 +79,24 @@ TEST_F(AudioTest, MusicStateFollowsPlayPauseResumeStop) {
                                                           "stopMusic", "playMusic " + path, "stopMusic"}));
 }
 
+// Missing names are reported once per process, so each run of a test needs names of its own.
+std::string freshName(const char* base) {
+  static int n = 0;
+  return base + std::to_string(++n) + ".mp3";
+}
+
 TEST_F(AudioTest, EffectsAreRecordedForTheHarnessAndMissingOnesLogOnce) {
   LogCapture log;
+  const std::string missing = freshName("nothing");
   int id = audio->playEffect("button.wav");
   EXPECT_GT(id, 0);
-  EXPECT_EQ(audio->playEffect("nothing.mp3"), 0);
-  EXPECT_EQ(audio->playEffect("nothing.mp3"), 0);
+  EXPECT_EQ(audio->playEffect(missing), 0);
+  EXPECT_EQ(audio->playEffect(missing), 0);
   audio->playEffect("button.wav", true);
   EXPECT_EQ(audio->takePlayedEffects(), (std::vector<std::string>{"button.wav", "button.wav"}));
   EXPECT_TRUE(audio->takePlayedEffects().empty());
   ASSERT_EQ(log.count(), 1u);
-  EXPECT_EQ(log.lines()[0], "missing resource: nothing.mp3");
+  EXPECT_EQ(log.lines()[0], "missing resource: " + missing);
   audio->stopEffect(id);
   audio->stopEffect(0);  // the "nothing played" id is ignored
   EXPECT_EQ(device->getCalls().back(), "stopEffect " + std::to_string(id));
@@ -98,7 +105,7 @@ TEST_F(AudioTest, EffectsAreRecordedForTheHarnessAndMissingOnesLogOnce) {
 TEST_F(AudioTest, MissingMusicStopsTheOldTrackAndPlaysNothing) {
   audio->playBackgroundMusic("theme.wav");
   LogCapture log;
-  audio->playBackgroundMusic("gone_scene.mp3");
+  audio->playBackgroundMusic(freshName("gone_scene"));
   EXPECT_FALSE(audio->isBackgroundMusicPlaying());
   EXPECT_EQ(log.count(), 1u);
   EXPECT_EQ(device->getCalls().back(), "stopMusic");
