@@ -212,6 +212,7 @@ TEST_F(SceneTest, TimerThatUnschedulesItselfIsSafe) {
 }
 
 TEST_F(SceneTest, ReplaceSceneWithFadeRunsBothScenesThenOnlyTheNewOne) {
+  RefPtr<Scene> old(scene);  // the director lets go of it at the end of the fade
   Scene* next = Scene::create();
   bool entered = false;
   next->mOnEnterCallback = [&] { entered = true; };
@@ -221,7 +222,8 @@ TEST_F(SceneTest, ReplaceSceneWithFadeRunsBothScenesThenOnlyTheNewOne) {
   EXPECT_NE(Director::getInstance()->getRunningScene(), next);
   frames(40);
   EXPECT_EQ(Director::getInstance()->getRunningScene(), next);
-  EXPECT_FALSE(scene->isRunning());
+  EXPECT_FALSE(old->isRunning());
+  EXPECT_EQ(old->getReferenceCount(), 1u);
 }
 
 TEST_F(SceneTest, StoppedLoopIgnoresTicksAndPausedDirectorFreezesTime) {
