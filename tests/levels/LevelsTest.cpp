@@ -161,6 +161,7 @@ TEST_F(LevelsTest, BrokenFixturesAreRefused) {
       {"path_random", "base.tmx", "(1, 1) holds no element placed"},
       {"path_second_step_gone", "base.tmx", "step 1 is no valid link: (1, 3) holds no element"},
       {"ice_no_monster", "base.tmx", "does not hold what the booster needs"},
+      {"monster_goal_above_monsters", "base.tmx", "needs more monsters than the board holds (1)"},
       {"syrup_goal", "base.tmx", "no syrup on the board"},
       {"jam_too_much", "base.tmx", "more cells to cover with jam than the board holds (25)"},
       {"bear_colour", "base.tmx", "no bear of that colour"},

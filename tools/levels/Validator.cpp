@@ -77,7 +77,9 @@ void checkGoals(const std::string& rn, int record, const std::vector<Entry>& tar
     if (type == 26) { if (!total.sugar) errors.push_back(g + ": no cake on the board"); else atMost(total.sugar, "cakes"); }
     if (type == 25) { if (!total.package) errors.push_back(g + ": no package on the board"); else atMost(total.package, "packages"); }
     if (type == 30) { if (!total.cowhide) errors.push_back(g + ": no cowhide on the board"); else atMost(total.cowhide, "cowhides"); }
-    if (type == 7 && !total.monster) errors.push_back(g + ": no monster on the board");
+    // Every monster that spreads adds one to the monster goal, so the goal minus the monsters on
+    // the board never shrinks: a goal above the monsters placed can never be met.
+    if (type == 7) { if (!total.monster) errors.push_back(g + ": no monster on the board"); else atMost(total.monster, "monsters"); }
     if (type == 3) {
       if (!total.jam) errors.push_back(g + ": no jam on the board to spread from");
       atMost(playable, "cells to cover with jam");
