@@ -1,0 +1,35 @@
+// Per-frame cost of a run: CPU time of the update (input, timers, actions) and time of the draw
+// (queue building, SDL calls and the GPU finishing them), summarised as median and 99th percentile.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace fz {
+
+class FrameStats {
+ public:
+  /// CPU time of the calling thread in seconds (the update runs on the main thread only).
+  static double threadCpuSeconds();
+  /// CPU time of the whole process (the GL rasteriser draws on its own threads).
+  static double processCpuSeconds();
+  /// Monotonic wall time in seconds.
+  static double wallSeconds();
+
+  void addUpdate(double seconds) { mUpdateArr.push_back(seconds); }
+  void addDraw(double wallSeconds, double cpuSeconds) {
+    mDrawArr.push_back(wallSeconds);
+    mDrawCpuArr.push_back(cpuSeconds);
+  }
+  size_t getFrameCount() const { return mUpdateArr.size(); }
+
+  /// The q-quantile (0..1, nearest rank) of the samples; 0 when there are none.
+  static double quantile(std::vector<double> samples, double q);
+  /// Lines such as "frame-stats update-cpu frames=600 median=0.041ms p99=0.090ms".
+  std::string summary() const;
+
+ private:
+  std::vector<double> mUpdateArr, mDrawArr, mDrawCpuArr;
+};
+
+}  // namespace fz

@@ -1,0 +1,207 @@
+#include "engine/backend/sdl/SdlRenderer.h"
+
+#include <cstring>
+
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/Image.h"
+#include "engine/render/Texture.h"
+
+namespace fz {
+
+// What a texture's backend handle points at: the SDL texture and the renderer that made it, so the
+// destroy hook reaches the right renderer and a renderer can free everything it made on its way out.
+struct SdlRenderer::Upload {
+  SDL_Texture* texture = nullptr;
+  SdlRenderer* owner = nullptr;
+  Texture* source = nullptr;
+  size_t index = 0;  // place in the owner's mUploadArr
+  int width = 0, height = 0;
+};
+
+namespace {
+void installDestroyHook() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  Texture::setDestroyHook([](Texture* t) {
+    if (!t->mBackendHandle) return;
+    auto* up = static_cast<SdlRenderer::Upload*>(t->mBackendHandle);
+    up->owner->forget(t);
+  });
+}
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : mRenderer(renderer) {
+  installDestroyHook();
+  mWhite = Texture::createWithRgba(1, 1, std::vector<uint8_t>{255, 255, 255, 255}, "<white>");
+  mWhite->retain();
+  if (getName() == "opengl") mGlFinish = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
+}
+
+SdlRenderer::~SdlRenderer() {
+  mWhite->release();
+  // Textures may outlive this renderer (the texture cache keeps them to the end of the process);
+  // free their uploads now while the SDL renderer is still alive and leave them upload-free.
+  while (!mUploadArr.empty()) forget(mUploadArr.back()->source);
+}
+
+std::string SdlRenderer::getName() const {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(mRenderer, &info) != 0 || !info.name) return "";
+  return info.name;
+}
+
+void SdlRenderer::forget(Texture* texture) {
+  auto* up = static_cast<Upload*>(texture->mBackendHandle);
+  if (!up) return;
+  if (up->owner != this) {
+    up->owner->forget(texture);
+    return;
+  }
+  SDL_DestroyTexture(up->texture);
+  size_t i = up->index;
+  mUploadArr[i] = mUploadArr.back();
+  mUploadArr[i]->index = i;
+  mUploadArr.pop_back();
+  mUploadCount = mUploadArr.size();
+  texture->mBackendHandle = nullptr;
+  texture->mBackendVersion = 0;
+  delete up;
+}
+
+SDL_Texture* SdlRenderer::textureFor(Texture* texture) {
+  if (!texture) texture = mWhite;
+  auto* up = static_cast<Upload*>(texture->mBackendHandle);
+  if (up && up->owner != this) {
+    // Uploaded by another renderer (tests make several): this one needs its own copy.
+    up->owner->forget(texture);
+    up = nullptr;
+  }
+  if (up && texture->mBackendVersion == texture->getVersion()) return up->texture;
+
+  int w = texture->getPixelsWide(), h = texture->getPixelsHigh();
+  if (up && (up->width != w || up->height != h)) {
+    forget(texture);
+    up = nullptr;
+  }
+  if (!up) {
+    SDL_Texture* t = SDL_CreateTexture(mRenderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!t) {
+      logDebug("renderer: cannot upload %s (%dx%d): %s", texture->getName().c_str(), w, h, SDL_GetError());
+      return nullptr;
+    }
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    up = new Upload{t, this, texture, mUploadArr.size(), w, h};
+    mUploadArr.push_back(up);
+    mUploadCount = mUploadArr.size();
+    texture->mBackendHandle = up;
+  }
+  if (SDL_UpdateTexture(up->texture, nullptr, texture->getPixels().data(), w * 4) != 0)
+    logDebug("renderer: cannot update %s: %s", texture->getName().c_str(), SDL_GetError());
+  texture->mBackendVersion = texture->getVersion();
+  return up->texture;
+}
+
+void SdlRenderer::flush(SDL_Texture* texture, BlendMode blend) {
+  if (mVertexArr.empty()) return;
+  if (texture) {
+    SDL_SetTextureBlendMode(texture, blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(mRenderer, texture, mVertexArr.data(), int(mVertexArr.size()), nullptr, 0);
+    ++mLastBatchCount;
+  }
+  mVertexArr.clear();
+}
+
+void SdlRenderer::render(const RenderQueue& queue, Color4B clear) {
+  int outW = 0, outH = 0;
+  if (SDL_Texture* target = SDL_GetRenderTarget(mRenderer))
+    SDL_QueryTexture(target, nullptr, nullptr, &outW, &outH);
+  else
+    SDL_GetRendererOutputSize(mRenderer, &outW, &outH);
+  float designH = Director::getInstance()->getDesignResolutionSize().height;
+  float scale = designH > 0 ? float(outH) / designH : 1.0f;
+  float height = float(outH);
+
+  SDL_SetRenderDrawColor(mRenderer, clear.r, clear.g, clear.b, clear.a);
+  SDL_RenderClear(mRenderer);
+  mLastBatchCount = 0;
+
+  const std::vector<Vertex>& verts = queue.getVertices();
+  SDL_Texture* current = nullptr;
+  BlendMode currentBlend = BlendMode::Alpha;
+  for (const DrawCommand& cmd : queue.getCommands()) {
+    SDL_Texture* tex = textureFor(cmd.texture);
+    if (!tex) continue;
+    if (tex != current || cmd.blend != currentBlend) {
+      flush(current, currentBlend);
+      current = tex;
+      currentBlend = cmd.blend;
+    }
+    size_t base = mVertexArr.size();
+    mVertexArr.resize(base + cmd.vertexCount);
+    SDL_Vertex* out = mVertexArr.data() + base;
+    const Vertex* in = verts.data() + cmd.firstVertex;
+    for (uint32_t i = 0; i < cmd.vertexCount; ++i) {
+      out[i].position.x = in[i].x * scale;
+      out[i].position.y = height - in[i].y * scale;
+      out[i].color = SDL_Color{in[i].color.r, in[i].color.g, in[i].color.b, in[i].color.a};
+      out[i].tex_coord.x = in[i].u;
+      out[i].tex_coord.y = in[i].v;
+    }
+  }
+  flush(current, currentBlend);
+}
+
+bool SdlRenderer::readPixels(Image& out) {
+  int w = 0, h = 0;
+  if (SDL_Texture* target = SDL_GetRenderTarget(mRenderer))
+    SDL_QueryTexture(target, nullptr, nullptr, &w, &h);
+  else
+    SDL_GetRendererOutputSize(mRenderer, &w, &h);
+  if (w <= 0 || h <= 0) return false;
+  std::vector<uint8_t> px(size_t(w) * size_t(h) * 4);
+  if (SDL_RenderReadPixels(mRenderer, nullptr, SDL_PIXELFORMAT_RGBA32, px.data(), w * 4) != 0) {
+    logDebug("renderer: cannot read pixels: %s", SDL_GetError());
+    return false;
+  }
+  out.width = w;
+  out.height = h;
+  out.rgba = std::move(px);
+  return true;
+}
+
+bool SdlRenderer::captureFrame(Image& out) {
+  Director* d = Director::getInstance();
+  Renderer* previous = d->getRenderer();
+  d->setRenderer(this);
+  d->drawFrame();
+  d->setRenderer(previous);
+  if (!readPixels(out)) return false;
+  // A screen has no transparency; the read-back alpha depends on the framebuffer format.
+  for (size_t i = 3; i < out.rgba.size(); i += 4) out.rgba[i] = 255;
+  return true;
+}
+
+bool SdlRenderer::saveFrame(const std::string& path, std::string& error) {
+  Image img;
+  if (!captureFrame(img)) {
+    error = "cannot read the frame back";
+    return false;
+  }
+  std::string::size_type slash = path.rfind('/');
+  if (slash != std::string::npos && slash > 0) FileUtils::createDirectories(path.substr(0, slash));
+  if (!writePngFile(path, img)) {
+    error = "cannot write " + path;
+    return false;
+  }
+  return true;
+}
+
+void SdlRenderer::finish() {
+  SDL_RenderFlush(mRenderer);
+  if (mGlFinish) mGlFinish();
+}
+
+}  // namespace fz

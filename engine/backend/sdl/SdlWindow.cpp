@@ -1,0 +1,184 @@
+#include "engine/backend/sdl/SdlWindow.h"
+
+#include <algorithm>
+
+#include "engine/backend/headless/FrameStats.h"
+#include "engine/backend/sdl/SdlRenderer.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+
+namespace fz {
+
+std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, int height) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    logDebug("window: no video (%s)", SDL_GetError());
+    return nullptr;
+  }
+  std::unique_ptr<SdlWindow> w(new SdlWindow());
+  w->mWindow = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
+  if (!w->mWindow) {
+    logDebug("window: cannot open (%s)", SDL_GetError());
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+  }
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+  w->mSdlRenderer = SDL_CreateRenderer(w->mWindow, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!w->mSdlRenderer) {
+    logDebug("window: no OpenGL renderer (%s); trying any", SDL_GetError());
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "");
+    w->mSdlRenderer = SDL_CreateRenderer(w->mWindow, -1, 0);
+  }
+  if (!w->mSdlRenderer) {
+    logDebug("window: no renderer (%s)", SDL_GetError());
+    return nullptr;  // the destructor closes the window and the video subsystem
+  }
+  w->mRenderer = std::make_unique<SdlRenderer>(w->mSdlRenderer);
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(w->mWindow, &ww, &wh);
+  Director* d = Director::getInstance();
+  d->setFrameSize(float(ww), float(wh));
+  d->setRenderer(w->mRenderer.get());
+  return w;
+}
+
+SdlWindow::~SdlWindow() {
+  Director* d = Director::getInstance();
+  if (mRenderer && d->getRenderer() == mRenderer.get()) d->setRenderer(nullptr);
+  mRenderer.reset();
+  if (mSdlRenderer) SDL_DestroyRenderer(mSdlRenderer);
+  if (mWindow) SDL_DestroyWindow(mWindow);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void SdlWindow::enterBackground() {
+  if (mInBackground) return;
+  mInBackground = true;
+  // The finger cannot stay down while the game is away: end the gesture where it was.
+  if (mFingerDown) {
+    mFingerDown = false;
+    int x = 0, y = 0;
+    SDL_GetMouseState(&x, &y);
+    Director* d = Director::getInstance();
+    d->queueTouchEnded(d->convertFrameToDesign(Vec2(float(x), float(y))));
+  }
+  if (mHooks.didEnterBackground) mHooks.didEnterBackground();
+}
+
+void SdlWindow::enterForeground() {
+  if (!mInBackground) return;
+  mInBackground = false;
+  if (mHooks.willEnterForeground) mHooks.willEnterForeground();
+}
+
+void SdlWindow::handleEvent(const SDL_Event& e) {
+  Director* d = Director::getInstance();
+  switch (e.type) {
+    case SDL_QUIT:
+      mClosed = true;
+      break;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          d->setFrameSize(float(e.window.data1), float(e.window.data2));
+          break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          enterBackground();
+          break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          enterForeground();
+          break;
+        default:
+          break;
+      }
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.button != SDL_BUTTON_LEFT || mInBackground || mFingerDown) break;
+      mFingerDown = true;
+      d->queueTouchBegan(d->convertFrameToDesign(Vec2(float(e.button.x), float(e.button.y))));
+      break;
+    case SDL_MOUSEMOTION:
+      if (!mFingerDown) break;
+      d->queueTouchMoved(d->convertFrameToDesign(Vec2(float(e.motion.x), float(e.motion.y))));
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.button != SDL_BUTTON_LEFT || !mFingerDown) break;
+      mFingerDown = false;
+      d->queueTouchEnded(d->convertFrameToDesign(Vec2(float(e.button.x), float(e.button.y))));
+      break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      SDL_Keycode k = e.key.keysym.sym;
+      if (k != SDLK_ESCAPE && k != SDLK_BACKSPACE && k != SDLK_AC_BACK) break;
+      if (e.key.repeat || mInBackground) break;
+      d->queueKey(KeyCode::Back, e.type == SDL_KEYDOWN);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+bool SdlWindow::pollEvents() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) handleEvent(e);
+  return !mClosed;
+}
+
+void SdlWindow::frame(float dt, FrameStats* stats) {
+  Director* d = Director::getInstance();
+  // A stopped director draws nothing; presenting then would show a stale or empty buffer.
+  if (d->isAnimationStopped()) return;
+  // The update runs without a renderer so that its cost and the draw's can be told apart.
+  d->setRenderer(nullptr);
+  double t0 = stats ? FrameStats::threadCpuSeconds() : 0;
+  d->tick(dt);
+  d->setRenderer(mRenderer.get());
+  if (stats) stats->addUpdate(FrameStats::threadCpuSeconds() - t0);
+  double w0 = stats ? FrameStats::wallSeconds() : 0, c0 = stats ? FrameStats::processCpuSeconds() : 0;
+  d->drawFrame();
+  if (stats) {
+    mRenderer->finish();
+    stats->addDraw(FrameStats::wallSeconds() - w0, FrameStats::processCpuSeconds() - c0);
+  }
+  SDL_RenderPresent(mSdlRenderer);
+}
+
+void SdlWindow::pace() {
+  uint64_t freq = SDL_GetPerformanceFrequency();
+  uint64_t frameTicks = freq / 60;
+  uint64_t now = SDL_GetPerformanceCounter();
+  if (mNextFrameTicks == 0 || now > mNextFrameTicks + frameTicks) {
+    mNextFrameTicks = now + frameTicks;  // first frame, or far behind: do not try to catch up
+    return;
+  }
+  if (now < mNextFrameTicks) {
+    uint64_t ms = (mNextFrameTicks - now) * 1000 / freq;
+    if (ms > 0) SDL_Delay(uint32_t(ms));
+  }
+  mNextFrameTicks += frameTicks;
+}
+
+void SdlWindow::run() {
+  Director* d = Director::getInstance();
+  uint64_t freq = SDL_GetPerformanceFrequency();
+  uint64_t last = SDL_GetPerformanceCounter();
+  while (pollEvents() && !d->isEndRequested()) {
+    uint64_t now = SDL_GetPerformanceCounter();
+    float dt = std::min(float(double(now - last) / double(freq)), 1.0f / 15);
+    last = now;
+    if (mInBackground || d->isAnimationStopped()) {
+      SDL_WaitEventTimeout(nullptr, 100);  // nothing to draw; wait for the window to come back
+      last = SDL_GetPerformanceCounter();
+      continue;
+    }
+    frame(dt);
+    pace();
+  }
+}
+
+}  // namespace fz

@@ -1,0 +1,68 @@
+// The desktop window: an SDL2 window (resizable) with the OpenGL renderer, showing the design
+// resolution at full height. The mouse is the one finger (left button), Escape, Backspace and the
+// Android back key are the back key, and minimising or losing focus sends the application to the
+// background until the window is restored or focused again.
+#pragma once
+#include <SDL.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace fz {
+
+class FrameStats;
+class SdlRenderer;
+
+class SdlWindow {
+ public:
+  /// The application's transitions (either may be empty).
+  struct Hooks {
+    std::function<void()> didEnterBackground;
+    std::function<void()> willEnterForeground;
+  };
+
+  /// Opens the window and makes it the director's frame and renderer; nullptr (one log line)
+  /// when no window or renderer can be made.
+  static std::unique_ptr<SdlWindow> open(const std::string& title, int width, int height);
+  ~SdlWindow();
+  SdlWindow(const SdlWindow&) = delete;
+  SdlWindow& operator=(const SdlWindow&) = delete;
+
+  void setHooks(Hooks hooks) { mHooks = std::move(hooks); }
+  SdlRenderer* getRenderer() const { return mRenderer.get(); }
+  SDL_Window* getSdlWindow() const { return mWindow; }
+  bool isInBackground() const { return mInBackground; }
+  bool isClosed() const { return mClosed; }
+
+  /// Turns pending window events into director input and application transitions; false once
+  /// the window has been closed.
+  bool pollEvents();
+  /// Advances the director by dt, draws the frame and shows it; with stats, the update's CPU
+  /// time and the draw's time (until the GPU is done) are added to them.
+  void frame(float dt, FrameStats* stats = nullptr);
+  /// Sleeps what is left of a 1/60 s frame since the previous call.
+  void pace();
+  /// The interactive loop: real frame time clamped to 1/15 s, about 60 frames a second, until
+  /// the window closes or the director is asked to end.
+  void run();
+
+  /// Handles one event (exposed so tests can feed synthetic events).
+  void handleEvent(const SDL_Event& e);
+
+ private:
+  SdlWindow() = default;
+  void enterBackground();
+  void enterForeground();
+
+  SDL_Window* mWindow = nullptr;
+  SDL_Renderer* mSdlRenderer = nullptr;
+  std::unique_ptr<SdlRenderer> mRenderer;
+  Hooks mHooks;
+  bool mInBackground = false;
+  bool mClosed = false;
+  bool mFingerDown = false;
+  uint64_t mNextFrameTicks = 0;
+};
+
+}  // namespace fz

@@ -1,0 +1,180 @@
+// The harness's core commands: input in design coordinates, virtual time, screenshots, the
+// application's transitions, the wall clock, the generator's seed and the end of the run.
+#include <charconv>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "ScriptRegistry.h"
+#include "ScriptRunner.h"
+#include "engine/base/Random48.h"
+#include "engine/base/WallClock.h"
+#include "engine/core/Director.h"
+
+namespace {
+
+using Args = std::vector<std::string>;
+
+// Whole-word numbers only: "10x", "" or "nan" are errors, not 10 or 0.
+// A leading '+' is allowed ("clock +2400"), but not before another sign.
+const char* skipPlus(const char* b, const char* e) {
+  if (b != e && *b == '+' && b + 1 != e && b[1] != '-' && b[1] != '+') ++b;
+  return b;
+}
+
+bool parseNumber(const std::string& s, double& out) {
+  const char* e = s.data() + s.size();
+  const char* b = skipPlus(s.data(), e);
+  auto r = std::from_chars(b, e, out);
+  return r.ec == std::errc() && r.ptr == e && std::isfinite(out);
+}
+
+bool parseInteger(const std::string& s, long long& out) {
+  const char* e = s.data() + s.size();
+  const char* b = skipPlus(s.data(), e);
+  auto r = std::from_chars(b, e, out);
+  return r.ec == std::errc() && r.ptr == e;
+}
+
+// The longest wait one command may ask for: a day of play is 5.2 million frames already.
+constexpr double kMaxWaitSeconds = 86400;
+// Design coordinates far off any screen are a typo, not a gesture.
+constexpr double kMaxCoordinate = 100000;
+
+int expectArgs(ScriptContext& ctx, const Args& a, size_t n, const char* usage) {
+  if (a.size() == n + 1) return 0;
+  ctx.report(std::string("usage: ") + usage);
+  return 2;
+}
+
+bool parsePoint(ScriptContext& ctx, const Args& a, fz::Vec2& p) {
+  double x = 0, y = 0;
+  if (!parseNumber(a[1], x) || !parseNumber(a[2], y) || std::fabs(x) > kMaxCoordinate ||
+      std::fabs(y) > kMaxCoordinate) {
+    ctx.report(a[0] + ": X and Y must be numbers (design units)");
+    return false;
+  }
+  p = fz::Vec2(float(x), float(y));
+  return true;
+}
+
+ScriptRunner* runnerOf(ScriptContext& ctx) {
+  auto* r = dynamic_cast<ScriptRunner*>(&ctx);
+  if (!r) ctx.report("this command needs the program's script runner");
+  return r;
+}
+
+// Each input command queues its event and runs one frame, so the next line sees its effect.
+int touchCommand(ScriptContext& ctx, const Args& a, void (fz::Director::*queue)(const fz::Vec2&)) {
+  if (int rc = expectArgs(ctx, a, 2, (a[0] + " X Y").c_str())) return rc;
+  fz::Vec2 p;
+  if (!parsePoint(ctx, a, p)) return 2;
+  (fz::Director::getInstance()->*queue)(p);
+  ctx.advance(1.0f / 60);
+  return 0;
+}
+
+const ScriptCommandRegistrar kSeed("seed", [](ScriptContext& ctx, const Args& a) {
+  if (int rc = expectArgs(ctx, a, 1, "seed N")) return rc;
+  long long n = 0;
+  if (!parseInteger(a[1], n)) {
+    ctx.report("seed: N must be an integer");
+    return 2;
+  }
+  fz::Random48::srand48(long(n));
+  return 0;
+});
+
+const ScriptCommandRegistrar kTap("tap", [](ScriptContext& ctx, const Args& a) {
+  if (int rc = expectArgs(ctx, a, 2, "tap X Y")) return rc;
+  fz::Vec2 p;
+  if (!parsePoint(ctx, a, p)) return 2;
+  fz::Director* d = fz::Director::getInstance();
+  d->queueTouchBegan(p);
+  ctx.advance(1.0f / 60);
+  d->queueTouchEnded(p);
+  ctx.advance(1.0f / 60);
+  return 0;
+});
+
+const ScriptCommandRegistrar kDown("down", [](ScriptContext& ctx, const Args& a) {
+  return touchCommand(ctx, a, &fz::Director::queueTouchBegan);
+});
+const ScriptCommandRegistrar kMove("move", [](ScriptContext& ctx, const Args& a) {
+  return touchCommand(ctx, a, &fz::Director::queueTouchMoved);
+});
+const ScriptCommandRegistrar kUp("up", [](ScriptContext& ctx, const Args& a) {
+  return touchCommand(ctx, a, &fz::Director::queueTouchEnded);
+});
+
+const ScriptCommandRegistrar kKey("key", [](ScriptContext& ctx, const Args& a) {
+  if (a.size() != 2 || a[1] != "back") {
+    ctx.report("usage: key back");
+    return 2;
+  }
+  // A press and its release, as a phone's back button sends them.
+  fz::Director* d = fz::Director::getInstance();
+  d->queueKey(fz::KeyCode::Back, true);
+  d->queueKey(fz::KeyCode::Back, false);
+  ctx.advance(1.0f / 60);
+  return 0;
+});
+
+const ScriptCommandRegistrar kWait("wait", [](ScriptContext& ctx, const Args& a) {
+  if (int rc = expectArgs(ctx, a, 1, "wait SECONDS")) return rc;
+  double s = 0;
+  if (!parseNumber(a[1], s) || s < 0 || s > kMaxWaitSeconds) {
+    ctx.report("wait: SECONDS must be a number from 0 to 86400");
+    return 2;
+  }
+  ctx.advance(float(s));
+  return 0;
+});
+
+const ScriptCommandRegistrar kScreenshot("screenshot", [](ScriptContext& ctx, const Args& a) {
+  if (int rc = expectArgs(ctx, a, 1, "screenshot PATH")) return rc;
+  ScriptRunner* r = runnerOf(ctx);
+  if (!r) return 1;
+  std::string error;
+  if (!r->getBackend().saveScreenshot(a[1], error)) {
+    ctx.report("screenshot: " + error);
+    return 1;
+  }
+  return 0;
+});
+
+const ScriptCommandRegistrar kBackground("background", [](ScriptContext& ctx, const Args& a) {
+  if (int rc = expectArgs(ctx, a, 0, "background")) return rc;
+  ScriptRunner* r = runnerOf(ctx);
+  if (!r) return 1;
+  r->getBackend().enterBackground();
+  return 0;
+});
+
+const ScriptCommandRegistrar kForeground("foreground", [](ScriptContext& ctx, const Args& a) {
+  if (int rc = expectArgs(ctx, a, 0, "foreground")) return rc;
+  ScriptRunner* r = runnerOf(ctx);
+  if (!r) return 1;
+  r->getBackend().enterForeground();
+  return 0;
+});
+
+const ScriptCommandRegistrar kClock("clock", [](ScriptContext& ctx, const Args& a) {
+  if (int rc = expectArgs(ctx, a, 1, "clock +SECONDS")) return rc;
+  long long s = 0;
+  // Whole seconds, signed; a century either way is plenty for any calendar test.
+  if (!parseInteger(a[1], s) || s > 3155760000LL || s < -3155760000LL) {
+    ctx.report("clock: SECONDS must be a whole number such as +2400 or -60");
+    return 2;
+  }
+  fz::WallClock::advance(s);
+  return 0;
+});
+
+const ScriptCommandRegistrar kQuit("quit", [](ScriptContext& ctx, const Args& a) {
+  if (int rc = expectArgs(ctx, a, 0, "quit")) return rc;
+  fz::Director::getInstance()->end();
+  return 0;
+});
+
+}  // namespace

@@ -1,0 +1,353 @@
+// The desktop program: parses the options, builds the backend (a window, or the headless clock
+// with an offscreen target), sets up the engine's files and store, opens the first scene and hands
+// over to the window loop or to the script runner.
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "FirstScene.h"
+#include "ScriptRunner.h"
+#include "engine/audio/Audio.h"
+#include "engine/backend/curl/CurlTransport.h"
+#include "engine/backend/headless/FrameStats.h"
+#include "engine/backend/headless/HeadlessClock.h"
+#include "engine/backend/headless/OffscreenTarget.h"
+#include "engine/backend/sdl/MixerAudioDevice.h"
+#include "engine/backend/sdl/SdlRenderer.h"
+#include "engine/backend/sdl/SdlWindow.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random48.h"
+#include "engine/base/WallClock.h"
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/KeyValueStore.h"
+#include "engine/io/TextureCache.h"
+#include "engine/net/HttpClient.h"
+#include "engine/scene/Scene.h"
+
+#ifndef FZ_DEFAULT_RES_DIR
+#define FZ_DEFAULT_RES_DIR "res"
+#endif
+
+namespace {
+
+const char* kUsage =
+    "usage: fizzlemoor [--headless] [--script FILE] [--seed N] [--data-dir DIR] [--res DIR]\n"
+    "                  [--store approve|decline] [--extra-data FILE] [--size WxH]\n"
+    "                  [--frame-stats] [--network] [--probe-input]\n";
+
+struct Options {
+  bool headless = false;
+  std::string script;
+  bool haveSeed = false;
+  long seed = 1;
+  std::string dataDir;
+  std::string resDir = FZ_DEFAULT_RES_DIR;
+  std::string store = "approve";  // how the desktop host answers purchases and videos
+  std::string extraData;          // the host's extra data (JSON) for the title's promotion
+  int width = 0, height = 0;      // 0: 532 x 852 window, 720 x 1280 headless
+  bool frameStats = false;
+  bool network = false;     // headless: let HTTP requests reach the network (off: they fail)
+  bool probeInput = false;  // print every touch and back key the engine receives (window tests)
+};
+
+bool parseLong(const char* s, long& out) {
+  char* end = nullptr;
+  errno = 0;
+  long v = std::strtol(s, &end, 10);
+  if (errno != 0 || end == s || *end != '\0') return false;
+  out = v;
+  return true;
+}
+
+bool parseSize(const char* s, int& w, int& h) {
+  int a = 0, b = 0;
+  char x = 0, extra = 0;
+  if (std::sscanf(s, "%d%c%d%c", &a, &x, &b, &extra) != 3 || (x != 'x' && x != 'X')) return false;
+  if (a < 16 || b < 16 || a > 8192 || b > 8192) return false;
+  w = a;
+  h = b;
+  return true;
+}
+
+/// False (with a message) on an unknown option or a bad value.
+bool parseOptions(int argc, char** argv, Options& o) {
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto value = [&](const char*& out) {
+      if (i + 1 >= argc) {
+        std::fprintf(stderr, "fizzlemoor: %s needs a value\n", a.c_str());
+        return false;
+      }
+      out = argv[++i];
+      return true;
+    };
+    const char* v = nullptr;
+    if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--frame-stats") {
+      o.frameStats = true;
+    } else if (a == "--network") {
+      o.network = true;
+    } else if (a == "--probe-input") {
+      o.probeInput = true;
+    } else if (a == "--help" || a == "-h") {
+      std::fputs(kUsage, stdout);
+      std::exit(0);
+    } else if (a == "--script") {
+      if (!value(v)) return false;
+      o.script = v;
+    } else if (a == "--seed") {
+      if (!value(v)) return false;
+      if (!parseLong(v, o.seed)) {
+        std::fprintf(stderr, "fizzlemoor: --seed needs an integer, not '%s'\n", v);
+        return false;
+      }
+      o.haveSeed = true;
+    } else if (a == "--data-dir") {
+      if (!value(v)) return false;
+      o.dataDir = v;
+    } else if (a == "--res") {
+      if (!value(v)) return false;
+      o.resDir = v;
+    } else if (a == "--store") {
+      if (!value(v)) return false;
+      o.store = v;
+      if (o.store != "approve" && o.store != "decline") {
+        std::fprintf(stderr, "fizzlemoor: --store is approve or decline, not '%s'\n", v);
+        return false;
+      }
+    } else if (a == "--extra-data") {
+      if (!value(v)) return false;
+      o.extraData = v;
+      std::string text;
+      if (!fz::FileUtils::readFile(o.extraData, text, 1u << 20)) {
+        std::fprintf(stderr, "fizzlemoor: cannot read the extra data file %s\n", v);
+        return false;
+      }
+    } else if (a == "--size") {
+      if (!value(v)) return false;
+      if (!parseSize(v, o.width, o.height)) {
+        std::fprintf(stderr, "fizzlemoor: --size is WIDTHxHEIGHT (16 to 8192), not '%s'\n", v);
+        return false;
+      }
+    } else {
+      std::fprintf(stderr, "fizzlemoor: unknown option %s\n", a.c_str());
+      return false;
+    }
+  }
+  if (o.headless && o.script.empty()) {
+    std::fprintf(stderr, "fizzlemoor: --headless needs --script FILE\n");
+    return false;
+  }
+  if (o.width == 0) {
+    o.width = o.headless ? 720 : 532;
+    o.height = o.headless ? 1280 : 852;
+  }
+  return true;
+}
+
+// ----- the application's transitions, until the game's application object takes them over
+
+void enterBackground() {
+  fz::Director::getInstance()->stopAnimation();
+  fz::Audio::getInstance()->pauseBackgroundMusic();
+}
+
+void enterForeground() { fz::Director::getInstance()->startAnimation(); }
+
+void setUpFiles(const Options& o) {
+  fz::FileUtils* fu = fz::FileUtils::getInstance();
+  fu->setResourceRoot(o.resDir);
+  fu->setSearchPaths({"Chinese", "plist", "communalUI", "btn", "fonts", "map", "other", "sound", "newYear", "res",
+                      "spring", "InvitationFriend", "element", "prop"});
+  std::string dir = o.dataDir;
+  if (dir.empty()) {
+    if (const char* env = std::getenv("FIZZLEMOOR_DATA_DIR"); env && *env) dir = env;
+  }
+  if (!dir.empty()) fu->setWritablePath(dir);
+  fz::KeyValueStore::getInstance()->open(fu->getWritablePath() + "store.kv");
+}
+
+// Window tests read these lines to see that a click and a key reached the engine.
+void installInputProbe() {
+  auto* d = fz::Director::getInstance()->getEventDispatcher();
+  auto* touch = fz::EventListenerTouchOneByOne::create();
+  auto print = [](const char* phase, fz::Touch* t) {
+    std::printf("probe touch %s %.1f %.1f\n", phase, t->getLocation().x, t->getLocation().y);
+    std::fflush(stdout);
+  };
+  touch->onTouchBegan = [print](fz::Touch* t, fz::Event*) {
+    print("began", t);
+    return true;  // claim without swallowing: the game still hears the touch
+  };
+  touch->onTouchMoved = [print](fz::Touch* t, fz::Event*) { print("moved", t); };
+  touch->onTouchEnded = [print](fz::Touch* t, fz::Event*) { print("ended", t); };
+  d->addEventListenerWithFixedPriority(touch, -1000);
+  auto* keys = fz::EventListenerKeyboard::create();
+  keys->onKeyPressed = [](fz::KeyCode k, fz::Event*) {
+    std::printf("probe key %d pressed\n", int(k));
+    std::fflush(stdout);
+  };
+  keys->onKeyReleased = [](fz::KeyCode k, fz::Event*) {
+    std::printf("probe key %d released\n", int(k));
+    std::fflush(stdout);
+  };
+  d->addEventListenerWithFixedPriority(keys, -1000);
+}
+
+// ----- what the script runner drives
+
+class HeadlessBackend : public ScriptBackend {
+ public:
+  HeadlessBackend(int width, int height, bool frameStats)
+      : mWidth(width), mHeight(height), mFrameStats(frameStats) {}
+
+  void step() override {
+    double t0 = mFrameStats ? fz::FrameStats::threadCpuSeconds() : 0;
+    mClock.step();
+    if (!mFrameStats) return;
+    mStats.addUpdate(fz::FrameStats::threadCpuSeconds() - t0);
+    // Headless runs draw only for screenshots; measuring draws every frame, changing nothing.
+    if (!target()) return;
+    fz::Director* d = fz::Director::getInstance();
+    double w0 = fz::FrameStats::wallSeconds(), c0 = fz::FrameStats::processCpuSeconds();
+    d->setRenderer(mTarget->getRenderer());
+    d->drawFrame();
+    d->setRenderer(nullptr);
+    mTarget->getRenderer()->finish();
+    mStats.addDraw(fz::FrameStats::wallSeconds() - w0, fz::FrameStats::processCpuSeconds() - c0);
+  }
+  bool saveScreenshot(const std::string& path, std::string& error) override {
+    if (!target()) {
+      error = "no offscreen renderer could be made";
+      return false;
+    }
+    return mTarget->saveFrame(path, error);
+  }
+  void enterBackground() override { ::enterBackground(); }
+  void enterForeground() override { ::enterForeground(); }
+
+  const fz::FrameStats& getStats() const { return mStats; }
+  /// The renderer's name, or "none" when no frame has been drawn.
+  std::string rendererName() const { return mTarget ? mTarget->getRenderer()->getName() : "none"; }
+
+ private:
+  fz::OffscreenTarget* target() {
+    if (!mTarget && !mTargetFailed) {
+      mTarget = fz::OffscreenTarget::open(mWidth, mHeight);
+      mTargetFailed = !mTarget;
+    }
+    return mTarget.get();
+  }
+
+  fz::HeadlessClock mClock;
+  std::unique_ptr<fz::OffscreenTarget> mTarget;  // made on the first screenshot
+  bool mTargetFailed = false;
+  int mWidth, mHeight;
+  bool mFrameStats;
+  fz::FrameStats mStats;
+};
+
+class WindowBackend : public ScriptBackend {
+ public:
+  WindowBackend(fz::SdlWindow& window, bool frameStats) : mWindow(window), mFrameStats(frameStats) {}
+  void step() override {
+    mWindow.pollEvents();
+    mWindow.frame(fz::HeadlessClock::kFrameSeconds, mFrameStats ? &mStats : nullptr);
+    mWindow.pace();
+  }
+  bool isAlive() const override { return !mWindow.isClosed(); }
+  bool saveScreenshot(const std::string& path, std::string& error) override {
+    return mWindow.getRenderer()->saveFrame(path, error);
+  }
+  void enterBackground() override { ::enterBackground(); }
+  void enterForeground() override { ::enterForeground(); }
+  const fz::FrameStats& getStats() const { return mStats; }
+
+ private:
+  fz::SdlWindow& mWindow;
+  bool mFrameStats;
+  fz::FrameStats mStats;
+};
+
+void shutDownEngine() {
+  fz::Director::getInstance()->reset();
+  fz::TextureCache::getInstance()->shutdown();
+  fz::HttpClient::getInstance()->shutdown();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options opt;
+  if (!parseOptions(argc, argv, opt)) {
+    std::fputs(kUsage, stderr);
+    return 2;
+  }
+
+  fz::Director* director = fz::Director::getInstance();
+  std::unique_ptr<fz::SdlWindow> window;
+  if (opt.headless) {
+    // No display, no sound device, no network unless asked: the same script gives the same run.
+    fz::HeadlessClock::enterDeterministicMode(opt.seed);
+    director->setFrameSize(float(opt.width), float(opt.height));
+    if (opt.network) fz::HttpClient::getInstance()->setTransport(std::make_unique<fz::CurlTransport>());
+  } else {
+    window = fz::SdlWindow::open("Fizzlemoor", opt.width, opt.height);
+    if (!window) {
+      std::fprintf(stderr, "fizzlemoor: cannot open a window (use --headless --script FILE without a display)\n");
+      return 1;
+    }
+    window->setHooks({enterBackground, enterForeground});
+    auto mixer = std::make_unique<fz::MixerAudioDevice>();
+    if (mixer->isOpen()) fz::Audio::getInstance()->setDevice(std::move(mixer));
+    fz::HttpClient::getInstance()->setTransport(std::make_unique<fz::CurlTransport>());
+    // The seed the game would take at launch: the clock in milliseconds.
+    fz::Random48::srand48(opt.haveSeed ? opt.seed : long(fz::WallClock::nowMicros() / 1000));
+  }
+
+  setUpFiles(opt);
+  director->setDesignResolutionSize(720, 1280);
+  director->setAnimationInterval(1.0f / 60);
+  director->setDisplayStats(false);
+  if (opt.probeInput) installInputProbe();
+  fz::Scene* first = createFirstScene();
+  if (!first) {
+    std::fprintf(stderr, "fizzlemoor: the first scene could not be made\n");
+    shutDownEngine();
+    return 1;
+  }
+  director->runWithScene(first);
+
+  int rc = 0;
+  if (!opt.script.empty()) {
+    if (opt.headless) {
+      HeadlessBackend backend(opt.width, opt.height, opt.frameStats);
+      rc = ScriptRunner(backend, opt.script).runFile(opt.script);
+      if (opt.frameStats) {
+        std::printf("frame-stats renderer=%s\n%s", backend.rendererName().c_str(), backend.getStats().summary().c_str());
+      }
+      shutDownEngine();  // before the offscreen target goes, so textures free their uploads
+    } else {
+      WindowBackend backend(*window, opt.frameStats);
+      rc = ScriptRunner(backend, opt.script).runFile(opt.script);
+      if (opt.frameStats) {
+        std::printf("frame-stats renderer=%s\n%s", window->getRenderer()->getName().c_str(),
+                    backend.getStats().summary().c_str());
+      }
+    }
+  } else {
+    window->run();
+  }
+  std::fflush(stdout);
+  shutDownEngine();
+  window.reset();
+  fz::Audio::getInstance()->setDevice(nullptr);
+  return rc;
+}
