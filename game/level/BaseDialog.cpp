@@ -1,0 +1,143 @@
+#include "level/BaseDialog.h"
+
+#include <cxxabi.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <typeinfo>
+
+#include "engine/action/Actions.h"
+#include "engine/audio/Audio.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/scene/Sprite.h"
+#include "board/KernelGame.h"
+#include "player/PlayerInfo.h"
+
+namespace {
+// Every live dialog, so the harness can say which are open without knowing their classes.
+std::vector<BaseDialog*>& liveDialogs() {
+  static std::vector<BaseDialog*> arr;
+  return arr;
+}
+}  // namespace
+
+BaseDialog::BaseDialog() { liveDialogs().push_back(this); }
+
+BaseDialog::~BaseDialog() {
+  auto& arr = liveDialogs();
+  arr.erase(std::remove(arr.begin(), arr.end(), this), arr.end());
+}
+
+bool BaseDialog::init() {
+  fz::Size size = fz::Director::getInstance()->getVisibleSize();
+  if (!initWithColor(fz::Color4B(0, 0, 0, kDimAlpha), size.width, size.height)) return false;
+  addSwallowListener(this);
+  return true;
+}
+
+void BaseDialog::addSwallowListener(fz::Node* owner) {
+  auto* listener = fz::EventListenerTouchOneByOne::create();
+  listener->setSwallowTouches(true);
+  listener->onTouchBegan = [](fz::Touch*, fz::Event*) { return true; };
+  fz::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, owner);
+}
+
+void BaseDialog::enableKeyListener() {
+  auto* listener = fz::EventListenerKeyboard::create();
+  listener->onKeyReleased = [this](fz::KeyCode code, fz::Event* event) { onKeyReleased(code, event); };
+  fz::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+}
+
+void BaseDialog::onKeyReleased(fz::KeyCode, fz::Event*) {}
+
+bool BaseDialog::tryBeginClose() {
+  if (mIsClosing) return false;
+  mIsClosing = true;
+  return true;
+}
+
+void BaseDialog::playEffect(const std::string& name) {
+  if (PlayerInfo::getInstance()->getEffectEnabled()) fz::Audio::getInstance()->playEffect(name);
+}
+
+void BaseDialog::playButtonSound() { playEffect("button.mp3"); }
+
+fz::Sprite* BaseDialog::createSprite(const std::string& name) {
+  if (fz::SpriteFrameCache::getInstance()->getSpriteFrameByName(name))
+    return fz::Sprite::createWithSpriteFrameName(name);
+  fz::Sprite* sprite = fz::Sprite::create(name);
+  if (sprite) sprite->setResourceName(name);
+  return sprite;
+}
+
+void BaseDialog::addTo(fz::Node* parent, fz::Node* child, int z) {
+  if (parent && child) parent->addChild(child, z);
+}
+
+fz::ActionInterval* BaseDialog::createSquash() {
+  return fz::Sequence::create(fz::EaseSineIn::create(fz::ScaleTo::create(0.2f, 1.2f, 0.8f)),
+                              fz::EaseBackOut::create(fz::ScaleTo::create(0.3f, 1.0f)));
+}
+
+void BaseDialog::runDropIn(fz::Node* frame) {
+  if (!frame) return;
+  fz::Size size = fz::Director::getInstance()->getVisibleSize();
+  frame->setPosition(size.width * 0.5f, size.height + 500);
+  frame->runAction(fz::MoveTo::create(0.3f, fz::Vec2(size.width * 0.5f, size.height * 0.5f)));
+}
+
+void BaseDialog::runExit(fz::Node* frame, const fz::Vec2& offset, std::function<void()> done) {
+  if (!frame) {
+    if (done) done();
+    return;
+  }
+  frame->stopAllActions();
+  frame->runAction(fz::Sequence::create(createSquash(), fz::CallFunc::create([] { playEffect("replace_scene.mp3"); }),
+                                        fz::MoveBy::create(0.3f, offset),
+                                        fz::CallFunc::create([done] {
+                                          if (done) done();
+                                        })));
+}
+
+std::string BaseDialog::getDialogName() const {
+  const char* raw = typeid(*this).name();
+  int status = 0;
+  char* demangled = abi::__cxa_demangle(raw, nullptr, nullptr, &status);
+  std::string name = (status == 0 && demangled) ? demangled : raw;
+  std::free(demangled);
+  return name;
+}
+
+std::vector<std::string> BaseDialog::getOpenDialogNames() {
+  std::vector<std::string> names;
+  fz::Scene* scene = fz::Director::getInstance()->getRunningScene();
+  if (!scene) return names;
+  const auto& live = liveDialogs();
+  scene->walkInDrawOrder([&](fz::Node* node) {
+    for (BaseDialog* d : live) {
+      if (d == node) {
+        names.push_back(d->getDialogName());
+        break;
+      }
+    }
+  });
+  return names;
+}
+
+void BaseDialog::blockBackKey() { KernelGame::getInstance()->setIsKeyboard(false); }
+
+void BaseDialog::releaseBackKey() {
+  fz::Scene* scene = fz::Director::getInstance()->getRunningScene();
+  bool otherOpen = false;
+  if (scene) {
+    for (BaseDialog* d : liveDialogs()) {
+      if (d == this || d->getScene() != scene || d->isClosing()) continue;
+      bool inside = false;  // windows opened on top of this one go with it
+      for (fz::Node* n = d->getParent(); n; n = n->getParent()) inside = inside || n == this;
+      if (!inside) otherOpen = true;
+    }
+  }
+  if (!otherOpen) KernelGame::getInstance()->setIsKeyboard(true);
+}

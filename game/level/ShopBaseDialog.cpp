@@ -1,0 +1,3 @@
+#include "level/ShopBaseDialog.h"
+
+bool ShopBaseDialog::init() { return BaseDialog::init(); }

@@ -1,0 +1,65 @@
+#include "screens/Promotion.h"
+
+#include <rapidjson/document.h>
+
+#include <cctype>
+
+#include "engine/io/FileUtils.h"
+#include "engine/io/Image.h"
+
+PromotionOffer Promotion::parse(const std::string& extraDataJson) {
+  PromotionOffer offer;
+  rapidjson::Document doc;
+  doc.Parse(extraDataJson.c_str(), extraDataJson.size());
+  if (doc.HasParseError() || !doc.IsObject()) return offer;
+  auto it = doc.FindMember("promotion");
+  if (it == doc.MemberEnd() || !it->value.IsObject()) return offer;
+  const rapidjson::Value& promo = it->value;
+  auto v = promo.FindMember("v");
+  if (v != promo.MemberEnd() && v->value.IsInt()) offer.version = v->value.GetInt();
+  auto img = promo.FindMember("img");
+  if (img != promo.MemberEnd() && img->value.IsString()) offer.img = img->value.GetString();
+  auto url = promo.FindMember("url");
+  if (url != promo.MemberEnd() && url->value.IsString()) offer.url = url->value.GetString();
+  return offer;
+}
+
+bool Promotion::isWebAddress(const std::string& address) {
+  std::string lower;
+  for (char c : address.substr(0, 8)) lower += char(std::tolower(static_cast<unsigned char>(c)));
+  size_t rest = 0;
+  if (lower.rfind("http://", 0) == 0) rest = 7;
+  else if (lower.rfind("https://", 0) == 0) rest = 8;
+  else return false;
+  if (address.size() <= rest) return false;
+  // No control characters or spaces: they have no place in an address and could split a command.
+  for (char c : address) {
+    if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7f) return false;
+  }
+  char first = address[rest];
+  return first != '/' && first != '?' && first != '#';
+}
+
+bool Promotion::isPicture(const std::string& bytes) {
+  static const char kPng[] = "\x89PNG\r\n\x1a\n";
+  bool png = bytes.size() > 8 && bytes.compare(0, 8, kPng, 8) == 0;
+  bool jpeg = bytes.size() > 3 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
+              static_cast<unsigned char>(bytes[1]) == 0xD8 && static_cast<unsigned char>(bytes[2]) == 0xFF;
+  if (!png && !jpeg) return false;
+  fz::Image image;
+  return fz::decodeImage(bytes, image) && image.width > 0 && image.height > 0;
+}
+
+std::string Promotion::getPicturePath() { return fz::FileUtils::getInstance()->getWritablePath() + kPictureFile; }
+
+bool Promotion::savePicture(const std::string& bytes, std::string* whyNot) {
+  auto refuse = [&](const char* reason) {
+    if (whyNot) *whyNot = reason;
+    return false;
+  };
+  if (bytes.empty()) return refuse("empty body");
+  if (bytes.size() > kMaxPictureBytes) return refuse("body too large");
+  if (!isPicture(bytes)) return refuse("not a PNG or JPEG picture that decodes");
+  if (!fz::FileUtils::writeFileAtomic(getPicturePath(), bytes, 0644)) return refuse("cannot write the picture");
+  return true;
+}

@@ -1,0 +1,29 @@
+// The host's promotion: what its extra data offers (version, picture address, link) and the
+// checks that keep outside input in its place: only web addresses are fetched or opened, and only
+// a picture that really decodes is written to the writable directory, whole or not at all.
+#pragma once
+#include <string>
+
+struct PromotionOffer {
+  int version = -1;
+  std::string img;
+  std::string url;
+};
+
+class Promotion {
+ public:
+  /// The picture is refused above this size.
+  static constexpr size_t kMaxPictureBytes = 2u << 20;
+  static constexpr const char* kPictureFile = "test.png";
+
+  /// Reads "promotion"."v", "img", "url"; anything malformed or missing gives -1 and "".
+  static PromotionOffer parse(const std::string& extraDataJson);
+  /// True for an http:// or https:// address with a host part.
+  static bool isWebAddress(const std::string& address);
+  /// True when the bytes are a PNG or JPEG picture that decodes.
+  static bool isPicture(const std::string& bytes);
+  /// The promotion picture's path in the writable directory.
+  static std::string getPicturePath();
+  /// Checks and writes the picture atomically; false with the reason when refused or unwritable.
+  static bool savePicture(const std::string& bytes, std::string* whyNot);
+};
