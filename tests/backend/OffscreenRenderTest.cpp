@@ -1,0 +1,207 @@
+// Draws a small scene offscreen and reads pixels back at points whose colour follows from the
+// transforms by hand: the sprite's corners, a half-opaque colour layer, global z-order and tree
+// order. Runs on both offscreen kinds (OpenGL on llvmpipe and the software fallback).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "engine/backend/headless/OffscreenTarget.h"
+#include "engine/backend/sdl/SdlRenderer.h"
+#include "engine/core/Director.h"
+#include "engine/io/Image.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Nodes.h"
+
+namespace {
+
+using fz::Color4B;
+using fz::OffscreenTarget;
+using fz::Vec2;
+
+}  // namespace
+
+namespace fz {
+// Readable parameter names in test output.
+void PrintTo(OffscreenTarget::Kind k, std::ostream* os) { *os << (k == OffscreenTarget::Kind::OpenGL ? "OpenGL" : "Software"); }
+}  // namespace fz
+
+namespace {
+
+// The target is half the design size, so every check also covers the scaling.
+constexpr int kW = 360, kH = 640;
+
+// 64 x 32: top-left red, top-right green, bottom-left blue, bottom-right white (top row first).
+fz::Texture* quadrantTexture() {
+  std::vector<uint8_t> px(64 * 32 * 4);
+  for (int y = 0; y < 32; ++y) {
+    for (int x = 0; x < 64; ++x) {
+      uint8_t* p = &px[(y * 64 + x) * 4];
+      bool top = y < 16, left = x < 32;
+      Color4B c = top ? (left ? Color4B(255, 0, 0, 255) : Color4B(0, 255, 0, 255))
+                      : (left ? Color4B(0, 0, 255, 255) : Color4B(255, 255, 255, 255));
+      p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
+    }
+  }
+  return fz::Texture::createWithRgba(64, 32, std::move(px), "quadrants");
+}
+
+fz::Texture* solidTexture(Color4B c) {
+  std::vector<uint8_t> px;
+  for (int i = 0; i < 40 * 40; ++i) px.insert(px.end(), {c.r, c.g, c.b, c.a});
+  return fz::Texture::createWithRgba(40, 40, std::move(px), "solid");
+}
+
+fz::Sprite* addSprite(fz::Scene* scene, fz::Texture* tex, Vec2 pos, float globalZ) {
+  fz::Sprite* s = fz::Sprite::createWithTexture(tex);
+  s->setPosition(pos);
+  s->setGlobalZOrder(globalZ);
+  scene->addChild(s);
+  return s;
+}
+
+struct Probe {
+  const char* what;
+  Vec2 design;  // design point sampled
+  Color4B expected;
+};
+
+class OffscreenRenderTest : public ::testing::TestWithParam<OffscreenTarget::Kind> {
+ protected:
+  void SetUp() override {
+    fz::Director* d = fz::Director::getInstance();
+    d->reset();
+    d->setFrameSize(kW, kH);
+    d->setDesignResolutionSize(720, 1280);
+    target = OffscreenTarget::open(kW, kH, GetParam());
+    if (!target) {
+      const char* force = std::getenv("FZ_OFFSCREEN");
+      if (GetParam() == OffscreenTarget::Kind::OpenGL && force && std::string(force) == "software")
+        GTEST_SKIP() << "FZ_OFFSCREEN=software: OpenGL not expected here";
+      FAIL() << "offscreen target of this kind could not be opened";
+    }
+    scene = fz::Scene::create();
+    d->runWithScene(scene);
+  }
+  void TearDown() override {
+    fz::Director::getInstance()->reset();
+    target.reset();
+  }
+
+  Color4B pixelAt(const fz::Image& img, Vec2 design) const {
+    int x = int(design.x * kW / 720.0f), y = int(kH - design.y * kH / 1280.0f);
+    const uint8_t* p = &img.rgba[(size_t(y) * kW + x) * 4];
+    return Color4B(p[0], p[1], p[2], p[3]);
+  }
+  void expectProbes(const fz::Image& img, const std::vector<Probe>& probes, int tolerance) const {
+    for (const Probe& p : probes) {
+      Color4B got = pixelAt(img, p.design);
+      EXPECT_NEAR(got.r, p.expected.r, tolerance) << p.what;
+      EXPECT_NEAR(got.g, p.expected.g, tolerance) << p.what;
+      EXPECT_NEAR(got.b, p.expected.b, tolerance) << p.what;
+    }
+  }
+
+  std::unique_ptr<OffscreenTarget> target;
+  fz::Scene* scene = nullptr;
+};
+
+TEST_P(OffscreenRenderTest, FixtureSceneLandsWhereItsTransformsSay) {
+  // Blue ground; a red layer at half opacity over its lower-left corner.
+  scene->addChild(fz::LayerColor::create(Color4B(0, 0, 255, 255), 720, 1280), -2);
+  fz::LayerColor* veil = fz::LayerColor::create(Color4B(255, 0, 0, 255), 200, 200);
+  veil->setOpacity(128);
+  scene->addChild(veil, -1);
+
+  // Rotated 90 degrees clockwise and scaled 2 x 1.5 about its centre at (400, 700): a local offset
+  // (dx, dy) from the centre lands at (400 + 1.5 dy, 700 - 2 dx).
+  fz::Sprite* s = addSprite(scene, quadrantTexture(), Vec2(400, 700), 0);
+  s->setRotation(90);
+  s->setScale(2, 1.5f);
+
+  // Global z: the green square is added first with a high z, the yellow one later with a low z.
+  addSprite(scene, solidTexture(Color4B(0, 255, 0, 255)), Vec2(150, 1000), 10);
+  addSprite(scene, solidTexture(Color4B(255, 255, 0, 255)), Vec2(180, 1000), 1);
+  // Same global z: the later one is drawn on top.
+  addSprite(scene, solidTexture(Color4B(255, 0, 255, 255)), Vec2(150, 900), 0);
+  addSprite(scene, solidTexture(Color4B(0, 255, 255, 255)), Vec2(180, 900), 0);
+
+  fz::Image img;
+  ASSERT_TRUE(target->captureFrame(img));
+  ASSERT_EQ(img.width, kW);
+  ASSERT_EQ(img.height, kH);
+
+  expectProbes(img,
+               {
+                   {"top-left texel: local (-28, 12)", Vec2(418, 756), Color4B(255, 0, 0, 255)},
+                   {"top-right texel: local (28, 12)", Vec2(418, 644), Color4B(0, 255, 0, 255)},
+                   {"bottom-left texel: local (-28, -12)", Vec2(382, 756), Color4B(0, 0, 255, 255)},
+                   {"bottom-right texel: local (28, -12)", Vec2(382, 644), Color4B(255, 255, 255, 255)},
+                   {"inside the unrotated sprite only", Vec2(450, 700), Color4B(0, 0, 255, 255)},
+                   {"half-opaque red over blue", Vec2(100, 100), Color4B(128, 0, 127, 255)},
+                   {"beside the layer", Vec2(300, 100), Color4B(0, 0, 255, 255)},
+                   {"earlier high z over the later low z", Vec2(165, 1000), Color4B(0, 255, 0, 255)},
+                   {"low z sprite outside the overlap", Vec2(190, 1000), Color4B(255, 255, 0, 255)},
+                   {"equal z: later on top", Vec2(165, 900), Color4B(0, 255, 255, 255)},
+               },
+               3);
+}
+
+TEST_P(OffscreenRenderTest, TextureChangesAreUploadedAgainAndDeadTexturesFreed) {
+  fz::Texture* tex = solidTexture(Color4B(255, 0, 0, 255));
+  tex->retain();
+  fz::Sprite* s = addSprite(scene, tex, Vec2(360, 640), 0);
+  fz::Image img;
+  ASSERT_TRUE(target->captureFrame(img));
+  EXPECT_EQ(pixelAt(img, Vec2(360, 640)), Color4B(255, 0, 0, 255));
+  size_t uploads = target->getRenderer()->getUploadCount();
+
+  // A label redraws its atlas in place: the next frame must show the new pixels.
+  std::vector<uint8_t> green;
+  for (int i = 0; i < 40 * 40; ++i) green.insert(green.end(), {0, 255, 0, 255});
+  tex->setPixels(40, 40, std::move(green));
+  ASSERT_TRUE(target->captureFrame(img));
+  EXPECT_EQ(pixelAt(img, Vec2(360, 640)), Color4B(0, 255, 0, 255));
+  EXPECT_EQ(target->getRenderer()->getUploadCount(), uploads);
+
+  s->removeFromParent();
+  tex->release();
+  fz::AutoreleasePool::getInstance().clear();
+  EXPECT_EQ(target->getRenderer()->getUploadCount(), uploads - 1);
+}
+
+TEST_P(OffscreenRenderTest, CommandsSharingATextureGoOutTogetherWithoutLosingOrder) {
+  fz::Texture* red = solidTexture(Color4B(255, 0, 0, 255));
+  fz::Texture* blue = solidTexture(Color4B(0, 0, 255, 255));
+  // red, red, blue, red: three batches, and the last red must still cover the blue.
+  addSprite(scene, red, Vec2(100, 100), 0);
+  addSprite(scene, red, Vec2(200, 100), 0);
+  addSprite(scene, blue, Vec2(300, 100), 0);
+  addSprite(scene, red, Vec2(320, 100), 0);
+  fz::Image img;
+  ASSERT_TRUE(target->captureFrame(img));
+  EXPECT_EQ(target->getRenderer()->getLastBatchCount(), 3);
+  EXPECT_EQ(pixelAt(img, Vec2(310, 100)), Color4B(255, 0, 0, 255));
+  EXPECT_EQ(pixelAt(img, Vec2(290, 100)), Color4B(0, 0, 255, 255));
+}
+
+TEST_P(OffscreenRenderTest, AdditiveBlendAddsColour) {
+  scene->addChild(fz::LayerColor::create(Color4B(100, 0, 0, 255), 720, 1280), -1);
+  fz::Sprite* glow = addSprite(scene, solidTexture(Color4B(100, 50, 0, 255)), Vec2(360, 640), 0);
+  glow->setBlendMode(fz::BlendMode::Additive);
+  fz::Image img;
+  ASSERT_TRUE(target->captureFrame(img));
+  Color4B c = pixelAt(img, Vec2(360, 640));
+  EXPECT_NEAR(c.r, 200, 2);
+  EXPECT_NEAR(c.g, 50, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, OffscreenRenderTest,
+                         ::testing::Values(OffscreenTarget::Kind::OpenGL, OffscreenTarget::Kind::Software),
+                         [](const auto& info) {
+                           return info.param == OffscreenTarget::Kind::OpenGL ? std::string("OpenGL")
+                                                                              : std::string("Software");
+                         });
+
+}  // namespace

@@ -1,0 +1,163 @@
+// The program's script harness, run as players of scripts run it: exit codes and the line named on
+// errors, input reaching the engine at the design coordinates given, the application's transitions
+// and repeatable screenshots.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "BackendTestSupport.h"
+#include "engine/backend/headless/FrameStats.h"
+#include "engine/backend/headless/HeadlessClock.h"
+
+namespace {
+
+using backendtest::readPng;
+using backendtest::runScript;
+using backendtest::TempDir;
+
+class ScriptHarnessTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (access(backendtest::programPath().c_str(), X_OK) != 0)
+      FAIL() << backendtest::programPath() << " is missing: build the fizzlemoor target first";
+  }
+  TempDir dir;
+};
+
+struct BadScript {
+  const char* script;
+  const char* where;  // expected in stderr: "SCRIPT:LINE:"
+};
+
+TEST_F(ScriptHarnessTest, MalformedOrUnknownLinesStopWithTheirLineAndCode2) {
+  const BadScript cases[] = {
+      {"tap 10\n", ":1:"},
+      {"# a comment\n\n   \nwait 0.1\nfrob 3\n", ":5:"},
+      {"tap 10 20 30\n", ":1:"},
+      {"tap ten 20\n", ":1:"},
+      {"down 1e999 3\n", ":1:"},
+      {"wait -1\n", ":1:"},
+      {"wait nan\n", ":1:"},
+      {"wait 0.5s\n", ":1:"},
+      {"key front\n", ":1:"},
+      {"seed 1.5\n", ":1:"},
+      {"clock +-60\n", ":1:"},
+      {"wait 0\nscreenshot\n", ":2:"},
+      {"quit now\n", ":1:"},
+  };
+  for (const BadScript& c : cases) {
+    auto r = runScript(c.script, dir);
+    EXPECT_EQ(r.exitCode, 2) << c.script;
+    EXPECT_NE(r.err.find(std::string("script.txt") + c.where), std::string::npos) << c.script << r.err;
+  }
+}
+
+TEST_F(ScriptHarnessTest, GoodScriptsEndWithZeroAndQuitStopsTheRest) {
+  const char* cases[] = {
+      "",
+      "# only a comment\n",
+      "seed -7\nclock +2400\nclock -60\nwait 0\nwait 0.25 # trailing comment\nkey back\nbackground\nforeground\n",
+      "quit\nthis line is never read\n",
+      "tap 10 20\r\nquit\r\n",
+  };
+  for (const char* script : cases) {
+    auto r = runScript(script, dir);
+    EXPECT_EQ(r.exitCode, 0) << script << r.err;
+  }
+}
+
+TEST_F(ScriptHarnessTest, MissingScriptOrBadOptionsAreUsageErrors) {
+  auto r = backendtest::runShell(backendtest::quote(backendtest::programPath()) + " --headless --script " +
+                                     backendtest::quote(dir.file("absent.txt")),
+                                 dir);
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_NE(r.err.find("absent.txt"), std::string::npos) << r.err;
+  for (const char* args : {"--headless", "--seed x --headless --script s", "--store maybe", "--bogus",
+                           "--size 10", "--extra-data /nonexistent/extra.json"}) {
+    r = backendtest::runShell(backendtest::quote(backendtest::programPath()) + " " + args, dir);
+    EXPECT_EQ(r.exitCode, 2) << args;
+  }
+}
+
+TEST_F(ScriptHarnessTest, InputArrivesAtTheDesignCoordinatesGiven) {
+  auto r = runScript("tap 100 200\ndown 10.5 20\nmove 30 40\nup 50 60\nkey back\n", dir, "--probe-input");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "probe touch began 100.0 200.0\n"
+            "probe touch ended 100.0 200.0\n"
+            "probe touch began 10.5 20.0\n"
+            "probe touch moved 30.0 40.0\n"
+            "probe touch ended 50.0 60.0\n"
+            "probe key 6 pressed\n"
+            "probe key 6 released\n");
+}
+
+TEST_F(ScriptHarnessTest, BackgroundFreezesTheGameUntilForeground) {
+  // The demo scene animates every frame; in the background nothing may move.
+  auto r = runScript("wait 0.5\nscreenshot " + dir.file("a.png") + "\nbackground\nwait 2\nscreenshot " +
+                         dir.file("b.png") + "\nforeground\nwait 0.5\nscreenshot " + dir.file("c.png") + "\n",
+                     dir);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  fz::Image a, b, c;
+  ASSERT_TRUE(readPng(dir.file("a.png"), a));
+  ASSERT_TRUE(readPng(dir.file("b.png"), b));
+  ASSERT_TRUE(readPng(dir.file("c.png"), c));
+  EXPECT_EQ(a.width, 720);
+  EXPECT_EQ(a.height, 1280);
+  EXPECT_GT(backendtest::countColours(a), 10u) << "the frame looks blank";
+  EXPECT_EQ(a.rgba, b.rgba);
+  EXPECT_NE(b.rgba, c.rgba);
+}
+
+TEST_F(ScriptHarnessTest, SameSeedAndScriptGiveTheSameScreenshots) {
+  const std::string script =
+      "seed 42\nwait 0.3\ntap 360 640\nwait 0.1\nscreenshot shot1.png\ndown 100 400\nmove 200 500\nup 200 500\n"
+      "wait 1.7\nscreenshot shot2.png\n";
+  TempDir first, second;
+  for (const TempDir* d : {&first, &second}) {
+    auto r = backendtest::runShell("cd " + backendtest::quote(d->path()) + " && env -u DISPLAY " +
+                                       backendtest::quote(backendtest::programPath()) + " --headless --script " +
+                                       backendtest::quote(d->write("s.txt", script)) + " --data-dir data",
+                                   *d);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+  }
+  for (const char* name : {"shot1.png", "shot2.png"}) {
+    fz::Image a, b;
+    ASSERT_TRUE(readPng(first.file(name), a)) << name;
+    ASSERT_TRUE(readPng(second.file(name), b)) << name;
+    EXPECT_GT(backendtest::countColours(a), 10u) << name;
+    EXPECT_TRUE(a.rgba == b.rgba) << name << " differs between two runs";
+  }
+  fz::Image one, two;
+  ASSERT_TRUE(readPng(first.file("shot1.png"), one));
+  ASSERT_TRUE(readPng(first.file("shot2.png"), two));
+  EXPECT_NE(one.rgba, two.rgba) << "the scene should have moved between the two screenshots";
+}
+
+TEST_F(ScriptHarnessTest, FrameStatsReportUpdateAndDraw) {
+  auto r = runScript("wait 0.5\n", dir, "--frame-stats");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.out.find("frame-stats update-cpu frames=30 "), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("frame-stats draw-wall frames=30 "), std::string::npos) << r.out;
+}
+
+TEST(HeadlessClockTest, WaitsBecomeRoundedFrameCounts) {
+  struct Case {
+    double seconds;
+    uint64_t frames;
+  } cases[] = {{0, 0}, {1.0 / 60, 1}, {0.5, 30}, {0.0083, 0}, {0.0091, 1}, {2.5, 150}, {-1, 0}, {NAN, 0}};
+  for (const Case& c : cases) EXPECT_EQ(fz::HeadlessClock::framesFor(c.seconds), c.frames) << c.seconds;
+}
+
+TEST(FrameStatsTest, QuantilesAreNearestRank) {
+  std::vector<double> v;
+  for (int i = 100; i >= 1; --i) v.push_back(i);
+  EXPECT_EQ(fz::FrameStats::quantile(v, 0.5), 50);
+  EXPECT_EQ(fz::FrameStats::quantile(v, 0.99), 99);
+  EXPECT_EQ(fz::FrameStats::quantile(v, 1.0), 100);
+  EXPECT_EQ(fz::FrameStats::quantile({7}, 0.99), 7);
+  EXPECT_EQ(fz::FrameStats::quantile({}, 0.5), 0);
+}
+
+}  // namespace

@@ -1,0 +1,82 @@
+// The real window in an X server without a screen: it opens with its title and size, a click
+// reaches a touch listener at the design point under the mouse (before and after a resize), Escape
+// and Backspace reach the back-key listener, and what the window shows is not blank.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "BackendTestSupport.h"
+
+namespace {
+
+using backendtest::quote;
+
+bool haveTool(const char* name) {
+  return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+TEST(WindowUnderXvfbTest, ClicksKeysAndPicture) {
+  if (!haveTool("xvfb-run") || !haveTool("xdotool"))
+    GTEST_SKIP() << "xvfb-run or xdotool is not installed (scripts/setup installs them)";
+  ASSERT_EQ(access(backendtest::programPath().c_str(), X_OK), 0) << "build the fizzlemoor target first";
+  backendtest::TempDir dir;
+  std::string script = std::string(FZ_SOURCE_DIR) + "/tests/backend/window_under_xvfb.sh";
+  auto r = backendtest::runShell("xvfb-run -a -s '-screen 0 1280x1024x24' sh " + quote(script) + " " +
+                                     quote(backendtest::programPath()) + " " + quote(dir.path()),
+                                 dir);
+  std::string probe, programErr;
+  fz::FileUtils::readFile(dir.file("probe.log"), probe);
+  fz::FileUtils::readFile(dir.file("program.err"), programErr);
+  ASSERT_EQ(r.exitCode, 0) << r.out << r.err << "\nprobe:\n" << probe << "\nprogram:\n" << programErr;
+
+  // Expected design points: the window shows the full design height, so a window point (x, y)
+  // is (x, height - y) * 1280 / height.
+  std::vector<std::pair<float, float>> expected;
+  std::istringstream steps(r.out);
+  std::string word;
+  float width = 0, height = 0;
+  bool firstGeometry = true;
+  while (steps >> word) {
+    if (word == "geometry") {
+      steps >> width >> height;
+      if (firstGeometry) {
+        EXPECT_EQ(width, 532);
+        EXPECT_EQ(height, 852);
+        firstGeometry = false;
+      }
+    } else if (word == "click") {
+      float x = 0, y = 0;
+      steps >> x >> y;
+      ASSERT_GT(height, 0);
+      expected.emplace_back(x * 1280 / height, (height - y) * 1280 / height);
+    }
+  }
+  ASSERT_EQ(expected.size(), 2u) << r.out;
+
+  std::vector<std::pair<float, float>> began;
+  std::istringstream lines(probe);
+  std::string line;
+  int backPressed = 0;
+  while (std::getline(lines, line)) {
+    float x = 0, y = 0;
+    if (std::sscanf(line.c_str(), "probe touch began %f %f", &x, &y) == 2) began.emplace_back(x, y);
+    if (line == "probe key 6 pressed") ++backPressed;
+  }
+  ASSERT_EQ(began.size(), 2u) << probe;
+  for (size_t i = 0; i < 2; ++i) {
+    EXPECT_NEAR(began[i].first, expected[i].first, 0.6f) << "click " << i;
+    EXPECT_NEAR(began[i].second, expected[i].second, 0.6f) << "click " << i;
+  }
+  EXPECT_EQ(backPressed, 2) << "Escape and Backspace are the back key\n" << probe;
+
+  fz::Image shot;
+  ASSERT_TRUE(backendtest::readPng(dir.file("window.png"), shot));
+  EXPECT_EQ(shot.width, 532);
+  EXPECT_EQ(shot.height, 852);
+  EXPECT_GT(backendtest::countColours(shot), 10u) << "the window shows a blank picture";
+}
+
+}  // namespace

@@ -1,0 +1,59 @@
+#!/bin/sh
+# Drives the real window inside an X server (run it under xvfb-run): waits for the window, clicks
+# it, presses Escape and Backspace, resizes it and clicks again, then ends the program. Prints what
+# it did ("geometry W H", "click X Y") so the test can work out the design coordinates to expect.
+# usage: window_under_xvfb.sh FIZZLEMOOR OUTDIR
+set -u
+bin=$1
+out=$2
+fail() { echo "error: $*"; [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null; exit 1; }
+
+# Window frames run in real time; the long wait keeps the window open while this script works.
+printf 'wait 1\nscreenshot %s/window.png\nwait 120\nquit\n' "$out" > "$out/window.txt"
+SDL_AUDIODRIVER=dummy "$bin" --probe-input --data-dir "$out/data" --script "$out/window.txt" \
+  > "$out/probe.log" 2> "$out/program.err" &
+pid=$!
+
+wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Fizzlemoor$' | head -n 1)
+[ -n "$wid" ] || fail "no window named Fizzlemoor appeared"
+i=0
+while [ ! -s "$out/window.png" ]; do
+  i=$((i + 1)); [ $i -gt 200 ] && fail "no screenshot of the window"; sleep 0.1
+done
+
+geometry() {
+  eval "$(xdotool getwindowgeometry --shell "$wid")"
+  echo "geometry $WIDTH $HEIGHT"
+}
+click() {
+  xdotool mousemove --window "$wid" "$1" "$2" click 1
+  echo "click $1 $2"
+}
+began() { grep -c "probe touch began" "$out/probe.log"; }
+wait_for_began() {
+  i=0
+  while [ "$(began)" -lt "$1" ]; do
+    i=$((i + 1)); [ $i -gt 100 ] && fail "touch $1 never reached the engine"; sleep 0.1
+  done
+}
+
+xdotool windowfocus --sync "$wid" 2>/dev/null || true
+geometry
+click 100 300
+wait_for_began 1
+xdotool key Escape
+xdotool key BackSpace
+
+xdotool windowsize --sync "$wid" 400 640 || fail "cannot resize the window"
+sleep 0.5
+geometry
+click 200 160
+wait_for_began 2
+i=0
+while [ "$(grep -c 'probe key 6 released' "$out/probe.log")" -lt 2 ]; do
+  i=$((i + 1)); [ $i -gt 50 ] && fail "the back keys never reached the engine"; sleep 0.1
+done
+
+kill "$pid" 2>/dev/null
+wait "$pid" 2>/dev/null
+exit 0
