@@ -127,9 +127,9 @@ void jamJar(cairo_t* cr) {
 void cakeLayer(cairo_t* cr, int layer, double jolt = 0, double alpha = 1) {
   static const char* frosting[4] = {"#FFF3F8", "#FFD8E8", "#FFE9B0", "#D9F2FF"};
   static const char* sponge[4] = {"#E9B779", "#F4C98E", "#E7A978", "#EDBE8A"};
-  const double w[4] = {70, 56, 42, 28};
-  const double top[4] = {38, 26, 15, 5};
-  const double hgt[4] = {36, 14, 13, 12};
+  const double w[4] = {72, 58, 44, 30};
+  const double top[4] = {42, 30, 20, 11};
+  const double hgt[4] = {32, 14, 13, 12};
   int i = layer - 1;
   double x = 39 - w[i] / 2 + jolt, y = top[i];
   cairo_push_group(cr);
@@ -169,7 +169,7 @@ void cakeLayer(cairo_t* cr, int layer, double jolt = 0, double alpha = 1) {
 
 void cakeFrame(cairo_t* cr, int layer, int f) {
   double t = (f - 1) / 5.0;
-  const double cy[4] = {56, 33, 21, 11};
+  const double cy[4] = {58, 37, 26, 17};
   if (f <= 3) cakeLayer(cr, layer, (f % 2 ? -2 : 2), 1 - t * 0.6);
   pieces(cr, 39, cy[layer - 1], hex("#F4C98E"), t, 36, 9, 20 + layer);
   pieces(cr, 39, cy[layer - 1], hex("#FFF3F8"), t, 30, 6, 30 + layer);

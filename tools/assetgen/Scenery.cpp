@@ -3,6 +3,7 @@
 // event's backdrops. Everything here is soft and pastel so the pieces stay the loudest thing.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "Art.h"
@@ -19,11 +20,12 @@ double mapPathX(double y) {
 namespace {
 
 double rnd(int a, int b) {
-  unsigned h = static_cast<unsigned>(a) * 2654435761u ^ static_cast<unsigned>(b) * 40503u;
-  h ^= h >> 16;
-  h *= 0x7feb352du;
-  h ^= h >> 15;
-  return (h % 100000) / 100000.0;
+  // splitmix64 of the pair: well spread even for neighbouring small inputs.
+  uint64_t z = (static_cast<uint64_t>(static_cast<uint32_t>(a)) << 32 | static_cast<uint32_t>(b)) + 0x9E3779B97F4A7C15ull;
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  z ^= z >> 31;
+  return (z % 1000003) / 1000003.0;
 }
 
 void cloud(cairo_t* cr, double x, double y, double w, double h, double alpha) {
@@ -69,11 +71,28 @@ void lollipopTree(cairo_t* cr, double x, double y, double s, Rgb c) {
   cairo_stroke(cr);
 }
 
+// A little house: a jelly-coloured dome with a door and a window.
 void jellyHouse(cairo_t* cr, double x, double y, double s, int colour) {
-  drawJelly(cr, colour, false, x, y - s * 0.5, s / 60);
-  roundRect(cr, x - s * 0.1, y - s * 0.28, s * 0.2, s * 0.26, s * 0.08);
+  const Palette& p = kPalette[colour];
+  dropShadow(cr, x, y, s * 0.5, s * 0.08, 0.3);
+  cairo_move_to(cr, x - s * 0.45, y);
+  cairo_curve_to(cr, x - s * 0.5, y - s * 0.9, x + s * 0.5, y - s * 0.9, x + s * 0.45, y);
+  cairo_close_path(cr);
+  fillGlossy(cr, y - s * 0.7, y, hex(p.top), hex(p.bottom), hex(p.outline), 2.5);
+  shine(cr, x - s * 0.2, y - s * 0.5, s * 0.12, s * 0.06, 0.8);
+  cairo_move_to(cr, x - s * 0.1, y);
+  cairo_line_to(cr, x - s * 0.1, y - s * 0.2);
+  cairo_arc(cr, x, y - s * 0.2, s * 0.1, M_PI, 2 * M_PI);
+  cairo_line_to(cr, x + s * 0.1, y);
+  cairo_close_path(cr);
   setColor(cr, hex("#7A4A2A"));
   cairo_fill(cr);
+  cairo_arc(cr, x + s * 0.24, y - s * 0.3, s * 0.07, 0, 2 * M_PI);
+  setColor(cr, hex("#FFF6C0"));
+  cairo_fill_preserve(cr);
+  setColor(cr, hex(p.outline));
+  cairo_set_line_width(cr, 1.5);
+  cairo_stroke(cr);
 }
 
 // The landscape behind a playing level: a sky, two hill layers and scattered sweets in the colour
@@ -119,35 +138,56 @@ void mapPage(cairo_t* cr, int page) {
   cairo_set_source(cr, g);
   cairo_paint(cr);
   cairo_pattern_destroy(g);
-  // Scenery placed on a world grid so that neighbouring pages continue each other.
-  for (int cell = -2; cell < 30; ++cell) {
-    double wy = (page * 28 + cell) * (kPageH / 28.0);
-    if (wy < -100 || wy > kMapH + 100) continue;
-    int id = static_cast<int>(std::floor(wy / (kPageH / 28.0)));
+  // Rolling meadow bands across the world: lighter crests every 320 points, continuous between
+  // pages because they are functions of world y.
+  // Farther (higher) bands first; each fills down past the page's bottom edge so no seams show.
+  for (int band = static_cast<int>((y0 + kPageH) / 320) + 1; band >= static_cast<int>(y0 / 320) - 1; --band) {
+    double wyBase = band * 320.0;
+    Rgb c = groundAt(wyBase);
+    cairo_move_to(cr, 0, kPageH + 10);
+    for (int x = 0; x <= kPageW; x += 10)
+      cairo_line_to(cr, x, py(wyBase + 40 * std::sin(x * 0.006 + band * 1.7)));
+    cairo_line_to(cr, kPageW, kPageH + 10);
+    cairo_close_path(cr);
+    setColor(cr, withAlpha(band % 2 ? lighter(c, 0.18) : darker(c, 0.03), 0.5));
+    cairo_fill(cr);
+  }
+  // Scenery in slots of a world grid (one slot per 180 points on each side), so neighbouring
+  // pages continue each other; drawn from the top down so nearer things overlap farther ones.
+  const double slot = 150;
+  for (int id = static_cast<int>((y0 + kPageH) / slot) + 1; id >= static_cast<int>(y0 / slot) - 1; --id) {
+    double wy = id * slot + 40 * rnd(id, 1);
+    if (wy < 0 || wy > kMapH) continue;
     for (int side = 0; side < 2; ++side) {
-      double r = rnd(id, side);
-      if (r > 0.55) continue;
+      if (rnd(id, side + 2) > 0.8) continue;
       double pathX = mapPathX(wy);
-      // Keep decorations off the path: place them on the wider side.
-      double x = side ? 40 + rnd(id, 7) * 140 : kPageW - 40 - rnd(id, 8) * 140;
-      if (std::fabs(x - pathX) < 120) continue;
+      double x = side ? 70 + rnd(id, 7) * 100 : kPageW - 70 - rnd(id, 8) * 100;
+      if (std::fabs(x - pathX) < 140) continue;
       double y = py(wy);
-      double s = 60 + rnd(id, 3) * 50;
+      double s = 70 + rnd(id, 3) * 30;
       int kind = static_cast<int>(rnd(id, 4 + side) * 4);
-      if (wy > kMapH * 0.8) kind = 3;  // up in the clouds only clouds
+      if (wy > kMapH * 0.82) kind = 3;  // up in cloud land only clouds
       switch (kind) {
-        case 0: lollipopTree(cr, x, y, s, hex(kPalette[id % 5].bottom)); break;
-        case 1: jellyHouse(cr, x, y, s * 0.9, (id + side) % 5); break;
-        case 2:
+        case 0:
+          lollipopTree(cr, x - 18, y, s, hex(kPalette[id % 5].bottom));
+          lollipopTree(cr, x + 22, y + 10, s * 0.8, hex(kPalette[(id + 2) % 5].bottom));
+          break;
+        case 1: jellyHouse(cr, x, y, s, (id + side) % 5); break;
+        case 2: {
           cairo_save(cr);
           cairo_translate(cr, x, y);
-          cairo_scale(cr, 1, 0.45);
-          cairo_arc(cr, 0, 0, s * 0.7, 0, 2 * M_PI);
+          cairo_scale(cr, 1, 0.42);
+          cairo_arc(cr, 0, 0, s * 0.75, 0, 2 * M_PI);
           cairo_restore(cr);
-          setColor(cr, withAlpha(hex("#8FD8F5"), 0.8));  // a little pond
-          cairo_fill(cr);
+          vGradient(cr, y - s * 0.3, y + s * 0.3, hex("#BFEFFF"), hex("#6CC6EE"));
+          cairo_fill_preserve(cr);
+          setColor(cr, hex("#FFFFFFB0"));
+          cairo_set_line_width(cr, 4);
+          cairo_stroke(cr);
+          sparkle(cr, x - s * 0.3, y - s * 0.08, 6, hex("#FFFFFF"));
           break;
-        default: cloud(cr, x - s, y - s * 0.5, s * 2, s * 0.8, 0.75); break;
+        }
+        default: cloud(cr, x - s, y - s * 0.5, s * 2, s * 0.8, 0.8); break;
       }
     }
   }

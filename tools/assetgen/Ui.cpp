@@ -1,7 +1,9 @@
 // The interface pictures: buttons with their words, dialog frames, word pictures, icons,
 // boosters and their animations, stars, level icons, the shop, the daily reward, the gift
 // package, the rating dialog and the Spring event's panels.
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "Art.h"
@@ -13,16 +15,27 @@ namespace {
 // Draws `inner` and then takes the colour out of it: the locked or unaffordable look.
 Recipe greyed(Recipe inner) {
   return [inner](cairo_t* cr, int w, int h) {
-    cairo_push_group(cr);
-    inner(cr, w, h);
-    cairo_pattern_t* pic = cairo_pop_group(cr);
-    cairo_set_source(cr, pic);
+    cairo_surface_t* tmp = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_t* t = cairo_create(tmp);
+    inner(t, w, h);
+    cairo_destroy(t);
+    cairo_surface_flush(tmp);
+    unsigned char* data = cairo_image_surface_get_data(tmp);
+    const int stride = cairo_image_surface_get_stride(tmp);
+    for (int y = 0; y < h; ++y) {
+      uint32_t* row = reinterpret_cast<uint32_t*>(data + y * stride);
+      for (int x = 0; x < w; ++x) {
+        uint32_t p = row[x];
+        uint32_t a = p >> 24, r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
+        // Premultiplied stays premultiplied: a grey no brighter than alpha.
+        uint32_t l = std::min(a, (r * 30 + g * 59 + b * 11) / 100 * 9 / 10 + a / 12);
+        row[x] = a << 24 | l << 16 | l << 8 | l;
+      }
+    }
+    cairo_surface_mark_dirty(tmp);
+    cairo_set_source_surface(cr, tmp, 0, 0);
     cairo_paint(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_HSL_SATURATION);
-    cairo_set_source_rgb(cr, 0.6, 0.6, 0.6);
-    cairo_mask(cr, pic);
-    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-    cairo_pattern_destroy(pic);
+    cairo_surface_destroy(tmp);
   };
 }
 
@@ -95,7 +108,7 @@ void springBox(cairo_t* cr, int w, int h, int colour, double open) {
   static const char* themes[5] = {"red", "orange", "pink", "purple", "gold"};
   Theme t = theme(themes[colour % 5]);
   double s = std::min(w, h);
-  double x = (w - s * 0.7) / 2, y = h * 0.38;
+  double x = (w - s * 0.7) / 2, y = h * 0.42;
   dropShadow(cr, w / 2.0, h * 0.93, s * 0.36, s * 0.06, 0.35);
   roundRect(cr, x, y, s * 0.7, h * 0.52, 8);
   fillGlossy(cr, y, h * 0.9, t.top, t.bottom, t.outline, 3);
@@ -105,7 +118,7 @@ void springBox(cairo_t* cr, int w, int h, int colour, double open) {
   cairo_save(cr);
   cairo_translate(cr, w / 2.0, y);
   cairo_rotate(cr, -open * 0.5);
-  cairo_translate(cr, -w / 2.0, -y - open * s * 0.25);
+  cairo_translate(cr, -w / 2.0, -y - open * s * 0.12);
   roundRect(cr, x - s * 0.05, y - s * 0.14, s * 0.8, s * 0.17, 7);
   fillGlossy(cr, y - s * 0.14, y + s * 0.03, lighter(t.top, 0.2), t.bottom, t.outline, 3);
   for (int k = -1; k <= 1; k += 2) {
@@ -141,13 +154,14 @@ void addUi(std::vector<Art>& out) {
   }
   add("btn_game_play.png", btn, 280, 104, pill("Play", "green"));
   add("btn_move_5.png", btn, 330, 110, [](cairo_t* cr, int w, int h) {
-    pill("+5 Moves", "green")(cr, w, h);
-    (void)w;
-    drawIcon(cr, Icon::Coin, w - 92, 24, 38);
-    text(cr, "50", w - 38, 44, 28, hex("#FFFFFF"), hex("#1F6A1C"), 3);
+    pill("", "green")(cr, w, h);
+    text(cr, "+5 Moves", w * 0.38, (h - 12) / 2.0 + 3, 40, hex("#FFFFFF"), hex("#1F6A1C"), 3, w * 0.6);
+    drawIcon(cr, Icon::Coin, w - 116, (h - 12) / 2.0 - 16, 34);
+    text(cr, "50", w - 52, (h - 12) / 2.0 + 3, 32, hex("#FFF3A0"), hex("#1F6A1C"), 3);
   });
   add("btn_move_5wk.png", btn, 330, 110, [](cairo_t* cr, int w, int h) {
-    pill("+5 Moves", "orange")(cr, w, h);
+    pill("", "orange")(cr, w, h);
+    text(cr, "+5 Moves", w * 0.36, (h - 12) / 2.0 + 3, 40, hex("#FFFFFF"), hex("#9A440A"), 3, w * 0.58);
     cairo_arc(cr, w * 0.5 + 70, h * 0.5, 22, 0, 2 * M_PI);
     fillGlossy(cr, h * 0.5 - 22, h * 0.5 + 22, hex("#FF8A80"), hex("#EE3B3B"), hex("#FFFFFF"), 3);
   });
@@ -440,16 +454,16 @@ void addUi(std::vector<Art>& out) {
   add("pause.png", zh, 320, 110, word("Pause", "#FFFFFF", "#8A55D8"));
   add("win_level.png", zh, 180, 70, word("Level", "#FFFFFF", "#B02A66"));
   add("faild_level.png", zh, 180, 70, word("Level", "#FFFFFF", "#5A6A8A"));
-  add("target_txt.png", zh, 270, 72, word("Targets", "#FF8A22", "#FFFFFF"));
-  add("win_txt.png", zh, 380, 84, word("Well done!", "#FF5FA2", "#FFFFFF"));
-  add("faild_txt.png", zh, 300, 84, word("Failed", "#5A8AD8", "#FFFFFF"));
-  add("move_txt.png", zh, 440, 84, word("Out of moves", "#FF8A22", "#FFFFFF"));
+  add("target_txt.png", zh, 270, 72, word("Targets", "#FFB040", "#B5520C"));
+  add("win_txt.png", zh, 380, 84, word("Well done!", "#FF8AC0", "#9A2058"));
+  add("faild_txt.png", zh, 300, 84, word("Failed", "#9CC4FF", "#1C56A8"));
+  add("move_txt.png", zh, 440, 84, word("Out of moves", "#FFB040", "#B5520C"));
   add("main_loading.png", zh, 210, 54, word("Loading", "#FFFFFF", "#8A55D8"));
   add("loading.png", zh, 230, 62, word("Loading", "#FFFFFF", "#FF5FA2"));
   add("newYearLevelWord.png", zh, 320, 72, word("Spring Level", "#FFE36A", "#C0392B"));
   add("lives_title.png", zh, 250, 84, word("Lives", "#FFFFFF", "#C0392B"));
-  add("full_lives_txt.png", zh, 280, 54, word("Refill lives", "#FF5FA2", "#FFFFFF"));
-  add("two_hours_txt.png", zh, 300, 54, word("2 hours unlimited", "#8A55D8", "#FFFFFF"));
+  add("full_lives_txt.png", zh, 280, 54, word("Refill lives", "#FF8AC0", "#9A2058"));
+  add("two_hours_txt.png", zh, 300, 54, word("2 hours unlimited", "#C8A0FF", "#5E2AA8"));
   add("shop.png", zh, 210, 84, word("Shop", "#FFFFFF", "#B5520C"));
   for (int n : {10, 100, 200, 500, 1000})
     add("coin_num_" + std::to_string(n) + ".png", zh, 160, 52, word("x" + std::to_string(n), "#FFC21E", "#8A4A00"));
@@ -584,15 +598,15 @@ void addUi(std::vector<Art>& out) {
   for (int k = 0; k <= 2; ++k) add("Spring_Number" + std::to_string(k) + ".png", ny, 54, 54, badge(std::to_string(k), "gold"));
   add("Spring_word2.png", ny, 130, 52, word("Jam:", "#FFE36A", "#C0392B"));
   add("Spring_BG_DH.png", ny, 600, 520, panel("#FFF1E6", "#E2262C", 44));
-  add("Spring_share_words.png", ny, 440, 72, word("No plays left today", "#E2262C", "#FFFFFF"));
-  add("Spring_share_words_02.png", ny, 300, 60, word("Share: +1 play", "#8A55D8", "#FFFFFF"));
+  add("Spring_share_words.png", ny, 440, 72, word("No plays left today", "#FF8A80", "#A51E22"));
+  add("Spring_share_words_02.png", ny, 300, 60, word("Share: +1 play", "#C8A0FF", "#5E2AA8"));
   add("Spring_Close_button.png", ny, 72, 72, roundButton(Icon::Close, "red"));
   add("Spring_share_button.png", ny, 230, 90, pill("Share", "blue"));
   add("Spring_bug_button.png", ny, 230, 90, pill("60", "orange", false, Icon::Coin));
   add("Spring_DH_BG.png", sp, 690, 640, panel("#FFF1E6", "#E2262C", 44));
   add("Spring_DH_word1.png", sp, 420, 70, word("Jam exchange", "#FFE36A", "#C0392B"));
-  add("Spring_DH_word2.png", sp, 520, 56, word("Trade your jam for gifts", "#E2262C", "#FFFFFF"));
-  add("Spring_DH_word3.png", sp, 170, 50, word("Best", "#8A55D8", "#FFFFFF"));
+  add("Spring_DH_word2.png", sp, 520, 56, word("Trade your jam for gifts", "#FF8A80", "#A51E22"));
+  add("Spring_DH_word3.png", sp, 170, 50, word("Best", "#C8A0FF", "#5E2AA8"));
   add("spring_X.png", sp, 30, 30, word("x", "#FFFFFF", "#C0392B"));
   add("Spring_DH_Arrow.png", sp, 40, 30, iconPic(Icon::Arrow));
   add("Spring_Two_Hours.png", sp, 92, 92, [](cairo_t* cr, int w, int) {

@@ -3,6 +3,7 @@
 //
 //   assetgen --out build/res [--jobs N] [--no-sounds]
 //   assetgen --contact-sheet FILE.png [--out DIR]   (every picture with its name, for review)
+//   assetgen --preview NAME FILE.png                 (one picture, for review)
 #include <cairo.h>
 
 #include <algorithm>
@@ -36,6 +37,7 @@ const char* const kSheets[] = {"eliminate", "box", "monster", "newWK"};
 struct Options {
   std::string out;
   std::string contact;
+  std::string previewName, previewFile;
   int jobs = 0;
   bool sounds = true;
 };
@@ -43,7 +45,8 @@ struct Options {
 void usage() {
   std::fprintf(stderr,
                "usage: assetgen --out DIR [--jobs N] [--no-sounds]\n"
-               "       assetgen --contact-sheet FILE.png [--out DIR]\n");
+               "       assetgen --contact-sheet FILE.png [--out DIR]\n"
+               "       assetgen --preview NAME FILE.png\n");
 }
 
 template <typename Fn>
@@ -133,10 +136,26 @@ int main(int argc, char** argv) {
     else if (a == "--contact-sheet" && i + 1 < argc) opt.contact = argv[++i];
     else if (a == "--jobs" && i + 1 < argc) opt.jobs = std::atoi(argv[++i]);
     else if (a == "--no-sounds") opt.sounds = false;
+    else if (a == "--preview" && i + 2 < argc) {
+      opt.previewName = argv[++i];
+      opt.previewFile = argv[++i];
+    }
     else {
       usage();
       return 2;
     }
+  }
+  if (!opt.previewName.empty()) {
+    // One picture as a PNG (JPEG pictures too), to look at while drawing.
+    for (const Art& a : catalogue()) {
+      if (a.name != opt.previewName) continue;
+      cairo_surface_t* s = render(a);
+      bool ok = cairo_surface_write_to_png(s, opt.previewFile.c_str()) == CAIRO_STATUS_SUCCESS;
+      cairo_surface_destroy(s);
+      return ok ? 0 : 1;
+    }
+    std::fprintf(stderr, "assetgen: no picture named %s\n", opt.previewName.c_str());
+    return 1;
   }
   if (opt.out.empty() && opt.contact.empty()) {
     usage();
