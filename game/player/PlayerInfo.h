@@ -1,0 +1,76 @@
+// The player's profile: current and highest level, coins, lives, booster counts, stars per level
+// and the sound switches. One object for the whole process; every change is stored at once through
+// SdStore, so nothing waits for a save on exit.
+#pragma once
+#include <string>
+#include <vector>
+
+class LevelData;
+
+class PlayerInfo {
+ public:
+  static constexpr int kMaxLife = 5;
+  static constexpr int kMaxLevel = 175;
+  static constexpr int kMapLevelCount = 120;
+  static constexpr int kPropCount = 3;
+
+  /// The profile, created and read from the store on the first call.
+  static PlayerInfo* getInstance();
+  /// Reads every stored field (defaults for missing keys) and sets the booster prices and keys.
+  /// Called by getInstance(); tests call it again after reopening the store.
+  void init();
+
+  virtual int getCurLevel() const { return mCurLevel; }
+  /// Memory only.
+  virtual void setCurLevel(int level) { mCurLevel = level; }
+  virtual LevelData* getCurLevelData() const { return mCurLevelData; }
+  /// Memory only; the record is owned by the level catalogue.
+  virtual void setCurLevelData(LevelData* data) { mCurLevelData = data; }
+  virtual int getMusicEnabled() const { return mMusicEnabled; }
+  virtual int getEffectEnabled() const { return mEffectEnabled; }
+  virtual int getMaxLevel() const { return mMaxLevel; }
+  virtual int getCoinNum() const { return mCoinNum; }
+  virtual int getLifeNum() const { return mLifeNum; }
+
+  /// Stars of the map level index + 1 (index 0-119); 0 for any other index.
+  int getStarNumByLevel(int index) const;
+  /// Keeps the better of the stored and the given stars for the current level (1-120 only).
+  void saveCurLevelStarNum(int stars);
+  /// Max level = current level + 1, at most 175.
+  void saveMaxLevel();
+  /// Coins change without a lower limit; callers check the balance and refresh labels themselves.
+  void addCoin(int n);
+  void costCoin(int n);
+  /// Lives + n within 0-5; sends "refreshLife".
+  void addLife(int n);
+  /// One life less (not below 0) unless unlimited lives run; host message 267 at the last life.
+  void costLife();
+  /// The cached count of booster id (0 glass jar, 1 donut, 2 ice); 0 for other ids.
+  int getPropNumById(int id) const;
+  /// Uses one booster: from stock, or paid with coins when none is left.
+  void costProp(int id);
+  /// Coin price of booster id (80, 70, 90); 0 for other ids.
+  int getPropPrice(int id) const;
+  /// Stored key of booster id ("prop_bottle", "prop_donut", "prop_ice"); "" for other ids.
+  std::string getPropKey(int id) const;
+  void saveMusicEnabled(bool on);
+  void saveEffectEnabled(bool on);
+
+ /// Reloads the cached booster counts from the store (grants change the stored counts).
+  void reloadPropNums();
+
+ private:
+  PlayerInfo() = default;
+
+  int mCurLevel = 0;
+  LevelData* mCurLevelData = nullptr;
+  int mMusicEnabled = 1;
+  int mEffectEnabled = 1;
+  int mMaxLevel = 1;
+  int mCoinNum = 100;
+  int mLifeNum = kMaxLife;
+  int mPropNumArr[kPropCount] = {3, 3, 3};
+  int mStarNumArr[kMapLevelCount] = {};
+  int mPropPriceArr[kPropCount] = {80, 70, 90};
+  std::vector<std::string> mPropKeyArr;
+};

@@ -1,0 +1,27 @@
+// The scrambled entries of the stored settings: the key name is stored as "a" + the hex of its
+// bytes and the value as text in the game's base64 form (BaseData). Every save flushes the
+// key-value store at once, so progress is on disk the moment it changes.
+#pragma once
+#include <string>
+
+class SdStore {
+ public:
+  /// Longest key name stored under its own key; longer names all map to the empty key.
+  static constexpr unsigned kMaxKeyLength = 100;
+
+  /// The stored key of a name ("abc" -> "a616263"), in a static buffer the next call overwrites.
+  static const char* ecryptKey(const char* name);
+  static void saveIntegerDataToSD(const char* name, int value);
+  static void saveStringDataToSD(const char* name, const char* text);
+  /// The stored integer, def when the key is missing; a value that is not a number reads as 0.
+  static int getIntegerDataFromSD(const char* name, int def);
+  static std::string getStringDataFromSD(const char* name, const char* def);
+
+  /// The encoded form of a value text (what is written to the key-value store).
+  static std::string encodeValue(const std::string& text);
+  /// The value text of an encoded form.
+  static std::string decodeValue(const std::string& stored);
+  /// Integer reading of a decoded text: leading blanks, optional sign, digits; anything else 0,
+  /// values beyond the int range clamp to it.
+  static int textToInt(const std::string& text);
+};

@@ -1,0 +1,324 @@
+#include "player/TimeSystem.h"
+
+#include <cstdio>
+#include <tuple>
+
+#include "engine/base/Log.h"
+#include "engine/base/WallClock.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scheduler.h"
+#include "engine/io/KeyValueStore.h"
+#include "player/PlayerInfo.h"
+#include "player/SdStore.h"
+
+int TimeSystem::mCurOneLifeTime = 0;
+int TimeSystem::mIsInUnlimited = 0;
+int TimeSystem::mCurUnlimitedTime = 0;
+int TimeSystem::mIsInColdTime = 0;
+int TimeSystem::mCurColdTime = 0;
+int TimeSystem::count = 0;
+bool TimeSystem::sRunning = false;
+
+namespace {
+
+const char* const kTickKey = "TimeSystem::updateTime";
+
+// Columns 0-4 are the same every day; 5-8 change with the day of the month modulo 7.
+const int kNewYearStageArr[7][9] = {
+    {101, 176, 177, 178, 179, 64, 75, 86, 97}, {101, 176, 177, 178, 179, 66, 77, 88, 99},
+    {101, 176, 177, 178, 179, 68, 79, 80, 91}, {101, 176, 177, 178, 179, 61, 72, 83, 92},
+    {101, 176, 177, 178, 179, 60, 71, 82, 93}, {101, 176, 177, 178, 179, 65, 74, 84, 90},
+    {101, 176, 177, 178, 179, 67, 76, 85, 98},
+};
+
+std::tuple<int, int, int> dayOf(const struct tm& t) { return {t.tm_year, t.tm_mon, t.tm_mday}; }
+std::tuple<int, int, int, int, int, int> momentOf(const struct tm& t) {
+  return {t.tm_year, t.tm_mon, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec};
+}
+
+fz::KeyValueStore* store() { return fz::KeyValueStore::getInstance(); }
+
+void saveBool(const char* key, bool v) {
+  store()->setBool(key, v);
+  store()->flush();
+}
+
+void saveInt(const char* key, int v) {
+  store()->setInt(key, v);
+  store()->flush();
+}
+
+}  // namespace
+
+TimeSystem* TimeSystem::getInstance() {
+  static TimeSystem* sInstance = [] {
+    auto* t = new TimeSystem();
+    loadState();
+    return t;
+  }();
+  return sInstance;
+}
+
+void TimeSystem::loadState() {
+  mIsInUnlimited = SdStore::getIntegerDataFromSD("is_in_unlimited", 0);
+  mIsInColdTime = SdStore::getIntegerDataFromSD("is_in_coldtime", 0);
+  mCurUnlimitedTime = SdStore::getIntegerDataFromSD("unlimited_time_count", 0);
+  mCurOneLifeTime = SdStore::getIntegerDataFromSD("life_time_count", 0);
+  mCurColdTime = SdStore::getIntegerDataFromSD("cold_time_count", 0);
+  count = SdStore::getIntegerDataFromSD("count", 0);
+}
+
+bool TimeSystem::isRunning() { return sRunning; }
+
+struct tm TimeSystem::getCurrentDate() {
+  time_t now = time_t(fz::WallClock::nowSeconds());
+  struct tm t{};
+  localtime_r(&now, &t);
+  return t;
+}
+
+struct tm TimeSystem::getLastLoginDate() {
+  struct tm now = getCurrentDate();
+  struct tm t = now;
+  t.tm_year = SdStore::getIntegerDataFromSD("latest_login_year", now.tm_year);
+  t.tm_mon = SdStore::getIntegerDataFromSD("latest_login_month", now.tm_mon);
+  t.tm_mday = SdStore::getIntegerDataFromSD("latest_login_day", now.tm_mday);
+  t.tm_hour = SdStore::getIntegerDataFromSD("latest_login_hour", now.tm_hour);
+  t.tm_min = SdStore::getIntegerDataFromSD("latest_login_min", now.tm_min);
+  t.tm_sec = SdStore::getIntegerDataFromSD("latest_login_sec", now.tm_sec);
+  mIsInUnlimited = SdStore::getIntegerDataFromSD("is_in_unlimited", 0);
+  mIsInColdTime = SdStore::getIntegerDataFromSD("is_in_coldtime", 0);
+  return t;
+}
+
+void TimeSystem::savecurrentdate2() {
+  struct tm now = getCurrentDate();
+  SdStore::saveIntegerDataToSD("latest_login_year", now.tm_year);
+  SdStore::saveIntegerDataToSD("latest_login_month", now.tm_mon);
+  SdStore::saveIntegerDataToSD("latest_login_day", now.tm_mday);
+  SdStore::saveIntegerDataToSD("latest_login_hour", now.tm_hour);
+  SdStore::saveIntegerDataToSD("latest_login_min", now.tm_min);
+  SdStore::saveIntegerDataToSD("latest_login_sec", now.tm_sec);
+  SdStore::saveIntegerDataToSD("unlimited_time_count", mCurUnlimitedTime);
+  SdStore::saveIntegerDataToSD("life_time_count", mCurOneLifeTime);
+  SdStore::saveIntegerDataToSD("cold_time_count", mCurColdTime);
+  SdStore::saveIntegerDataToSD("count", count);
+}
+
+int TimeSystem::getDaysInMonth(int month, int yearSince1900) {
+  static const int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (month < 0 || month > 11) return 31;
+  if (month != 1) return kDays[month];
+  int y = yearSince1900 + 1900;
+  bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+  return leap ? 29 : 28;
+}
+
+bool TimeSystem::isNextDay(const struct tm& stored, const struct tm& now) {
+  // A change of year never counts: the cycle starts over on the first of January.
+  if (stored.tm_year != now.tm_year) return false;
+  if (stored.tm_mon == now.tm_mon) return now.tm_mday == stored.tm_mday + 1;
+  return now.tm_mday == 1 && now.tm_mon == stored.tm_mon + 1 &&
+         stored.tm_mday == getDaysInMonth(stored.tm_mon, now.tm_year);
+}
+
+void TimeSystem::endColdTime() {
+  mIsInColdTime = 0;
+  mCurColdTime = 0;
+  SdStore::saveIntegerDataToSD("is_in_coldtime", 0);
+}
+
+void TimeSystem::endUnlimited() {
+  mIsInUnlimited = 0;
+  mCurUnlimitedTime = 0;
+  SdStore::saveIntegerDataToSD("is_in_unlimited", 0);
+}
+
+void TimeSystem::creditElapsed(int elapsed) {
+  if (mIsInUnlimited) {
+    mCurUnlimitedTime += elapsed;
+    if (mCurUnlimitedTime >= mUnlimitedTimeCount) endUnlimited();
+  } else {
+    PlayerInfo* player = PlayerInfo::getInstance();
+    long long total = (long long)elapsed + mCurOneLifeTime;
+    player->addLife(int(total / mOneLifeTimeCount));
+    mCurOneLifeTime = player->getLifeNum() >= PlayerInfo::kMaxLife ? 0 : int(total % mOneLifeTimeCount);
+  }
+  if (mIsInColdTime) {
+    mCurColdTime += elapsed;
+    // The cold time was counted when it started; ending it does not count it again.
+    if (mCurColdTime >= mUnlimitedTimeCount1) endColdTime();
+  }
+}
+
+void TimeSystem::start() {
+  fz::Director::getInstance()->getScheduler()->schedule([](float dt) { updateTime(dt); }, getInstance(), 1.0f,
+                                                        kTickKey);
+  sRunning = true;
+
+  struct tm now = getCurrentDate();
+  struct tm last = getLastLoginDate();
+  mCurUnlimitedTime = SdStore::getIntegerDataFromSD("unlimited_time_count", 0);
+  mCurOneLifeTime = SdStore::getIntegerDataFromSD("life_time_count", 0);
+  mCurColdTime = SdStore::getIntegerDataFromSD("cold_time_count", 0);
+  count = SdStore::getIntegerDataFromSD("count", 0);
+
+  // A stored moment later than now means the clock was set back: nothing is credited, nothing is
+  // taken away and the calendar is left alone; the save below stores the clock's time.
+  bool clockSetBack = momentOf(last) > momentOf(now);
+  bool newDay = dayOf(last) < dayOf(now);
+  if (clockSetBack) {
+    fz::logDebug("timer: stored date is later than the clock, nothing credited");
+  } else if (std::make_pair(last.tm_year, last.tm_mon) < std::make_pair(now.tm_year, now.tm_mon)) {
+    // Away since an earlier month: a running period starts over from its full length.
+    mCurUnlimitedTime = 0;
+    mCurOneLifeTime = 0;
+    mCurColdTime = 0;
+    count = 0;
+    PlayerInfo::getInstance()->addLife(PlayerInfo::kMaxLife);
+  } else {
+    if (last.tm_mday < now.tm_mday) {
+      endColdTime();
+      count = 0;
+    }
+    int elapsed = (now.tm_mday - last.tm_mday) * 86400 + (now.tm_hour - last.tm_hour) * 3600 +
+                  (now.tm_min - last.tm_min) * 60 + (now.tm_sec - last.tm_sec);
+    if (elapsed > 0) creditElapsed(elapsed);
+  }
+
+  fz::KeyValueStore* kv = store();
+  if (kv->getBool("isOnePlayNewYear", true)) {
+    resetDailyEventState(now.tm_mday);
+    saveBool("isOnePlayNewYear", false);
+  }
+  if (!clockSetBack && newDay) {
+    resetDailyEventState(now.tm_mday);
+    saveBool("AlreadyReceiveReward", false);
+    int day = kv->getInt("ReceiveRewardDay", 1);
+    if (isNextDay(last, now)) {
+      saveInt("ReceiveRewardDay", day >= 7 ? 1 : day + 1);
+    } else {
+      saveInt("ReceiveRewardDay", 1);
+    }
+  }
+  savecurrentdate2();
+}
+
+void TimeSystem::stop() {
+  if (TimeSystem* self = getInstance()) fz::Director::getInstance()->getScheduler()->unschedule(kTickKey, self);
+  sRunning = false;
+  saveCurrentDate();
+}
+
+void TimeSystem::startNewRewardDay() {
+  fz::KeyValueStore* kv = store();
+  saveBool("AlreadyReceiveReward", false);
+  int day = kv->getInt("ReceiveRewardDay", 1);
+  saveInt("ReceiveRewardDay", day >= 7 ? 1 : day + 1);
+}
+
+void TimeSystem::saveCurrentDate() {
+  struct tm now = getCurrentDate();
+  struct tm last = getLastLoginDate();
+  // The day changed while the game was in the foreground (a clock set back is not a new day).
+  if (dayOf(last) < dayOf(now)) {
+    startNewRewardDay();
+    resetDailyEventState(now.tm_mday);
+    // The day's cold times start over as they do at a start on a new day.
+    endColdTime();
+    count = 0;
+  }
+  savecurrentdate2();
+}
+
+void TimeSystem::resetDailyEventState(int dayOfMonth) {
+  fz::KeyValueStore* kv = store();
+  kv->setInt("newYearMaxLevel", 0);
+  kv->setInt("SpringShareNumber", 1);
+  kv->setInt("oneDayPlayNumber", 2);
+  kv->setBool("DayLoadCanShare", true);
+  kv->setBool("liveCanShare", true);
+  for (int i = 0; i < 10; ++i) {
+    char key[40];
+    std::snprintf(key, sizeof key, "showRedPackageAniamte%d", i);
+    kv->setBool(key, true);
+  }
+  kv->setBool("canReceiveNengLi", true);
+  kv->flush();
+  setNewYaerLevel(dayOfMonth);
+}
+
+int TimeSystem::getNewYearStage(int row, int stage) {
+  if (row < 0 || row > 6 || stage < 0 || stage > 8) return 0;
+  return kNewYearStageArr[row][stage];
+}
+
+void TimeSystem::setNewYaerLevel(int dayOfMonth) {
+  int row = ((dayOfMonth % 7) + 7) % 7;
+  fz::KeyValueStore* kv = store();
+  for (int i = 0; i < 9; ++i) {
+    char key[32];
+    std::snprintf(key, sizeof key, "newYearLevel%d", i);
+    kv->setInt(key, kNewYearStageArr[row][i]);
+  }
+  kv->flush();
+}
+
+void TimeSystem::updateTime(float /*dt*/) {
+  if (mIsInColdTime) {
+    ++mCurColdTime;
+    if (mCurColdTime >= mUnlimitedTimeCount1) endColdTime();
+  }
+  if (mIsInUnlimited) {
+    ++mCurUnlimitedTime;
+    if (mCurUnlimitedTime >= mUnlimitedTimeCount) endUnlimited();
+    return;  // no life comes back while lives are unlimited
+  }
+  PlayerInfo* player = PlayerInfo::getInstance();
+  if (player->getLifeNum() >= PlayerInfo::kMaxLife) {
+    mCurOneLifeTime = 0;
+    return;
+  }
+  ++mCurOneLifeTime;
+  if (mCurOneLifeTime >= mOneLifeTimeCount) {
+    mCurOneLifeTime = 0;
+    player->addLife(1);
+  }
+}
+
+bool TimeSystem::getIsInUnlimitedTime() { return mIsInUnlimited != 0; }
+bool TimeSystem::getIsInColdTime() { return mIsInColdTime != 0; }
+bool TimeSystem::getIsCount() { return count < kMaxColdTimesPerDay; }
+
+void TimeSystem::startUnlimitedLivesMode() {
+  mIsInUnlimited = 1;
+  mCurUnlimitedTime = 0;
+}
+
+void TimeSystem::startUnlimitedLivesMode1() {
+  mIsInColdTime = 1;
+  mCurColdTime = 0;
+  ++count;
+}
+
+void TimeSystem::getCurDisplayTime(int& minutes, int& seconds) {
+  int left = 0;
+  if (mIsInUnlimited) {
+    left = mUnlimitedTimeCount - mCurUnlimitedTime;
+  } else if (PlayerInfo::getInstance()->getLifeNum() >= PlayerInfo::kMaxLife) {
+    left = 0;
+  } else {
+    left = mOneLifeTimeCount - mCurOneLifeTime;
+  }
+  if (left < 0) left = 0;
+  minutes = left / 60;
+  seconds = left % 60;
+}
+
+void TimeSystem::getCurDisplayTime1(int& minutes, int& seconds) {
+  if (!mIsInColdTime) return;
+  int left = mUnlimitedTimeCount1 - mCurColdTime;
+  if (left < 0) left = 0;
+  minutes = left / 60;
+  seconds = left % 60;
+}
