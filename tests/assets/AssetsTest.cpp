@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/io/Plist.h"
+#include "engine/scene/LabelFont.h"
 
 namespace fs = std::filesystem;
 
@@ -220,6 +221,10 @@ TEST_F(Assets, BitmapFontsHaveTheirPageAndDigits) {
         chars[std::stoi(m[1])] = {std::stoi(m[2]), std::stoi(m[3]), std::stoi(m[4]), std::stoi(m[5])};
     }
     ASSERT_FALSE(page.empty());
+    // The engine's own reader accepts it.
+    fz::BMFont parsed;
+    std::string error;
+    EXPECT_TRUE(fz::BMFont::parse(readFile(p), parsed, error)) << error;
     PngSize png;
     ASSERT_TRUE(readPngSize(p.parent_path() / page, png)) << page;
     EXPECT_EQ(png.w, scaleW);
@@ -235,6 +240,16 @@ TEST_F(Assets, BitmapFontsHaveTheirPageAndDigits) {
     }
   }
   EXPECT_EQ(fonts, 6);
+}
+
+TEST_F(Assets, TrueTypeFontsLoadInTheEngine) {
+  for (const char* name : {"w9_BG.TTF", "fonts/Marker Felt.ttf"}) {
+    auto it = manifest.find(name);
+    ASSERT_NE(it, manifest.end()) << name;
+    auto font = fz::TtfFont::loadPath((fs::path(FZ_RES_DIR) / it->second).string());
+    ASSERT_TRUE(font) << name;
+    for (char c : std::string("0Aa:")) EXPECT_TRUE(font->hasGlyph(static_cast<uint32_t>(c))) << name << " " << c;
+  }
 }
 
 // MP3 frames start with an ID3 tag or an 11-bit frame sync; the tunes last 20 to 40 seconds
