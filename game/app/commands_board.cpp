@@ -1,0 +1,97 @@
+// Script commands that open boards and print them: `level N`, `map PATH`, the record overrides
+// `show LIST`, `targets LIST` and `moves N` (they apply to the next board opened), and `board`.
+// A board that cannot be opened stops the run with exit code 4 and the reason on stderr.
+#include <cstdlib>
+#include <string>
+
+#include "ScriptRegistry.h"
+#include "board/BoardHost.h"
+#include "board/BoardJson.h"
+#include "board/GameMap.h"
+#include "level/GameData.h"
+
+namespace {
+
+constexpr int kRefused = 4;
+
+BoardHost::Overrides& pending() {
+  static BoardHost::Overrides overrides;
+  return overrides;
+}
+
+bool parseInt(const std::string& text, int& out) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  long v = std::strtol(text.c_str(), &end, 10);
+  if (*end != '\0' || v < -1000000 || v > 1000000) return false;
+  out = int(v);
+  return true;
+}
+
+int usage(ScriptContext& ctx, const std::string& text) {
+  ctx.report(text);
+  return 2;
+}
+
+ScriptCommandRegistrar levelCommand("level", [](ScriptContext& ctx, const std::vector<std::string>& args) {
+  int level = 0;
+  if (args.size() != 2 || !parseInt(args[1], level)) return usage(ctx, "usage: level N");
+  std::string error;
+  BoardHost::Overrides overrides = pending();
+  pending() = {};
+  if (!BoardHost::openLevel(level, overrides, &error)) {
+    ctx.report(error);
+    return kRefused;
+  }
+  return 0;
+});
+
+ScriptCommandRegistrar mapCommand("map", [](ScriptContext& ctx, const std::vector<std::string>& args) {
+  if (args.size() != 2) return usage(ctx, "usage: map PATH");
+  std::string error;
+  BoardHost::Overrides overrides = pending();
+  pending() = {};
+  if (!BoardHost::openMap(args[1], overrides, &error)) {
+    ctx.report(error);
+    return kRefused;
+  }
+  return 0;
+});
+
+ScriptCommandRegistrar showCommand("show", [](ScriptContext& ctx, const std::vector<std::string>& args) {
+  if (args.size() != 2) return usage(ctx, "usage: show ID:WEIGHT,...");
+  std::vector<ShowElem> show;
+  std::string error;
+  if (!GameData::parseShowList(args[1], show, &error)) return usage(ctx, "show: " + error);
+  pending().show = show;
+  return 0;
+});
+
+ScriptCommandRegistrar targetsCommand("targets", [](ScriptContext& ctx, const std::vector<std::string>& args) {
+  if (args.size() != 2) return usage(ctx, "usage: targets ID:COUNT,...");
+  std::vector<Target> targets;
+  std::string error;
+  if (!GameData::parseTargetList(args[1], targets, &error)) return usage(ctx, "targets: " + error);
+  pending().targets = targets;
+  return 0;
+});
+
+ScriptCommandRegistrar movesCommand("moves", [](ScriptContext& ctx, const std::vector<std::string>& args) {
+  int moves = 0;
+  if (args.size() != 2 || !parseInt(args[1], moves) || moves < 0) return usage(ctx, "usage: moves N");
+  pending().moves = moves;
+  return 0;
+});
+
+ScriptCommandRegistrar boardCommand("board", [](ScriptContext& ctx, const std::vector<std::string>& args) {
+  if (args.size() != 1) return usage(ctx, "usage: board");
+  GameMap* map = GameMap::getGameMap();
+  if (!map) {
+    ctx.report("board: no board is open");
+    return kRefused;
+  }
+  ctx.printJson(boardToJson(map));
+  return 0;
+});
+
+}  // namespace

@@ -1,0 +1,123 @@
+#include "board/BoardHost.h"
+
+#include <cstdio>
+
+#include "board/GameMap.h"
+#include "board/KernelGame.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SpriteFrame.h"
+#include "level/GameData.h"
+#include "level/GameInfo.h"
+#include "player/PlayerInfo.h"
+
+namespace {
+
+// The level scene's drawing order of its layers.
+constexpr int kZBoard = 4097;
+constexpr int kZGameInfo = 4099;
+
+// The record the current board plays with when it is not a catalogue record as it stands.
+std::unique_ptr<LevelData>& ownRecord() {
+  static std::unique_ptr<LevelData> record;
+  return record;
+}
+
+void setError(std::string* error, const std::string& text) {
+  if (error) *error = text;
+}
+
+std::unique_ptr<LevelData> plainRecord() {
+  auto data = std::make_unique<LevelData>();
+  data->setMoveNum(20);
+  data->setShowElements({{18, 1}, {19, 1}, {20, 1}, {21, 1}, {22, 1}});
+  return data;
+}
+
+void applyOverrides(LevelData& data, const BoardHost::Overrides& o) {
+  if (o.show) data.setShowElements(*o.show);
+  if (o.targets) data.setTargets(*o.targets);
+  if (o.moves) data.setMoveNum(*o.moves);
+}
+
+// Makes `data` the current record, keeping ownership when it is not the catalogue's.
+void makeCurrent(int level, LevelData* catalogueRecord, std::unique_ptr<LevelData> own) {
+  PlayerInfo* player = PlayerInfo::getInstance();
+  player->setCurLevel(level);
+  // The previous own record may still be the one the running board reads until it is replaced,
+  // so keep it alive until the new one is installed.
+  std::unique_ptr<LevelData> previous = std::move(ownRecord());
+  ownRecord() = std::move(own);
+  player->setCurLevelData(ownRecord() ? ownRecord().get() : catalogueRecord);
+  previous.reset();
+}
+
+}  // namespace
+
+void BoardHost::loadBoardSheets() {
+  fz::SpriteFrameCache* cache = fz::SpriteFrameCache::getInstance();
+  for (const char* sheet : {"eliminate.plist", "box.plist", "monster.plist", "newWK.plist"}) {
+    if (!cache->isSpriteFramesWithFileLoaded(sheet)) cache->addSpriteFramesWithFile(sheet);
+  }
+}
+
+bool BoardHost::openLevel(int level, const Overrides& overrides, std::string* error) {
+  GameData* data = GameData::getInstance();
+  LevelData* record = data->getLevelDataByLevel(level - 1);
+  if (!record) {
+    std::string why = data->getRefusal(level - 1);
+    if (why.empty()) why = "there is no such level";
+    setError(error, "level " + std::to_string(level) + " cannot start: " + why);
+    fz::logDebug("%s", error ? error->c_str() : why.c_str());
+    return false;
+  }
+  std::unique_ptr<LevelData> own;
+  if (!overrides.empty()) {
+    own = std::make_unique<LevelData>(*record);
+    applyOverrides(*own, overrides);
+  }
+  makeCurrent(level, record, std::move(own));
+  char file[32];
+  std::snprintf(file, sizeof file, "level%d.tmx", level);
+  return openBoard(file, error);
+}
+
+bool BoardHost::openMap(const std::string& file, const Overrides& overrides, std::string* error) {
+  PlayerInfo* player = PlayerInfo::getInstance();
+  LevelData* current = player->getCurLevelData();
+  std::unique_ptr<LevelData> own = current ? std::make_unique<LevelData>(*current) : plainRecord();
+  applyOverrides(*own, overrides);
+  makeCurrent(current ? player->getCurLevel() : 1, nullptr, std::move(own));
+  return openBoard(file, error);
+}
+
+bool BoardHost::openBoard(const std::string& file, std::string* error) {
+  loadBoardSheets();
+  // A board that fails to open leaves the board that was live before it live.
+  GameMap* previousMap = GameMap::mGameMap;
+  GameInfo* previousInfo = GameInfo::mGameInfo;
+  auto refuse = [&](const std::string& why) {
+    GameMap::mGameMap = previousMap;
+    GameInfo::mGameInfo = previousInfo;
+    setError(error, why);
+    return false;
+  };
+  fz::Scene* scene = fz::Scene::create();
+  GameMap* map = GameMap::create(file);
+  if (!map) return refuse("board " + file + " cannot be opened (see the log line above)");
+  scene->addChild(map, kZBoard);
+  GameInfo* info = GameInfo::create();
+  if (!info) return refuse("the level's play state cannot be made (no current record)");
+  scene->addChild(info, kZGameInfo);
+  KernelGame* kernel = KernelGame::getInstance();
+  kernel->setIsKeyboard(true);
+  kernel->setIsHaveIce(false);
+  kernel->setIsCanTouch(true);
+  kernel->initDropLogic();
+  if (!kernel->initMap(file)) return refuse("board " + file + " cannot be built");
+  fz::Director* director = fz::Director::getInstance();
+  if (director->getRunningScene()) director->replaceScene(scene);
+  else director->runWithScene(scene);
+  return true;
+}

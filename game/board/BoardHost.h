@@ -1,0 +1,35 @@
+// Opens a level's board without the level scene: the board layer and the play state in a plain
+// scene, reached through the same accessors the board code uses (GameMap::getGameMap,
+// GameInfo::getGameInfo). The script harness and the tests open levels and custom maps with it.
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "level/LevelData.h"
+
+class BoardHost {
+ public:
+  /// Fields that replace the record's for the next board opened.
+  struct Overrides {
+    std::optional<std::vector<ShowElem>> show;
+    std::optional<std::vector<Target>> targets;
+    std::optional<int> moves;
+    bool empty() const { return !show && !targets && !moves; }
+  };
+
+  /// Makes `level` current with its catalogue record (overridden by `overrides`) and opens its
+  /// board "level%d.tmx". False and a reason when the record or the map is refused.
+  static bool openLevel(int level, const Overrides& overrides, std::string* error);
+  /// Opens a board from any map file as the current level: with the current record when a level
+  /// was opened before, else a plain record of level 1 (no tutorial, 20 moves, the five plain
+  /// colours at equal weight, no goals); `overrides` replace its fields.
+  static bool openMap(const std::string& file, const Overrides& overrides, std::string* error);
+
+  /// Loads the four element sheets when they are not loaded yet.
+  static void loadBoardSheets();
+
+ private:
+  static bool openBoard(const std::string& file, std::string* error);
+};

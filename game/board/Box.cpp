@@ -1,0 +1,117 @@
+#include "board/Box.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "board/BoardSprite.h"
+#include "board/KernelGame.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random48.h"
+#include "level/GameInfo.h"
+#include "level/LevelData.h"
+#include "player/PlayerInfo.h"
+#if __has_include("engine/scene/Label.h")
+#include "engine/scene/Label.h"
+#define FZ_BOX_HAS_LABEL 1
+#endif
+
+namespace {
+
+constexpr int kPeanutType = 23;
+
+void setLabelText(fz::Node* label, const std::string& text) {
+#ifdef FZ_BOX_HAS_LABEL
+  if (auto* l = dynamic_cast<fz::Label*>(label)) l->setString(text);
+#else
+  if (label) label->setName(text);
+#endif
+}
+
+}  // namespace
+
+Box* Box::create(int row, int col, int type) { return fz::createAuto<Box>(row, col, type); }
+
+bool Box::init(int row, int col, int type) {
+  const std::string image = KernelGame::getImageNameByType(type);
+  fz::SpriteFrame* frame = getBoardFrame(image);
+  if (!frame || !initWithSpriteFrame(frame)) return false;
+  setResourceName(image);
+  mBoxType = type;
+  mBoxRow = row;
+  mBoxCol = col;
+  setLocalZOrder(type);
+  setAnchorPoint(fz::Vec2(0.5f, 0));
+  if (KernelGame::isBearBoxType(type)) {
+#ifdef FZ_BOX_HAS_LABEL
+    fz::Node* label = fz::Label::createWithBMFont("bear_num.fnt", "");
+#else
+    fz::Node* label = fz::Node::create();
+#endif
+    if (label) {
+      label->setPosition(getContentSize().width - 20, 10);
+      addChild(label);
+      mBearLabel = label;
+    }
+  }
+  return true;
+}
+
+Box* Box::randomCreate(int row, int col) {
+  LevelData* data = PlayerInfo::getInstance()->getCurLevelData();
+  if (!data) {
+    fz::logDebug("Box::randomCreate(%d, %d): no current level record", row, col);
+    return nullptr;
+  }
+  const std::vector<ShowElem> show = data->getShowElements();
+  std::vector<long> sums;
+  long total = 0;
+  for (const ShowElem& e : show) {
+    total += std::max(e.weight, 0);
+    sums.push_back(total);
+  }
+  if (total <= 0) {
+    // The catalogue refuses such a list; a record made elsewhere must not divide by zero here.
+    fz::logDebug("Box::randomCreate(%d, %d): the shown elements have no weight", row, col);
+    return nullptr;
+  }
+  const long r = fz::Random48::lrand48() % total;
+  int type = show.back().type;
+  for (size_t i = 0; i < show.size(); ++i) {
+    if (sums[i] > r) {
+      type = show[i].type;
+      break;
+    }
+  }
+  GameInfo* info = GameInfo::getGameInfo();
+  if (info && info->isAddHuaSheng() && fz::Random48::lrand48() % 10 < 2) {
+    Box* peanut = create(row, col, kPeanutType);
+    if (peanut) info->setHuaShengNum(info->getHuaShengNum() + 1);
+    return peanut;
+  }
+  return create(row, col, type);
+}
+
+void Box::refreshBearLabel(int n) {
+  if (!mBearLabel) return;
+  char text[16];
+  std::snprintf(text, sizeof text, "%d", std::max(n, 0));
+  setLabelText(mBearLabel, text);
+}
+
+void Box::recoverBearLabel() { refreshBearLabel(mBearNum); }
+
+std::string Box::getBearLabelText() const {
+  if (!mBearLabel) return "";
+#ifdef FZ_BOX_HAS_LABEL
+  if (auto* l = dynamic_cast<fz::Label*>(mBearLabel)) return l->getString();
+#endif
+  return mBearLabel->getName();
+}
+
+void Box::showSpecialIcon() {
+  if (mSpecialIcon) mSpecialIcon->setVisible(true);
+}
+
+void Box::hideSpecialIcon() {
+  if (mSpecialIcon) mSpecialIcon->setVisible(false);
+}

@@ -1,0 +1,69 @@
+// An element on the board: a bear, soda, jelly or the peanut, possibly carrying a special effect.
+// It is a sprite anchored at its bottom middle and a child of the board node; the board's element
+// array points at it. Its row and column always equal its slot in that array.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/scene/Sprite.h"
+
+class Box : public fz::Sprite {
+ public:
+  /// An element of `type` at (row, col); nullptr when its picture is missing.
+  static Box* create(int row, int col, int type);
+  /// An element drawn from the current level's shown-elements list by weight, or a peanut while
+  /// the level still takes peanuts (one draw in five). nullptr when the level has no usable list
+  /// or the picture is missing.
+  static Box* randomCreate(int row, int col);
+  bool init(int row, int col, int type);
+
+  virtual int getBoxType() const { return mBoxType; }
+  virtual int getBoxState() const { return mBoxState; }
+  virtual void setBoxState(int state) { mBoxState = state; }
+  virtual int getBoxEffect() const { return mBoxEffect; }
+  virtual void setBoxEffect(int effect) { mBoxEffect = effect; }
+  virtual int getTempBoxEffect() const { return mTempBoxEffect; }
+  virtual void setTempBoxEffect(int effect) { mTempBoxEffect = effect; }
+  virtual int getBoxRow() const { return mBoxRow; }
+  virtual void setBoxRow(int row) { mBoxRow = row; }
+  virtual int getBoxCol() const { return mBoxCol; }
+  virtual void setBoxCol(int col) { mBoxCol = col; }
+  virtual int getBearNum() const { return mBearNum; }
+  virtual void setBearNum(int n) { mBearNum = n; }
+  virtual int getBombNum() const { return mBombNum; }
+  virtual void setBombNum(int n) { mBombNum = n; }
+  virtual fz::Node* getSpecialIcon() const { return mSpecialIcon; }
+  virtual void setSpecialIcon(fz::Node* icon) { mSpecialIcon = icon; }
+
+  /// The bear's label shows max(n, 0); nothing for elements without a label.
+  void refreshBearLabel(int n);
+  /// The bear's label shows its real number again.
+  void recoverBearLabel();
+  /// The label's text ("" when the element has no label).
+  std::string getBearLabelText() const;
+  fz::Node* getBearLabel() const { return mBearLabel; }
+
+  void showSpecialIcon();
+  void hideSpecialIcon();
+  bool getIsIconTurned() const { return mIsIconTurned; }
+
+  /// Queues a cell (row in x, column in y) the element will pass when it next moves.
+  void addMovePoint(const fz::Vec2& cell) { mMovePoints.push_back(cell); }
+  const std::vector<fz::Vec2>& getMovePoints() const { return mMovePoints; }
+  void clearMovePoints() { mMovePoints.clear(); }
+
+ protected:
+  int mBoxType = 0;
+  int mBoxState = 0;
+  int mBoxEffect = 0;
+  int mTempBoxEffect = 0;
+  int mBoxRow = 0;
+  int mBoxCol = 0;
+  int mBearNum = 0;
+  int mBombNum = 1;
+  fz::Node* mSpecialIcon = nullptr;      // child of this element
+  fz::Node* mTempSpecialIcon = nullptr;  // child of this element
+  fz::Node* mBearLabel = nullptr;        // child of this element (bears only)
+  bool mIsIconTurned = false;
+  std::vector<fz::Vec2> mMovePoints;
+};

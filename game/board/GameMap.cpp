@@ -1,0 +1,191 @@
+#include "board/GameMap.h"
+
+#include "board/BoardSprite.h"
+#include "board/KernelGame.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/io/TmxReader.h"
+#if __has_include("engine/scene/TmxMapNode.h")
+#include "engine/scene/TmxMapNode.h"
+#define FZ_BOARD_HAS_TMX_NODE 1
+#endif
+
+GameMap* GameMap::mGameMap = nullptr;
+
+const int GameMap::mDirectionArr[8][2] = {{1, 0},  {1, -1}, {0, -1}, {-1, -1},
+                                          {-1, 0}, {-1, 1}, {0, 1},  {1, 1}};
+const int GameMap::mFourDirection[4] = {0, 4, 2, 6};
+
+GameMap* GameMap::create(const std::string& file) {
+  auto* map = new GameMap();
+  if (!map->init(file)) {
+    delete map;
+    return nullptr;
+  }
+  map->autorelease();
+  return map;
+}
+
+bool GameMap::init(const std::string& file) {
+  if (!fz::Layer::init()) return false;
+  mMapFile = file;
+  clearGrid();
+
+  fz::TmxMapInfo info;
+  if (!fz::loadTmxFile(file, info)) {
+    fz::logDebug("board %s cannot be read: the level does not start", file.c_str());
+    return false;
+  }
+  // The cell and element arrays, and every mask of the rules, are 9 x 9.
+  if (info.width < 1 || info.height < 1 || info.width > kMaxCols || info.height > kMaxRows) {
+    fz::logDebug("board %s is %d x %d cells; a board has 1 to %d columns and 1 to %d rows: the level does not start",
+                 file.c_str(), info.width, info.height, kMaxCols, kMaxRows);
+    return false;
+  }
+  mMapRow = info.height;
+  mMapCol = info.width;
+
+  fz::Size visible = fz::Director::getInstance()->getVisibleSize();
+  mMapNode = fz::Node::create();
+  mMapNode->setContentSize(fz::Size(mMapCol * kCellSize, mMapRow * kCellSize));
+  mMapNode->setAnchorPoint(fz::Vec2(0.5f, 0.5f));
+  mMapNode->setPosition(visible.width / 2, visible.height / 2);
+  addChild(mMapNode);
+
+#ifdef FZ_BOARD_HAS_TMX_NODE
+  if (fz::Node* tiles = fz::TmxMapNode::create(file)) {
+    mTileMap = tiles;
+    mMapNode->addChild(tiles, -1);  // the background, under everything the game adds
+  }
+#endif
+  mGameMap = this;
+  return true;
+}
+
+GameMap::~GameMap() {
+  clearGrid();
+  mMonsterArr.clear();
+  mLinkLineArr.clear();
+  if (mGameMap == this) mGameMap = nullptr;
+}
+
+bool GameMap::isValidCoord(int row, int col) const {
+  return row >= 0 && row < mMapRow && col >= 0 && col < mMapCol;
+}
+
+bool GameMap::isValidCoord(const fz::Vec2& cell) const {
+  return isValidCoord(int(cell.x), int(cell.y)) && cell.x >= 0 && cell.y >= 0;
+}
+
+Grid* GameMap::getGrid(int row, int col) const {
+  return isValidCoord(row, col) ? mGridArr[size_t(row * kMaxCols + col)] : nullptr;
+}
+
+Box* GameMap::getBox(int row, int col) const {
+  return isValidCoord(row, col) ? mBoxArr[size_t(row * kMaxCols + col)] : nullptr;
+}
+
+bool GameMap::setGrid(int row, int col, Grid* grid) {
+  if (!isValidCoord(row, col)) return false;
+  Grid*& slot = mGridArr[size_t(row * kMaxCols + col)];
+  if (slot == grid) return true;
+  if (grid) grid->retain();
+  if (slot) slot->release();
+  slot = grid;
+  return true;
+}
+
+bool GameMap::setBox(int row, int col, Box* box) {
+  if (!isValidCoord(row, col)) return false;
+  mBoxArr[size_t(row * kMaxCols + col)] = box;
+  return true;
+}
+
+fz::Vec2 GameMap::getGridPoint(int row, int col) {
+  return fz::Vec2((float(col) + 0.5f) * kCellSize, (float(row) + 0.5f) * kCellSize);
+}
+
+fz::Vec2 GameMap::getBoxPoint(int row, int col) {
+  return fz::Vec2((float(col) + 0.5f) * kCellSize, float(row) * kCellSize);
+}
+
+bool GameMap::isCanLinkInDirection(const fz::Vec2& cell, int direction) const {
+  auto hasWall = [this](int r, int c, int dir) {
+    Grid* grid = getGrid(r, c);
+    return grid && grid->isHaveLineByDir(dir);
+  };
+  return isCanLinkInDirection(hasWall, int(cell.x), int(cell.y), direction);
+}
+
+bool GameMap::isCanLinkInDirection(const std::function<bool(int, int, int)>& hasWall, int row,
+                                   int col, int direction) {
+  switch (direction) {
+    case 0: return !hasWall(row, col, 0);
+    case 4: return !hasWall(row - 1, col, 0);
+    case 2: return !hasWall(row, col - 1, 2);
+    case 6: return !hasWall(row, col, 2);
+    case 1: case 3: case 5: case 7: break;
+    default: return false;
+  }
+  const int dr = mDirectionArr[direction][0], dc = mDirectionArr[direction][1];
+  // The 2 x 2 block around the corner the step crosses, by its lower-left cell.
+  const int br = dr > 0 ? row : row - 1;
+  const int bc = dc > 0 ? col : col - 1;
+  const bool hLeft = hasWall(br, bc, 0);       // top edge of the lower-left cell
+  const bool hRight = hasWall(br, bc + 1, 0);  // top edge of the lower-right cell
+  const bool vLow = hasWall(br, bc, 2);        // right edge of the lower-left cell
+  const bool vHigh = hasWall(br + 1, bc, 2);   // right edge of the upper-left cell
+  if ((hLeft && hRight) || (vLow && vHigh)) return false;
+  // The two halves meeting at the corner that bound a cell of the block.
+  auto closes = [&](int r, int c) {
+    const bool lower = r == br, left = c == bc;
+    const bool h = left ? hLeft : hRight;
+    const bool v = lower ? vLow : vHigh;
+    return h && v;
+  };
+  return !closes(row, col) && !closes(row + dr, col + dc);
+}
+
+bool GameMap::isWin() const {
+  for (int r = 0; r < mMapRow; ++r) {
+    for (int c = 0; c < mMapCol; ++c) {
+      Grid* grid = getGrid(r, c);
+      if (!grid || grid->getIsBlank()) continue;  // holes of both kinds hold no jam
+      if (!grid->getGuoJiang()) return false;
+    }
+  }
+  return true;
+}
+
+void GameMap::pushBackMonster(Grid* grid) {
+  if (grid && !mMonsterArr.contains(grid)) mMonsterArr.pushBack(grid);
+}
+
+void GameMap::removeMonster(Grid* grid) {
+  if (grid) mMonsterArr.eraseObject(grid);
+}
+
+void GameMap::clearGrid() {
+  for (Grid*& slot : mGridArr) {
+    if (slot) slot->release();
+    slot = nullptr;
+  }
+  mBoxArr.fill(nullptr);
+}
+
+void GameMap::addHuaSheng() {
+  if (!mMapNode) return;
+  for (int c = 0; c < mMapCol; ++c) {
+    int r = 0;
+    for (; r < mMapRow; ++r) {
+      Grid* grid = getGrid(r, c);
+      if (getBox(r, c) || !grid || !grid->getIsBlank()) break;
+    }
+    if (r == mMapRow) continue;  // holes from bottom to top: no exit
+    mMapNode->removeChildByTag(kHuaShengTag + c);
+    fz::Sprite* exit = createBoardSprite("qh_qiaokeli.png");
+    if (!exit) continue;
+    exit->setPosition((float(c) + 0.5f) * kCellSize, float(r) * kCellSize - 25);
+    mMapNode->addChild(exit, kHuaShengZOrder, kHuaShengTag + c);
+  }
+}

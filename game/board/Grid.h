@@ -1,0 +1,87 @@
+// One cell of the board: what may happen in it (link, fall, refill, hole), its covers and its
+// walls. The cell is a model object and is not drawn; its cover sprites are children of the
+// board node and the cell keeps plain pointers to them. Walls are held with a reference each.
+#pragma once
+#include "board/LineBarrier.h"
+#include "engine/base/Ref.h"
+#include "engine/scene/Sprite.h"
+
+class Grid : public fz::Ref {
+ public:
+  static Grid* create(int row, int col);
+  bool init(int row, int col);
+
+  virtual bool getIsCanLink() const { return mIsCanLink; }
+  virtual void setIsCanLink(bool on) { mIsCanLink = on; }
+  virtual bool getIsBlank() const { return mIsBlank; }
+  virtual void setIsBlank(bool on) { mIsBlank = on; }
+  virtual bool getIsCanPass() const { return mIsCanPass; }
+  virtual void setIsCanPass(bool on) { mIsCanPass = on; }
+  virtual bool getIsCanMove() const { return mIsCanMove; }
+  virtual void setIsCanMove(bool on) { mIsCanMove = on; }
+  virtual bool getIsCanAddBox() const { return mIsCanAddBox; }
+  virtual void setIsCanAddBox(bool on) { mIsCanAddBox = on; }
+  virtual fz::Sprite* getSyrup() const { return mSyrup; }
+  virtual void setSyrup(fz::Sprite* s) { mSyrup = s; }
+  virtual fz::Sprite* getGuoJiang() const { return mGuoJiang; }
+  virtual void setGuoJiang(fz::Sprite* s) { mGuoJiang = s; }
+  virtual fz::Sprite* getSugar() const { return mSugar; }
+  virtual void setSugar(fz::Sprite* s) { mSugar = s; }
+  virtual fz::Sprite* getPackage() const { return mPackage; }
+  virtual void setPackage(fz::Sprite* s) { mPackage = s; }
+  virtual fz::Sprite* getCowhide() const { return mCowhide; }
+  virtual void setCowhide(fz::Sprite* s) { mCowhide = s; }
+  virtual fz::Sprite* getMonster() const { return mMonster; }
+  virtual void setMonster(fz::Sprite* s) { mMonster = s; }
+  virtual fz::Sprite* getIce() const { return mIce; }
+  virtual void setIce(fz::Sprite* s) { mIce = s; }
+  virtual int getSyrupLife() const { return mSyrupLife; }
+  virtual void setSyrupLife(int n) { mSyrupLife = n; }
+  virtual int getSugarLife() const { return mSugarLife; }
+  virtual void setSugarLife(int n) { mSugarLife = n; }
+  virtual int getGridRow() const { return mGridRow; }
+  virtual void setGridRow(int r) { mGridRow = r; }
+  virtual int getGridCol() const { return mGridCol; }
+  virtual void setGridCol(int c) { mGridCol = c; }
+  /// A copy of the walls (each retained once more by the copy).
+  virtual fz::RefVector<LineBarrier> getLineArr() const { return mLineArr; }
+
+  /// Appends a wall and takes a reference on it.
+  void pushBackLine(LineBarrier* line);
+  bool isHaveLineByDir(int dir) const;
+  int getLineArrSize() const { return int(mLineArr.size()); }
+  /// Sugar, a package or a monster, or syrup over an empty cell: what effects damage as a cell.
+  bool isHaveBarrier() const;
+
+  /// Sugar with `life` layers (1 to 4): the base picture and one child per extra layer; the cell
+  /// takes no link, no fall and no refill while it stands.
+  void addSugar(int life);
+  /// The hidden shadow an effect preview lights (not for holes), on the live board node at z 1.
+  void addBoxShadow();
+  fz::Sprite* getBoxShadow() const { return mBoxShadow; }
+  void showBoxSelectByEffect();
+  void hideBoxSelectByEffect();
+  /// Raises the covers above the tutorial's dimmer while the cell is highlighted, and back.
+  void showGuideState();
+  void hideGuideState();
+
+ private:
+  bool mIsCanLink = true;
+  bool mIsBlank = false;
+  bool mIsCanPass = false;
+  bool mIsCanMove = true;
+  bool mIsCanAddBox = true;
+  fz::Sprite* mSyrup = nullptr;
+  fz::Sprite* mGuoJiang = nullptr;
+  fz::Sprite* mSugar = nullptr;
+  fz::Sprite* mPackage = nullptr;
+  fz::Sprite* mCowhide = nullptr;
+  fz::Sprite* mMonster = nullptr;
+  fz::Sprite* mIce = nullptr;
+  int mSyrupLife = 0;
+  int mSugarLife = 0;
+  int mGridRow = 0;
+  int mGridCol = 0;
+  fz::RefVector<LineBarrier> mLineArr;
+  fz::Sprite* mBoxShadow = nullptr;
+};

@@ -1,0 +1,90 @@
+// The board's facade: the element-type tables every rule shares (map ids, pictures, animation
+// numbers, colour matching), the process-wide board flags that scenes and dialogs set, and the six
+// logic objects of the board, made once and kept for the life of the process.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/base/Ref.h"
+
+class Box;
+class DropLogic;
+class InitMapLogic;
+class EliminateLogic;
+class SpecialLogic;
+class ResetLogic;
+class PropLogic;
+
+class KernelGame {
+ public:
+  static KernelGame* getInstance();
+
+  /// Seeds the one random generator with the wall clock in milliseconds (once, at start-up).
+  static void setSrand();
+  /// Seeds it with a fixed value (scripts and tests replay a board from a seed).
+  static void setSrand(long seed);
+
+  // ----- the element catalogue
+  /// Map id (as written in maps and in the catalogue) -> element type; 0 for ids not in the table.
+  static int getElementTypeByTMX(int id);
+  /// Animation number of the element or cover's removal, -1 when it has none.
+  static int getAnimationTypeByBoxType(int type);
+  /// Sprite-frame name of the type's picture, "" when it has none.
+  static std::string getImageNameByType(int type);
+  /// Sprite-frame name of the type's linked picture, "" when it has none.
+  static std::string getImageOfBoxSelect(int type);
+  static bool isBearBoxType(int type) { return type >= 8 && type <= 12; }
+  static bool isSodaBoxType(int type) { return type >= 13 && type <= 17; }
+  static bool isJellyBoxType(int type) { return type >= 18 && type <= 22; }
+  /// Types that stand in a cell's element slot: bears, soda, jelly and the peanut.
+  static bool isBoxType(int type) { return type >= 8 && type <= 23; }
+  /// Same colour: equal types or 5 or 10 apart (bear, soda and jelly of one colour; the peanut
+  /// thereby matches red soda and red jelly). False when either is missing.
+  static bool isSameTypeOfTwoBox(const Box* a, const Box* b);
+  static bool isSameTypeOfTwoType(int a, int b);
+
+  // ----- flags
+  virtual bool getIsCanTouch() const { return mIsCanTouch; }
+  virtual void setIsCanTouch(bool on) { mIsCanTouch = on; }
+  virtual bool getIsEliminateMonster() const { return mIsEliminateMonster; }
+  virtual void setIsEliminateMonster(bool on) { mIsEliminateMonster = on; }
+  virtual bool getIsKeyboard() const { return mIsKeyboard; }
+  virtual void setIsKeyboard(bool on) { mIsKeyboard = on; }
+  virtual bool getIsHaveIce() const { return mIsHaveIce; }
+  virtual void setIsHaveIce(bool on) { mIsHaveIce = on; }
+
+  // ----- the board
+  /// Attaches the elimination logic to the live board layer and builds the board from the map
+  /// file. False (one log line) when there is no live board layer or the map cannot be built.
+  bool initMap(const std::string& file);
+  /// Resets the per-column spawn counters of the refill.
+  void initDropLogic();
+
+  /// Elements whose effect preview has been drawn in the current pass.
+  void pushShowEffects(Box* box);
+  bool isShowEffects(const Box* box) const;
+  void clearShowEffects();
+
+  DropLogic* getDropLogic() const { return mDropLogic.get(); }
+  InitMapLogic* getInitMapLogic() const { return mInitMapLogic.get(); }
+  EliminateLogic* getEliminateLogic() const { return mEliminateLogic.get(); }
+  SpecialLogic* getSpecialLogic() const { return mSpecialLogic.get(); }
+  ResetLogic* getResetLogic() const { return mResetLogic.get(); }
+  PropLogic* getPropLogic() const { return mPropLogic.get(); }
+
+ private:
+  KernelGame();
+  ~KernelGame();
+
+  bool mIsCanTouch = true;
+  bool mIsEliminateMonster = false;
+  bool mIsKeyboard = true;
+  bool mIsHaveIce = false;
+  std::unique_ptr<DropLogic> mDropLogic;
+  std::unique_ptr<InitMapLogic> mInitMapLogic;
+  fz::RefPtr<EliminateLogic> mEliminateLogic;  // a scene-graph node, moved under each level's board
+  std::unique_ptr<SpecialLogic> mSpecialLogic;
+  std::unique_ptr<ResetLogic> mResetLogic;
+  std::unique_ptr<PropLogic> mPropLogic;
+  fz::RefVector<Box> mShowEffectsArr;
+};

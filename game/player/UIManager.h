@@ -1,0 +1,39 @@
+// The one factory of buttons and frame animations. Animations are numbered: the board names a
+// number for each element and cover, the screens for their stars, halos and boosters. The
+// factory keeps no state.
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/action/Animation.h"
+#include "engine/scene/Node.h"
+
+namespace fz {
+class Button;
+}
+
+class UIManager {
+ public:
+  static UIManager* getInstance();
+
+  /// A button showing `image`, not growing when pressed, calling onClick on a click.
+  fz::Button* createButton(const std::string& image, std::function<void(fz::Ref*)> onClick);
+  fz::Button* createButton(const std::string& normal, const std::string& pressed,
+                           std::function<void(fz::Ref*)> onClick);
+  fz::Button* createButton(const std::string& normal, const std::string& pressed,
+                           const std::string& disabled, std::function<void(fz::Ref*)> onClick);
+
+  /// Animation `type` of the catalogue with frames 1..count, each shown `delay` seconds; it puts
+  /// the sprite's previous frame back when it ends. nullptr for an unknown type or when none of
+  /// its frames can be found (each missing frame is logged and left out).
+  fz::Animate* createAnimate(int type, int count, float delay);
+
+  /// The frame names animation `type` plays for `count`, in order; empty for unknown types.
+  static std::vector<std::string> getAnimateFrameNames(int type, int count);
+  /// Whether animation `type` takes its frames from image files (else from the loaded sheets).
+  static bool isAnimateFromFile(int type);
+
+ private:
+  UIManager() = default;
+};
