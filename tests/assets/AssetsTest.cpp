@@ -76,7 +76,7 @@ class Assets : public ::testing::Test {
 };
 
 TEST_F(Assets, EveryListedNameIsGenerated) {
-  fs::path list = fs::path(FZ_SOURCE_DIR) / ".." / "shared" / "resource-names.txt";
+  fs::path list = fs::path(FZ_SOURCE_DIR) / "content" / "art" / "resource-names.txt";
   std::ifstream in(list);
   ASSERT_TRUE(in) << "cannot read the checklist " << list;
   std::vector<std::string> missing;
