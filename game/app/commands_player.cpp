@@ -1,0 +1,70 @@
+// Script commands of the player's data and the host: `store KEY` prints a stored value as the game
+// reads it, `host pay ID ok|fail` and `host video ok|fail` deliver the host's two callbacks, and
+// `host calls` prints the host calls made since the previous `host calls`. The `state` command
+// gains a "player" field with the profile and the lives timer.
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "ScriptRegistry.h"
+#include "player/HostBridge.h"
+#include "player/PlayerJson.h"
+
+namespace {
+
+using Args = std::vector<std::string>;
+
+int usage(ScriptContext& ctx, const std::string& text) {
+  ctx.report("usage: " + text);
+  return 2;
+}
+
+// A whole decimal number within int range; "", "5x" and "1e3" are refused.
+bool parseInt(const std::string& text, int& out) {
+  if (text.empty() || text.size() > 11) return false;
+  char* end = nullptr;
+  long v = std::strtol(text.c_str(), &end, 10);
+  if (*end != '\0' || v < -2147483647L - 1 || v > 2147483647L) return false;
+  out = int(v);
+  return true;
+}
+
+bool parseOutcome(const std::string& text, bool& ok) {
+  if (text == "ok") ok = true;
+  else if (text == "fail") ok = false;
+  else return false;
+  return true;
+}
+
+const ScriptCommandRegistrar kStore("store", [](ScriptContext& ctx, const Args& a) {
+  if (a.size() != 2) return usage(ctx, "store KEY");
+  ctx.printJson(PlayerJson::storedValue(a[1]));
+  return 0;
+});
+
+const ScriptCommandRegistrar kHost("host", [](ScriptContext& ctx, const Args& a) {
+  const char* kUsage = "host pay ID ok|fail | host video ok|fail | host calls";
+  if (a.size() < 2) return usage(ctx, kUsage);
+  bool ok = false;
+  if (a[1] == "pay") {
+    int id = 0;
+    if (a.size() != 4 || !parseInt(a[2], id) || !parseOutcome(a[3], ok)) return usage(ctx, "host pay ID ok|fail");
+    HostBridge::onNativePayCallback(ok, id);
+    return 0;
+  }
+  if (a[1] == "video") {
+    if (a.size() != 3 || !parseOutcome(a[2], ok)) return usage(ctx, "host video ok|fail");
+    HostBridge::onReceiveRewardCallback(ok, 8);
+    return 0;
+  }
+  if (a[1] == "calls") {
+    if (a.size() != 2) return usage(ctx, "host calls");
+    ctx.printJson(PlayerJson::hostCalls(HostBridge::takeCallJournal()));
+    return 0;
+  }
+  return usage(ctx, kUsage);
+});
+
+const StateFieldRegistrar kPlayerState("player", [] { return PlayerJson::profile(); });
+
+}  // namespace
