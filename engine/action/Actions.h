@@ -5,3 +5,4 @@
 #include "engine/action/Animation.h"
 #include "engine/action/Ease.h"
 #include "engine/action/IntervalActions.h"
+#include "engine/action/ProgressActions.h"
