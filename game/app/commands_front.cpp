@@ -1,0 +1,155 @@
+// Script commands of the front end: `press IMAGE` taps the topmost visible, enabled button whose
+// picture is IMAGE (widget buttons, menu items and picture buttons such as the promotion), and
+// `tapmap N` scrolls the level map to level N and taps its icon. The `state` command gains the
+// running screen, the open dialogs and, on the map, the marker level and the scroll position. The
+// title scene is registered here as the program's first scene.
+#include <cxxabi.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "FirstScene.h"
+#include "ScriptRegistry.h"
+#include "engine/core/Director.h"
+#include "engine/scene/Button.h"
+#include "engine/scene/MenuItem.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Transition.h"
+#include "level/BaseDialog.h"
+#include "screens/ImageButton.h"
+#include "screens/LevelsScene.h"
+#include "screens/MainScene.h"
+
+namespace {
+
+using Args = std::vector<std::string>;
+
+const FirstSceneRegistrar kTitleFirst(10, [] { return MainScene::createScene(); });
+
+int usage(ScriptContext& ctx, const std::string& text) {
+  ctx.report("usage: " + text);
+  return 2;
+}
+
+bool visibleUpTheTree(const fz::Node* n) {
+  for (; n; n = n->getParent()) {
+    if (!n->isVisible()) return false;
+  }
+  return true;
+}
+
+/// The running scene, or the scene a transition is bringing in.
+fz::Scene* currentScene() {
+  fz::Scene* scene = fz::Director::getInstance()->getRunningScene();
+  if (auto* t = dynamic_cast<fz::TransitionScene*>(scene)) return t->getIncoming();
+  return scene;
+}
+
+/// World point at the centre of a node's content.
+fz::Vec2 centreOf(const fz::Node* n) {
+  fz::Size s = n->getContentSize();
+  return n->convertToWorldSpace(fz::Vec2(s.width * 0.5f, s.height * 0.5f));
+}
+
+/// The topmost pressable node showing `picture` (drawn last = on top), or nullptr.
+fz::Node* findPressable(const std::string& picture) {
+  fz::Scene* scene = fz::Director::getInstance()->getRunningScene();
+  if (!scene || dynamic_cast<fz::TransitionScene*>(scene)) return nullptr;
+  fz::Node* found = nullptr;
+  scene->walkInDrawOrder([&](fz::Node* n) {
+    if (auto* b = dynamic_cast<fz::Button*>(n)) {
+      if (b->getNormalImageName() == picture && b->isTouchable()) found = b;
+    } else if (auto* item = dynamic_cast<fz::MenuItem*>(n)) {
+      if (item->getNormalImageName() == picture && item->isEnabled() && visibleUpTheTree(item)) found = item;
+    } else if (auto* p = dynamic_cast<ImageButton*>(n)) {
+      if (p->getResourceName() == picture && visibleUpTheTree(p)) found = p;
+    }
+  });
+  return found;
+}
+
+void tapAt(ScriptContext& ctx, const fz::Vec2& point) {
+  fz::Director* d = fz::Director::getInstance();
+  d->queueTouchBegan(point);
+  ctx.advance(1.0f / 60);
+  d->queueTouchEnded(point);
+  ctx.advance(1.0f / 60);
+}
+
+const ScriptCommandRegistrar kPress("press", [](ScriptContext& ctx, const Args& a) {
+  if (a.size() != 2) return usage(ctx, "press IMAGE");
+  fz::Node* target = findPressable(a[1]);
+  if (!target) {
+    ctx.report("press: no visible, enabled button shows " + a[1]);
+    return 2;
+  }
+  tapAt(ctx, centreOf(target));
+  return 0;
+});
+
+const ScriptCommandRegistrar kTapMap("tapmap", [](ScriptContext& ctx, const Args& a) {
+  if (a.size() != 2) return usage(ctx, "tapmap N");
+  char* end = nullptr;
+  long level = std::strtol(a[1].c_str(), &end, 10);
+  if (a[1].empty() || *end != '\0' || level < 1 || level > LevelsScene::kMapLevels) return usage(ctx, "tapmap N (1-120)");
+  LevelsScene* map = LevelsScene::getRunning();
+  if (!map || !map->isRunning()) {
+    ctx.report("tapmap: the level map is not on screen");
+    return 2;
+  }
+  map->scrollToLevel(int(level));
+  ctx.advance(1.0f / 60);
+  fz::Sprite* icon = map->getLevelIcon(int(level));
+  if (!icon) return usage(ctx, "tapmap N");
+  tapAt(ctx, centreOf(icon));
+  return 0;
+});
+
+std::string sceneName() {
+  fz::Scene* scene = currentScene();
+  if (!scene) return "null";
+  for (fz::Node* child : scene->getChildren()) {
+    if (dynamic_cast<MainScene*>(child)) return jsonQuote("MainScene");
+    if (dynamic_cast<LevelsScene*>(child)) return jsonQuote("LevelsScene");
+  }
+  // Other screens: the class of the scene's first layer says what it is.
+  for (fz::Node* child : scene->getChildren()) {
+    if (dynamic_cast<BaseDialog*>(child)) continue;
+    std::string name = typeid(*child).name();
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(name.c_str(), nullptr, nullptr, &status);
+    if (status == 0 && demangled) name = demangled;
+    std::free(demangled);
+    return jsonQuote(name);
+  }
+  return jsonQuote("Scene");
+}
+
+const StateFieldRegistrar kSceneField("scene", [] { return sceneName(); });
+
+const StateFieldRegistrar kDialogsField("dialogs", [] {
+  std::string out = "[";
+  for (const std::string& name : BaseDialog::getOpenDialogNames()) {
+    if (out.size() > 1) out += ",";
+    out += jsonQuote(name);
+  }
+  return out + "]";
+});
+
+const StateFieldRegistrar kMarkerField("marker", [] {
+  LevelsScene* map = LevelsScene::getRunning();
+  return map ? std::to_string(map->getMarkerLevel()) : std::string("null");
+});
+
+const StateFieldRegistrar kMapYField("mapY", [] {
+  LevelsScene* map = LevelsScene::getRunning();
+  if (!map) return std::string("null");
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f", double(map->getMapContainer()->getPositionY()));
+  return std::string(text);
+});
+
+}  // namespace
