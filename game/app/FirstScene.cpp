@@ -1,27 +1,30 @@
 #include "FirstScene.h"
 
-#include <climits>
+#include <map>
+
+#include "screens/MainScene.h"
 
 namespace {
-struct Entry {
-  int priority = INT_MIN;
-  SceneFactory factory;
-};
-Entry& chosen() {
-  static Entry e;  // filled before main by static registrars
-  return e;
+std::map<int, SceneFactory>& factories() {
+  static std::map<int, SceneFactory> m;  // filled before main by static registrars
+  return m;
 }
+
+// The game's first screen is the title; the demo scene (priority 0) stays as the fallback and as
+// the backend's own test scene.
+const FirstSceneRegistrar kTitleFirst(100, [] { return MainScene::createScene(); });
 }  // namespace
 
 FirstSceneRegistrar::FirstSceneRegistrar(int priority, SceneFactory factory) {
-  Entry& e = chosen();
-  if (factory && priority > e.priority) {
-    e.priority = priority;
-    e.factory = std::move(factory);
-  }
+  if (factory) factories()[priority] = std::move(factory);
 }
 
 fz::Scene* createFirstScene() {
-  const Entry& e = chosen();
-  return e.factory ? e.factory() : nullptr;
+  auto& m = factories();
+  return m.empty() ? nullptr : m.rbegin()->second();
+}
+
+fz::Scene* createSceneAtPriority(int priority) {
+  auto it = factories().find(priority);
+  return it == factories().end() ? nullptr : it->second();
 }

@@ -11,9 +11,12 @@ class Scene;
 using SceneFactory = std::function<fz::Scene*()>;
 
 struct FirstSceneRegistrar {
-  /// The factory with the highest priority is used; the demo scene registers at priority 0.
+  /// The factory with the highest priority is used (the demo scene is 0, the title 100); a later
+  /// registration at the same priority replaces the earlier one.
   FirstSceneRegistrar(int priority, SceneFactory factory);
 };
 
 /// The scene made by the highest-priority factory (nullptr when it fails or none is registered).
 fz::Scene* createFirstScene();
+/// The scene made by the factory registered at exactly this priority (nullptr when none).
+fz::Scene* createSceneAtPriority(int priority);

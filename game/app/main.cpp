@@ -1,10 +1,11 @@
 // The desktop program: parses the options, builds the backend (a window, or the headless clock
-// with an offscreen target), sets up the engine's files and store, opens the first scene and hands
-// over to the window loop or to the script runner.
+// with an offscreen target), sets up the engine's files, the store and the host, launches the
+// application object and hands over to the window loop or to the script runner.
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,7 +22,6 @@
 #include "engine/backend/sdl/SdlWindow.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random48.h"
-#include "engine/base/WallClock.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/io/FileUtils.h"
@@ -29,6 +29,9 @@
 #include "engine/io/TextureCache.h"
 #include "engine/net/HttpClient.h"
 #include "engine/scene/Scene.h"
+#include "player/DesktopHost.h"
+#include "player/GameApp.h"
+#include "player/HostBridge.h"
 
 #ifndef FZ_DEFAULT_RES_DIR
 #define FZ_DEFAULT_RES_DIR "res"
@@ -39,7 +42,7 @@ namespace {
 const char* kUsage =
     "usage: fizzlemoor [--headless] [--script FILE] [--seed N] [--data-dir DIR] [--res DIR]\n"
     "                  [--store approve|decline] [--extra-data FILE] [--size WxH]\n"
-    "                  [--frame-stats] [--network] [--probe-input]\n";
+    "                  [--frame-stats] [--network] [--probe-input] [--demo-scene]\n";
 
 struct Options {
   bool headless = false;
@@ -54,6 +57,7 @@ struct Options {
   bool frameStats = false;
   bool network = false;     // headless: let HTTP requests reach the network (off: they fail)
   bool probeInput = false;  // print every touch and back key the engine receives (window tests)
+  bool demoScene = false;   // open the program's own demo scene instead of the game's first screen
 };
 
 bool parseLong(const char* s, long& out) {
@@ -96,6 +100,8 @@ bool parseOptions(int argc, char** argv, Options& o) {
       o.network = true;
     } else if (a == "--probe-input") {
       o.probeInput = true;
+    } else if (a == "--demo-scene") {
+      o.demoScene = true;
     } else if (a == "--help" || a == "-h") {
       std::fputs(kUsage, stdout);
       std::exit(0);
@@ -152,20 +158,17 @@ bool parseOptions(int argc, char** argv, Options& o) {
   return true;
 }
 
-// ----- the application's transitions, until the game's application object takes them over
+// The application's transitions, as the backends call them.
+struct AppHooks {
+  std::function<void()> didEnterBackground;
+  std::function<void()> willEnterForeground;
+};
 
-void enterBackground() {
-  fz::Director::getInstance()->stopAnimation();
-  fz::Audio::getInstance()->pauseBackgroundMusic();
-}
-
-void enterForeground() { fz::Director::getInstance()->startAnimation(); }
-
+// The resource root, the writable directory and the store; the application object sets the
+// search order itself at launch.
 void setUpFiles(const Options& o) {
   fz::FileUtils* fu = fz::FileUtils::getInstance();
   fu->setResourceRoot(o.resDir);
-  fu->setSearchPaths({"Chinese", "plist", "communalUI", "btn", "fonts", "map", "other", "sound", "newYear", "res",
-                      "spring", "InvitationFriend", "element", "prop"});
   std::string dir = o.dataDir;
   if (dir.empty()) {
     if (const char* env = std::getenv("FIZZLEMOOR_DATA_DIR"); env && *env) dir = env;
@@ -205,8 +208,8 @@ void installInputProbe() {
 
 class HeadlessBackend : public ScriptBackend {
  public:
-  HeadlessBackend(int width, int height, bool frameStats)
-      : mWidth(width), mHeight(height), mFrameStats(frameStats) {}
+  HeadlessBackend(int width, int height, bool frameStats, AppHooks hooks)
+      : mWidth(width), mHeight(height), mFrameStats(frameStats), mHooks(std::move(hooks)) {}
 
   void step() override {
     double t0 = mFrameStats ? fz::FrameStats::threadCpuSeconds() : 0;
@@ -230,8 +233,8 @@ class HeadlessBackend : public ScriptBackend {
     }
     return mTarget->saveFrame(path, error);
   }
-  void enterBackground() override { ::enterBackground(); }
-  void enterForeground() override { ::enterForeground(); }
+  void enterBackground() override { mHooks.didEnterBackground(); }
+  void enterForeground() override { mHooks.willEnterForeground(); }
 
   const fz::FrameStats& getStats() const { return mStats; }
   /// The renderer's name, or "none" when no frame has been drawn.
@@ -251,12 +254,14 @@ class HeadlessBackend : public ScriptBackend {
   bool mTargetFailed = false;
   int mWidth, mHeight;
   bool mFrameStats;
+  AppHooks mHooks;
   fz::FrameStats mStats;
 };
 
 class WindowBackend : public ScriptBackend {
  public:
-  WindowBackend(fz::SdlWindow& window, bool frameStats) : mWindow(window), mFrameStats(frameStats) {}
+  WindowBackend(fz::SdlWindow& window, bool frameStats, AppHooks hooks)
+      : mWindow(window), mFrameStats(frameStats), mHooks(std::move(hooks)) {}
   void step() override {
     mWindow.pollEvents();
     mWindow.frame(fz::HeadlessClock::kFrameSeconds, mFrameStats ? &mStats : nullptr);
@@ -266,13 +271,14 @@ class WindowBackend : public ScriptBackend {
   bool saveScreenshot(const std::string& path, std::string& error) override {
     return mWindow.getRenderer()->saveFrame(path, error);
   }
-  void enterBackground() override { ::enterBackground(); }
-  void enterForeground() override { ::enterForeground(); }
+  void enterBackground() override { mHooks.didEnterBackground(); }
+  void enterForeground() override { mHooks.willEnterForeground(); }
   const fz::FrameStats& getStats() const { return mStats; }
 
  private:
   fz::SdlWindow& mWindow;
   bool mFrameStats;
+  AppHooks mHooks;
   fz::FrameStats mStats;
 };
 
@@ -299,43 +305,55 @@ int main(int argc, char** argv) {
     director->setFrameSize(float(opt.width), float(opt.height));
     if (opt.network) fz::HttpClient::getInstance()->setTransport(std::make_unique<fz::CurlTransport>());
   } else {
-    window = fz::SdlWindow::open("Fizzlemoor", opt.width, opt.height);
+    window = fz::SdlWindow::open(GameApp::kWindowTitle, opt.width, opt.height);
     if (!window) {
       std::fprintf(stderr, "fizzlemoor: cannot open a window (use --headless --script FILE without a display)\n");
       return 1;
     }
-    window->setHooks({enterBackground, enterForeground});
     auto mixer = std::make_unique<fz::MixerAudioDevice>();
     if (mixer->isOpen()) fz::Audio::getInstance()->setDevice(std::move(mixer));
     fz::HttpClient::getInstance()->setTransport(std::make_unique<fz::CurlTransport>());
-    // The seed the game would take at launch: the clock in milliseconds.
-    fz::Random48::srand48(opt.haveSeed ? opt.seed : long(fz::WallClock::nowMicros() / 1000));
   }
 
   setUpFiles(opt);
-  director->setDesignResolutionSize(720, 1280);
-  director->setAnimationInterval(1.0f / 60);
-  director->setDisplayStats(false);
   if (opt.probeInput) installInputProbe();
-  fz::Scene* first = createFirstScene();
-  if (!first) {
-    std::fprintf(stderr, "fizzlemoor: the first scene could not be made\n");
-    shutDownEngine();
-    return 1;
+
+  DesktopHost::Options hostOptions;
+  hostOptions.approvePurchases = opt.store == "approve";
+  hostOptions.extraDataFile = opt.extraData;
+  DesktopHost host(hostOptions);
+  if (opt.headless) {
+    // A script must not open the desktop's browser; the call itself is still logged by the host.
+    host.setLauncher([](const std::vector<std::string>& args) {
+      fz::logDebug("headless: not opening %s", args.empty() ? "" : args.back().c_str());
+      return true;
+    });
   }
-  director->runWithScene(first);
+  HostBridge::setHost(&host);
+
+  GameApp app;
+  AppHooks hooks{[&app] { app.applicationDidEnterBackground(); }, [&app] { app.applicationWillEnterForeground(); }};
+  bool fixedSeed = opt.headless || opt.haveSeed;
+  app.setFirstSceneFactory([&opt, fixedSeed]() -> fz::Scene* {
+    // Launch seeds the generator from the machine's clock just before the first scene is made;
+    // a headless or seeded run replaces that seed here, before anything draws a number.
+    if (fixedSeed) fz::Random48::srand48(opt.seed);
+    return opt.demoScene ? createSceneAtPriority(0) : createFirstScene();
+  });
+  if (window) window->setHooks({hooks.didEnterBackground, hooks.willEnterForeground});
+  if (!app.applicationDidFinishLaunching()) std::fprintf(stderr, "fizzlemoor: the first scene could not be made\n");
 
   int rc = 0;
   if (!opt.script.empty()) {
     if (opt.headless) {
-      HeadlessBackend backend(opt.width, opt.height, opt.frameStats);
+      HeadlessBackend backend(opt.width, opt.height, opt.frameStats, hooks);
       rc = ScriptRunner(backend, opt.script).runFile(opt.script);
       if (opt.frameStats) {
         std::printf("frame-stats renderer=%s\n%s", backend.rendererName().c_str(), backend.getStats().summary().c_str());
       }
-      shutDownEngine();  // before the offscreen target goes, so textures free their uploads
+      director->reset();  // scenes go before the offscreen target that drew them
     } else {
-      WindowBackend backend(*window, opt.frameStats);
+      WindowBackend backend(*window, opt.frameStats, hooks);
       rc = ScriptRunner(backend, opt.script).runFile(opt.script);
       if (opt.frameStats) {
         std::printf("frame-stats renderer=%s\n%s", window->getRenderer()->getName().c_str(),
@@ -347,6 +365,7 @@ int main(int argc, char** argv) {
   }
   std::fflush(stdout);
   shutDownEngine();
+  HostBridge::setHost(nullptr);
   window.reset();
   fz::Audio::getInstance()->setDevice(nullptr);
   return rc;

@@ -97,7 +97,7 @@ TEST_F(ScriptHarnessTest, BackgroundFreezesTheGameUntilForeground) {
   // The demo scene animates every frame; in the background nothing may move.
   auto r = runScript("wait 0.5\nscreenshot " + dir.file("a.png") + "\nbackground\nwait 2\nscreenshot " +
                          dir.file("b.png") + "\nforeground\nwait 0.5\nscreenshot " + dir.file("c.png") + "\n",
-                     dir);
+                     dir, "--demo-scene");
   ASSERT_EQ(r.exitCode, 0) << r.err;
   fz::Image a, b, c;
   ASSERT_TRUE(readPng(dir.file("a.png"), a));
@@ -110,29 +110,47 @@ TEST_F(ScriptHarnessTest, BackgroundFreezesTheGameUntilForeground) {
   EXPECT_NE(b.rgba, c.rgba);
 }
 
+// Runs the script twice, each time in a fresh directory, and answers the screenshots' pixels.
+std::vector<std::vector<fz::Image>> runTwice(const std::string& script, const std::vector<std::string>& shots,
+                                             const std::string& args) {
+  std::vector<std::vector<fz::Image>> runs;
+  for (int run = 0; run < 2; ++run) {
+    TempDir d;
+    auto r = backendtest::runShell("cd " + backendtest::quote(d.path()) + " && env -u DISPLAY " +
+                                       backendtest::quote(backendtest::programPath()) + " --headless --script " +
+                                       backendtest::quote(d.write("s.txt", script)) + " --data-dir data " + args,
+                                   d);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    runs.emplace_back();
+    for (const std::string& name : shots) {
+      runs.back().emplace_back();
+      EXPECT_TRUE(readPng(d.file(name), runs.back().back())) << name;
+    }
+  }
+  return runs;
+}
+
 TEST_F(ScriptHarnessTest, SameSeedAndScriptGiveTheSameScreenshots) {
   const std::string script =
       "seed 42\nwait 0.3\ntap 360 640\nwait 0.1\nscreenshot shot1.png\ndown 100 400\nmove 200 500\nup 200 500\n"
       "wait 1.7\nscreenshot shot2.png\n";
-  TempDir first, second;
-  for (const TempDir* d : {&first, &second}) {
-    auto r = backendtest::runShell("cd " + backendtest::quote(d->path()) + " && env -u DISPLAY " +
-                                       backendtest::quote(backendtest::programPath()) + " --headless --script " +
-                                       backendtest::quote(d->write("s.txt", script)) + " --data-dir data",
-                                   *d);
-    ASSERT_EQ(r.exitCode, 0) << r.err;
+  auto runs = runTwice(script, {"shot1.png", "shot2.png"}, "--demo-scene");
+  for (size_t i = 0; i < 2; ++i) {
+    EXPECT_GT(backendtest::countColours(runs[0][i]), 10u) << "shot " << i;
+    EXPECT_TRUE(runs[0][i].rgba == runs[1][i].rgba) << "shot " << i << " differs between two runs";
   }
-  for (const char* name : {"shot1.png", "shot2.png"}) {
-    fz::Image a, b;
-    ASSERT_TRUE(readPng(first.file(name), a)) << name;
-    ASSERT_TRUE(readPng(second.file(name), b)) << name;
-    EXPECT_GT(backendtest::countColours(a), 10u) << name;
-    EXPECT_TRUE(a.rgba == b.rgba) << name << " differs between two runs";
+  EXPECT_NE(runs[0][0].rgba, runs[0][1].rgba) << "the scene should have moved between the two screenshots";
+}
+
+TEST_F(ScriptHarnessTest, TheGamesFirstScreenIsRepeatableToo) {
+  // The real title: background loading, drifting clouds and the host's calls, all on virtual time.
+  const std::string script = "wait 0.5\nscreenshot a.png\nwait 2.5\nscreenshot b.png\n";
+  auto runs = runTwice(script, {"a.png", "b.png"}, "--res " + backendtest::quote(FZ_RES_DIR));
+  for (size_t i = 0; i < 2; ++i)
+    EXPECT_TRUE(runs[0][i].rgba == runs[1][i].rgba) << "shot " << i << " differs between two runs";
+  if (access(FZ_RES_DIR, R_OK) == 0) {
+    EXPECT_GT(backendtest::countColours(runs[0][1]), 10u);
   }
-  fz::Image one, two;
-  ASSERT_TRUE(readPng(first.file("shot1.png"), one));
-  ASSERT_TRUE(readPng(first.file("shot2.png"), two));
-  EXPECT_NE(one.rgba, two.rgba) << "the scene should have moved between the two screenshots";
 }
 
 TEST_F(ScriptHarnessTest, FrameStatsReportUpdateAndDraw) {

@@ -10,7 +10,7 @@ fail() { echo "error: $*"; [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null; exit 1;
 
 # Window frames run in real time; the long wait keeps the window open while this script works.
 printf 'wait 1\nscreenshot %s/window.png\nwait 120\nquit\n' "$out" > "$out/window.txt"
-SDL_AUDIODRIVER=dummy "$bin" --probe-input --data-dir "$out/data" --script "$out/window.txt" \
+SDL_AUDIODRIVER=dummy "$bin" --demo-scene --probe-input --data-dir "$out/data" --script "$out/window.txt" \
   > "$out/probe.log" 2> "$out/program.err" &
 pid=$!
 
