@@ -10,3 +10,4 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItem.h"
 #include "engine/scene/ProgressTimer.h"
+#include "engine/scene/TmxMapNode.h"
