@@ -10,21 +10,14 @@
 #include "level/GameInfo.h"
 #include "level/LevelData.h"
 #include "player/PlayerInfo.h"
-#if __has_include("engine/scene/Label.h")
 #include "engine/scene/Label.h"
-#define FZ_BOX_HAS_LABEL 1
-#endif
 
 namespace {
 
 constexpr int kPeanutType = 23;
 
-void setLabelText(fz::Node* label, const std::string& text) {
-#ifdef FZ_BOX_HAS_LABEL
-  if (auto* l = dynamic_cast<fz::Label*>(label)) l->setString(text);
-#else
-  if (label) label->setName(text);
-#endif
+void setLabelText(fz::Label* label, const std::string& text) {
+  if (label) label->setString(text);
 }
 
 }  // namespace
@@ -42,11 +35,8 @@ bool Box::init(int row, int col, int type) {
   setLocalZOrder(type);
   setAnchorPoint(fz::Vec2(0.5f, 0));
   if (KernelGame::isBearBoxType(type)) {
-#ifdef FZ_BOX_HAS_LABEL
-    fz::Node* label = fz::Label::createWithBMFont("bear_num.fnt", "");
-#else
-    fz::Node* label = fz::Node::create();
-#endif
+    // A bear whose font is missing keeps its number without showing it.
+    fz::Label* label = fz::Label::createWithBMFont("bear_num.fnt", "");
     if (label) {
       label->setPosition(getContentSize().width - 20, 10);
       addChild(label);
@@ -100,13 +90,7 @@ void Box::refreshBearLabel(int n) {
 
 void Box::recoverBearLabel() { refreshBearLabel(mBearNum); }
 
-std::string Box::getBearLabelText() const {
-  if (!mBearLabel) return "";
-#ifdef FZ_BOX_HAS_LABEL
-  if (auto* l = dynamic_cast<fz::Label*>(mBearLabel)) return l->getString();
-#endif
-  return mBearLabel->getName();
-}
+std::string Box::getBearLabelText() const { return mBearLabel ? mBearLabel->getString() : ""; }
 
 void Box::showSpecialIcon() {
   if (mSpecialIcon) mSpecialIcon->setVisible(true);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 
 class Box : public fz::Sprite {
@@ -41,7 +42,7 @@ class Box : public fz::Sprite {
   void recoverBearLabel();
   /// The label's text ("" when the element has no label).
   std::string getBearLabelText() const;
-  fz::Node* getBearLabel() const { return mBearLabel; }
+  fz::Label* getBearLabel() const { return mBearLabel; }
 
   void showSpecialIcon();
   void hideSpecialIcon();
@@ -63,7 +64,7 @@ class Box : public fz::Sprite {
   int mBombNum = 1;
   fz::Node* mSpecialIcon = nullptr;      // child of this element
   fz::Node* mTempSpecialIcon = nullptr;  // child of this element
-  fz::Node* mBearLabel = nullptr;        // child of this element (bears only)
+  fz::Label* mBearLabel = nullptr;       // child of this element (bears only)
   bool mIsIconTurned = false;
   std::vector<fz::Vec2> mMovePoints;
 };

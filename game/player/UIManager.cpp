@@ -6,10 +6,7 @@
 #include "engine/io/FileUtils.h"
 #include "engine/io/TextureCache.h"
 #include "engine/scene/SpriteFrame.h"
-#if __has_include("engine/scene/Button.h")
 #include "engine/scene/Button.h"
-#define FZ_UI_HAS_BUTTON 1
-#endif
 
 namespace {
 
@@ -134,7 +131,6 @@ fz::Animate* UIManager::createAnimate(int type, int count, float delay) {
   return fz::Animate::create(animation);
 }
 
-#ifdef FZ_UI_HAS_BUTTON
 namespace {
 
 // Buttons show sheet frames or image files alike: a name the loaded sheets hold is a frame.
@@ -168,4 +164,3 @@ fz::Button* UIManager::createButton(const std::string& normal, const std::string
   button->addClickEventListener(std::move(onClick));
   return button;
 }
-#endif

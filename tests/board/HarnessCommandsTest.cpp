@@ -1,0 +1,111 @@
+// The script commands that open and print boards, run through the real program headless.
+// Skipped until the program and the level files have been built.
+#include <gtest/gtest.h>
+
+#include <rapidjson/document.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+std::string program() { return std::string(FZ_BIN_DIR) + "/fizzlemoor"; }
+
+struct ScriptRun {
+  int exitCode = -1;
+  std::vector<std::string> out;
+  std::string err;
+};
+
+ScriptRun runScript(const std::string& script) {
+  namespace fs = std::filesystem;
+  fs::path dir = fs::temp_directory_path() / ("fz-board-harness-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  std::ofstream(dir / "script.txt") << script;
+  std::string cmd = "'" + program() + "' --headless --seed 5 --script '" + (dir / "script.txt").string() +
+                    "' --data-dir '" + (dir / "data").string() + "' --res '" + FZ_RES_DIR + "' 2>'" +
+                    (dir / "err.txt").string() + "'";
+  ScriptRun run;
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return run;
+  char line[1 << 16];
+  while (fgets(line, sizeof line, p)) {
+    std::string l(line);
+    if (!l.empty() && l.back() == '\n') l.pop_back();
+    run.out.push_back(l);
+  }
+  int status = pclose(p);
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::ifstream e(dir / "err.txt");
+  std::stringstream ss;
+  ss << e.rdbuf();
+  run.err = ss.str();
+  fs::remove_all(dir);
+  return run;
+}
+
+bool ready() {
+  return std::filesystem::exists(program()) &&
+         std::filesystem::exists(std::string(FZ_RES_DIR) + "/map/level1.tmx");
+}
+
+}  // namespace
+
+TEST(HarnessCommands, LevelThenBoardPrintsTheBoard) {
+  if (!ready()) GTEST_SKIP() << "the program or the level files are not built yet";
+  ScriptRun run = runScript("level 1\nboard\nquit\n");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::string* json = nullptr;
+  for (const std::string& l : run.out)
+    if (l.rfind("{\"rows\":", 0) == 0) json = &l;
+  ASSERT_NE(json, nullptr) << run.err;
+  rapidjson::Document doc;
+  doc.Parse(json->c_str());
+  ASSERT_FALSE(doc.HasParseError());
+  int rows = doc["rows"].GetInt(), cols = doc["cols"].GetInt();
+  EXPECT_TRUE(rows >= 1 && rows <= 9 && cols >= 1 && cols <= 9);
+  ASSERT_EQ(int(doc["cells"].Size()), rows);
+  for (const auto& row : doc["cells"].GetArray()) {
+    ASSERT_EQ(int(row.Size()), cols);
+    for (const auto& cell : row.GetArray()) {
+      for (const char* k : {"box", "blank", "pass", "link", "move", "syrup", "sugar", "jam", "package",
+                            "cowhide", "monster", "ice", "walls"})
+        EXPECT_TRUE(cell.HasMember(k)) << k;
+    }
+  }
+}
+
+TEST(HarnessCommands, MapWithOverridesAndRefusedMaps) {
+  if (!ready()) GTEST_SKIP() << "the program or the level files are not built yet";
+  namespace fs = std::filesystem;
+  fs::path dir = fs::temp_directory_path() / ("fz-board-maps-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  auto writeMap = [&](const std::string& name, int w, int h) {
+    std::ofstream(dir / name) << "<?xml version=\"1.0\"?><map orientation=\"orthogonal\" width=\"" << w
+                              << "\" height=\"" << h << "\" tilewidth=\"78\" tileheight=\"78\"></map>";
+    return (dir / name).string();
+  };
+  std::string small = writeMap("small.tmx", 2, 3);
+  ScriptRun run = runScript("show 13:1\ntargets 11:5\nmap " + small + "\nboard\nquit\n");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  ASSERT_FALSE(run.out.empty());
+  rapidjson::Document doc;
+  doc.Parse(run.out.back().c_str());
+  ASSERT_FALSE(doc.HasParseError()) << run.out.back();
+  EXPECT_EQ(doc["rows"].GetInt(), 3);
+  EXPECT_EQ(doc["cols"].GetInt(), 2);
+  for (const auto& row : doc["cells"].GetArray())
+    for (const auto& cell : row.GetArray()) EXPECT_EQ(cell["box"]["type"].GetInt(), 20);
+
+  std::string wide = writeMap("wide.tmx", 10, 3);
+  run = runScript("map " + wide + "\nboard\n");
+  EXPECT_EQ(run.exitCode, 4);
+  EXPECT_NE(run.err.find("wide.tmx"), std::string::npos) << run.err;
+
+  run = runScript("show 11:0\n");
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_NE(run.err.find("add up to 0"), std::string::npos) << run.err;
+  fs::remove_all(dir);
+}

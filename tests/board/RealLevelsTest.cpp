@@ -1,0 +1,80 @@
+// Every level the content ships builds its board headless from the real catalogue, maps and
+// pictures, with no missing resource. Skipped until the build has produced the level files.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "BoardTestSupport.h"
+#include "board/BoardHost.h"
+#include "board/GameMap.h"
+#include "engine/core/Director.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/TextureCache.h"
+#include "engine/scene/SpriteFrame.h"
+#include "level/GameData.h"
+#include "level/GameInfo.h"
+#include "player/PlayerInfo.h"
+
+namespace {
+
+bool haveRealLevels() {
+  return std::filesystem::exists(std::string(FZ_RES_DIR) + "/map/level1.tmx") &&
+         std::filesystem::exists(std::string(FZ_RES_DIR) + "/plist/levels.plist");
+}
+
+}  // namespace
+
+class RealLevels : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!haveRealLevels()) GTEST_SKIP() << "no level files in " << FZ_RES_DIR << " yet";
+    fz::Director* director = fz::Director::getInstance();
+    director->reset();
+    director->setFrameSize(532, 852);
+    director->setDesignResolutionSize(720, 1280);
+    fz::FileUtils::getInstance()->setResourceRoot(FZ_RES_DIR);
+    fz::FileUtils::getInstance()->setSearchPaths({"Chinese", "plist", "communalUI", "btn", "fonts", "map",
+                                                  "other", "sound", "newYear", "res", "spring",
+                                                  "InvitationFriend", "element", "prop"});
+    fz::SpriteFrameCache::getInstance()->removeSpriteFrames();
+    fz::TextureCache::getInstance()->removeAllTextures();
+    ASSERT_TRUE(GameData::getInstance()->initData());
+  }
+  void TearDown() override {
+    fz::Director::getInstance()->reset();
+    PlayerInfo::getInstance()->setCurLevelData(nullptr);
+  }
+};
+
+TEST_F(RealLevels, EveryLevelBuildsItsBoard) {
+  boardtest::LogCapture log;
+  int opened = 0;
+  for (int level = 1; level <= GameData::kLevelCount; ++level) {
+    std::string map = "level" + std::to_string(level) + ".tmx";
+    if (!fz::FileUtils::getInstance()->isFileExist(map)) continue;  // the event record has no board
+    ASSERT_NE(GameData::getInstance()->getLevelDataByLevel(level - 1), nullptr)
+        << "level " << level << ": " << GameData::getInstance()->getRefusal(level - 1);
+    std::string error;
+    ASSERT_TRUE(BoardHost::openLevel(level, {}, &error)) << "level " << level << ": " << error;
+    GameMap* board = GameMap::getGameMap();
+    ASSERT_NE(board, nullptr);
+    int playable = 0;
+    for (int r = 0; r < board->getMapRow(); ++r) {
+      for (int c = 0; c < board->getMapCol(); ++c) {
+        Grid* grid = board->getGrid(r, c);
+        ASSERT_NE(grid, nullptr) << "level " << level << " cell " << r << "," << c;
+        // A cell that takes a random element has one: the record's draw and the pictures work.
+        if (grid->getIsCanAddBox()) {
+          EXPECT_NE(board->getBox(r, c), nullptr) << "level " << level;
+        }
+        if (board->getBox(r, c)) ++playable;
+      }
+    }
+    EXPECT_GT(playable, 2) << "level " << level;
+    EXPECT_EQ(GameInfo::getGameInfo()->getMoves(), GameData::getInstance()->getLevelDataByLevel(level - 1)->getMoveNum());
+    fz::Director::getInstance()->tick(1.0f / 60);  // the previous level's scene goes
+    ++opened;
+  }
+  EXPECT_GE(opened, 120);
+  for (const std::string& line : log.lines()) EXPECT_EQ(line.find("missing resource"), std::string::npos) << line;
+}
