@@ -2,17 +2,11 @@
 
 #include <map>
 
-#include "screens/MainScene.h"
-
 namespace {
 std::map<int, SceneFactory>& factories() {
   static std::map<int, SceneFactory> m;  // filled before main by static registrars
   return m;
 }
-
-// The game's first screen is the title; the demo scene (priority 0) stays as the fallback and as
-// the backend's own test scene.
-const FirstSceneRegistrar kTitleFirst(100, [] { return MainScene::createScene(); });
 }  // namespace
 
 FirstSceneRegistrar::FirstSceneRegistrar(int priority, SceneFactory factory) {
