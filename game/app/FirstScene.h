@@ -11,9 +11,8 @@ class Scene;
 using SceneFactory = std::function<fz::Scene*()>;
 
 struct FirstSceneRegistrar {
-  /// The factory with the highest priority is used (the demo scene is 0; the game's
-  /// screens register above it); a later
-  /// registration at the same priority replaces the earlier one.
+  /// The factory with the highest priority is used (the demo scene is 0; the game's screens
+  /// register above it); a later registration at the same priority replaces the earlier one.
   FirstSceneRegistrar(int priority, SceneFactory factory);
 };
 
