@@ -11,3 +11,4 @@
 #include "engine/scene/MenuItem.h"
 #include "engine/scene/ProgressTimer.h"
 #include "engine/scene/TmxMapNode.h"
+#include "engine/scene/ClippingRectNode.h"
