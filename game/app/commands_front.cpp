@@ -1,5 +1,5 @@
 // Script commands of the front end: `press IMAGE` taps the topmost visible, enabled button whose
-// picture is IMAGE (widget buttons, menu items and picture buttons such as the promotion), and
+// picture (or icon picture on it) is IMAGE (widget buttons, menu items and picture buttons such as the promotion), and
 // `tapmap N` scrolls the level map to level N and taps its icon. The `state` command gains the
 // running screen, the open dialogs and, on the map, the marker level and the scroll position. The
 // title scene is registered here as the program's first scene.
@@ -17,6 +17,7 @@
 #include "engine/scene/Button.h"
 #include "engine/scene/MenuItem.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 #include "engine/scene/Transition.h"
 #include "level/BaseDialog.h"
 #include "screens/ImageButton.h"
@@ -54,6 +55,15 @@ fz::Vec2 centreOf(const fz::Node* n) {
   return n->convertToWorldSpace(fz::Vec2(s.width * 0.5f, s.height * 0.5f));
 }
 
+/// A box button carries its icon as a child picture (the coins box shows "level_coin_icon.png").
+bool showsOnTop(const fz::Node* button, const std::string& picture) {
+  for (const fz::Node* child : button->getChildren()) {
+    auto* s = dynamic_cast<const fz::Sprite*>(child);
+    if (s && s->isVisible() && s->getResourceName() == picture) return true;
+  }
+  return false;
+}
+
 /// The topmost pressable node showing `picture` (drawn last = on top), or nullptr.
 fz::Node* findPressable(const std::string& picture) {
   fz::Scene* scene = fz::Director::getInstance()->getRunningScene();
@@ -61,7 +71,7 @@ fz::Node* findPressable(const std::string& picture) {
   fz::Node* found = nullptr;
   scene->walkInDrawOrder([&](fz::Node* n) {
     if (auto* b = dynamic_cast<fz::Button*>(n)) {
-      if (b->getNormalImageName() == picture && b->isTouchable()) found = b;
+      if ((b->getNormalImageName() == picture || showsOnTop(b, picture)) && b->isTouchable()) found = b;
     } else if (auto* item = dynamic_cast<fz::MenuItem*>(n)) {
       if (item->getNormalImageName() == picture && item->isEnabled() && visibleUpTheTree(item)) found = item;
     } else if (auto* p = dynamic_cast<ImageButton*>(n)) {

@@ -33,6 +33,8 @@ BaseDialog::~BaseDialog() {
 bool BaseDialog::init() {
   fz::Size size = fz::Director::getInstance()->getVisibleSize();
   if (!initWithColor(fz::Color4B(0, 0, 0, kDimAlpha), size.width, size.height)) return false;
+  // The dimming is the layer's own alpha; the window drawn on it stays fully opaque.
+  setCascadeOpacityEnabled(false);
   addSwallowListener(this);
   return true;
 }

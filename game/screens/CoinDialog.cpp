@@ -1,5 +1,6 @@
 #include "screens/CoinDialog.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/action/Actions.h"
@@ -97,8 +98,9 @@ void CoinDialog::initUI() {
     }
   }
 
-  float y = fs.height - 420;
-  const float step = 95;
+  // Five rows under the offer, spaced to fit the frame's height.
+  float y = fs.height - 280 - 135;
+  const float step = std::min(95.0f, (y - 55) / 4);
   fz::Node* video = addRow(mFrame, y, kTagVideo, "coin_icon_30.png", "coin_num_10.png", nullptr);
   if (video) {
     fz::Size rs = video->getContentSize();
