@@ -5,10 +5,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/io/TmxReader.h"
-#if __has_include("engine/scene/TmxMapNode.h")
 #include "engine/scene/TmxMapNode.h"
-#define FZ_BOARD_HAS_TMX_NODE 1
-#endif
 
 GameMap* GameMap::mGameMap = nullptr;
 
@@ -52,12 +49,12 @@ bool GameMap::init(const std::string& file) {
   mMapNode->setPosition(visible.width / 2, visible.height / 2);
   addChild(mMapNode);
 
-#ifdef FZ_BOARD_HAS_TMX_NODE
+  // The tile layers are the board's background, under everything the game adds. A map whose
+  // tiles cannot be drawn still gives a board.
   if (fz::Node* tiles = fz::TmxMapNode::create(file)) {
     mTileMap = tiles;
-    mMapNode->addChild(tiles, -1);  // the background, under everything the game adds
+    mMapNode->addChild(tiles, -1);
   }
-#endif
   mGameMap = this;
   return true;
 }

@@ -78,6 +78,13 @@ TEST_F(BoardBuild, FullNineByNineWithoutObjects) {
     }
     EXPECT_EQ(n, 1) << k.at.x << "," << k.at.y;
   }
+  // The tile map is the background, under every piece the game adds.
+  ASSERT_NE(board()->getTileMap(), nullptr);
+  EXPECT_EQ(board()->getTileMap()->getParent(), board()->getMapNode());
+  for (fz::Node* child : board()->getMapNode()->getChildren()) {
+    if (child == board()->getTileMap()) continue;
+    EXPECT_GT(child->getLocalZOrder(), board()->getTileMap()->getLocalZOrder());
+  }
   // The board node is centred on the screen with the map's size.
   fz::Size visible = fz::Director::getInstance()->getVisibleSize();
   EXPECT_EQ(board()->getMapNode()->getContentSize(), fz::Size(9 * 78, 9 * 78));
