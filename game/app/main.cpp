@@ -56,7 +56,7 @@ struct Options {
   int width = 0, height = 0;      // 0: 532 x 852 window, 720 x 1280 headless
   bool frameStats = false;
   bool network = false;     // headless: let HTTP requests reach the network (off: they fail)
-  bool probeInput = false;  // print every touch and back key the engine receives (window tests)
+  bool probeInput = false;  // print every touch, back key and transition the engine sees (tests)
   bool demoScene = false;   // open the program's own demo scene instead of the game's first screen
 };
 
@@ -333,6 +333,18 @@ int main(int argc, char** argv) {
 
   GameApp app;
   AppHooks hooks{[&app] { app.applicationDidEnterBackground(); }, [&app] { app.applicationWillEnterForeground(); }};
+  if (opt.probeInput) {
+    hooks = {[&app] {
+               std::puts("probe background");
+               std::fflush(stdout);
+               app.applicationDidEnterBackground();
+             },
+             [&app] {
+               std::puts("probe foreground");
+               std::fflush(stdout);
+               app.applicationWillEnterForeground();
+             }};
+  }
   bool fixedSeed = opt.headless || opt.haveSeed;
   app.setFirstSceneFactory([&opt, fixedSeed]() -> fz::Scene* {
     // Launch seeds the generator from the machine's clock just before the first scene is made;

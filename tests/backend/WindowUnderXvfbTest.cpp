@@ -1,6 +1,7 @@
 // The real window in an X server without a screen: it opens with its title and size, a click
 // reaches a touch listener at the design point under the mouse (before and after a resize), Escape
-// and Backspace reach the back-key listener, and what the window shows is not blank.
+// and Backspace reach the back-key listener, losing the focus sends the game to the background
+// (where clicks go unheard) and regaining it brings it back, and what the window shows is not blank.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -54,19 +55,26 @@ TEST(WindowUnderXvfbTest, ClicksKeysAndPicture) {
       expected.emplace_back(x * 1280 / height, (height - y) * 1280 / height);
     }
   }
-  ASSERT_EQ(expected.size(), 2u) << r.out;
+  ASSERT_EQ(expected.size(), 3u) << r.out;
 
   std::vector<std::pair<float, float>> began;
   std::istringstream lines(probe);
   std::string line;
   int backPressed = 0;
+  std::string transitions;  // "b" background, "f" foreground, "t" touch began, in order
   while (std::getline(lines, line)) {
     float x = 0, y = 0;
-    if (std::sscanf(line.c_str(), "probe touch began %f %f", &x, &y) == 2) began.emplace_back(x, y);
+    if (std::sscanf(line.c_str(), "probe touch began %f %f", &x, &y) == 2) {
+      began.emplace_back(x, y);
+      transitions += 't';
+    }
     if (line == "probe key 6 pressed") ++backPressed;
+    if (line == "probe background") transitions += 'b';
+    if (line == "probe foreground") transitions += 'f';
   }
-  ASSERT_EQ(began.size(), 2u) << probe;
-  for (size_t i = 0; i < 2; ++i) {
+  EXPECT_EQ(transitions, "ttbft") << "the click in the background must go unheard\n" << probe;
+  ASSERT_EQ(began.size(), 3u) << probe;
+  for (size_t i = 0; i < 3; ++i) {
     EXPECT_NEAR(began[i].first, expected[i].first, 0.6f) << "click " << i;
     EXPECT_NEAR(began[i].second, expected[i].second, 0.6f) << "click " << i;
   }

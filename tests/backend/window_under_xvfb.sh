@@ -1,7 +1,8 @@
 #!/bin/sh
 # Drives the real window inside an X server (run it under xvfb-run): waits for the window, clicks
-# it, presses Escape and Backspace, resizes it and clicks again, then ends the program. Prints what
-# it did ("geometry W H", "click X Y") so the test can work out the design coordinates to expect.
+# it, presses Escape and Backspace, resizes it and clicks again, moves the focus away and back,
+# then ends the program. Prints what it did ("geometry W H", "click X Y") so the test can work out
+# the design coordinates to expect.
 # usage: window_under_xvfb.sh FIZZLEMOOR OUTDIR
 set -u
 bin=$1
@@ -53,6 +54,25 @@ i=0
 while [ "$(grep -c 'probe key 6 released' "$out/probe.log")" -lt 2 ]; do
   i=$((i + 1)); [ $i -gt 50 ] && fail "the back keys never reached the engine"; sleep 0.1
 done
+
+# Focus moves away (to the root window): the game goes to the background and a click there is
+# not heard; focus comes back: foreground, and the next click is heard again.
+wait_for_line() {
+  i=0
+  while ! grep -q "^$1\$" "$out/probe.log"; do
+    i=$((i + 1)); [ $i -gt 50 ] && fail "no '$1' line"; sleep 0.1
+  done
+}
+root=$(xdotool search --maxdepth 0 --name '' | head -n 1)
+xdotool windowfocus --sync "$root" || fail "cannot move the focus away"
+wait_for_line "probe background"
+xdotool mousemove --window "$wid" 50 50 click 1
+echo "ignored 50 50"
+sleep 0.3
+xdotool windowfocus --sync "$wid" || fail "cannot focus the window again"
+wait_for_line "probe foreground"
+click 300 500
+wait_for_began 3
 
 kill "$pid" 2>/dev/null
 wait "$pid" 2>/dev/null
