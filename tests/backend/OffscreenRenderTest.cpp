@@ -1,6 +1,6 @@
 // Draws a small scene offscreen and reads pixels back at points whose colour follows from the
 // transforms by hand: the sprite's corners, a half-opaque colour layer, global z-order and tree
-// order. Runs on both offscreen kinds (OpenGL on llvmpipe and the software fallback).
+// order, a label's letters. Runs on both offscreen kinds (OpenGL on llvmpipe and the software fallback).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,6 +12,7 @@
 #include "engine/core/Director.h"
 #include "engine/io/Image.h"
 #include "engine/render/Texture.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/Nodes.h"
 
 namespace {
@@ -146,6 +147,38 @@ TEST_P(OffscreenRenderTest, FixtureSceneLandsWhereItsTransformsSay) {
                    {"equal z: later on top", Vec2(165, 900), Color4B(0, 255, 255, 255)},
                },
                3);
+}
+
+TEST_P(OffscreenRenderTest, LabelDrawsItsLettersInsideItsBoxInItsColour) {
+  scene->addChild(fz::LayerColor::create(Color4B(0, 0, 255, 255), 720, 1280), -1);
+  fz::Label* label = fz::Label::createWithSystemFont("HH", "", 120);
+  ASSERT_NE(label, nullptr) << "no TrueType font (scripts/setup installs fonts-comfortaa)";
+  label->setTextColor(Color4B(255, 255, 0, 255));
+  label->setPosition(Vec2(360, 300));
+  scene->addChild(label);
+  fz::Image img;
+  ASSERT_TRUE(target->captureFrame(img));
+
+  fz::Rect box = label->getBoundingBox();
+  ASSERT_GT(box.size.width, 60);
+  ASSERT_GT(box.size.height, 60);
+  int inside = 0, insideYellow = 0, outsideYellow = 0;
+  for (int y = 0; y < kH; ++y) {
+    for (int x = 0; x < kW; ++x) {
+      const uint8_t* p = &img.rgba[(size_t(y) * kW + x) * 4];
+      bool yellow = p[0] > 200 && p[1] > 200 && p[2] < 80;
+      Vec2 design((x + 0.5f) * 720 / kW, (kH - y - 0.5f) * 1280 / kH);
+      fz::Rect grown(box.getMinX() - 4, box.getMinY() - 4, box.size.width + 8, box.size.height + 8);
+      if (box.containsPoint(design)) {
+        ++inside;
+        insideYellow += yellow;
+      } else if (!grown.containsPoint(design)) {
+        outsideYellow += yellow;
+      }
+    }
+  }
+  EXPECT_GT(insideYellow, inside / 20) << "the letters should cover part of the label's box";
+  EXPECT_EQ(outsideYellow, 0) << "letters drawn outside the label's box";
 }
 
 TEST_P(OffscreenRenderTest, TextureChangesAreUploadedAgainAndDeadTexturesFreed) {
