@@ -1,0 +1,285 @@
+// The promotion's checks on outside input, the lives dialog's offers, the shop's refresh events
+// and the daily limit of free videos, and the map's entry modes that move the marker.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <algorithm>
+
+#include "ScreensTestEnv.h"
+#include "board/KernelGame.h"
+#include "engine/core/Director.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/KeyValueStore.h"
+#include "engine/base/WallClock.h"
+#include "engine/scene/Button.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/Scene.h"
+#include "player/PlayerInfo.h"
+#include "player/SdStore.h"
+#include "player/TimeSystem.h"
+#include "screens/CoinDialog.h"
+#include "screens/FrontLinks.h"
+#include "screens/LevelsScene.h"
+#include "screens/LifeDialog.h"
+#include "screens/Promotion.h"
+
+using ShopAndTitleTest = ScreensTest;
+
+TEST(PromotionOffer, ReadsOnlyAWellFormedPromotionObject) {
+  struct Case {
+    const char* json;
+    int version;
+    const char* img;
+    const char* url;
+  };
+  const Case cases[] = {
+      {R"({"promotion":{"v":3,"img":"http://x/p.png","url":"https://y"}})", 3, "http://x/p.png", "https://y"},
+      {R"({"promotion":{"v":"3","img":5}})", -1, "", ""},
+      {R"({"other":{}})", -1, "", ""},
+      {"not json", -1, "", ""},
+      {"", -1, "", ""},
+      {R"([1,2])", -1, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.json);
+    PromotionOffer o = Promotion::parse(c.json);
+    EXPECT_EQ(o.version, c.version);
+    EXPECT_EQ(o.img, c.img);
+    EXPECT_EQ(o.url, c.url);
+  }
+}
+
+TEST(PromotionOffer, OnlyWebAddressesAreFetchedOrOpened) {
+  for (const char* ok : {"http://example.org/a.png", "HTTPS://example.org", "https://h:8080/x?y=1"})
+    EXPECT_TRUE(Promotion::isWebAddress(ok)) << ok;
+  for (const char* bad : {"", "file:///etc/passwd", "javascript:alert(1)", "http://", "https:///path",
+                          "ftp://x", "http://a b", "http://x\n; rm -rf /", "//example.org"})
+    EXPECT_FALSE(Promotion::isWebAddress(bad)) << bad;
+}
+
+TEST_F(ShopAndTitleTest, OnlyARealPictureWithinTheCapIsWrittenAsThePromotion) {
+  std::string path = Promotion::getPicturePath();
+  std::string why;
+  EXPECT_FALSE(Promotion::savePicture("<html>not a picture</html>", &why));
+  EXPECT_FALSE(std::filesystem::exists(path)) << why;
+  std::string fakePng = std::string("\x89PNG\r\n\x1a\n", 8) + std::string(100, 'x');
+  EXPECT_FALSE(Promotion::savePicture(fakePng, &why)) << "a PNG signature alone is not a picture";
+  EXPECT_FALSE(Promotion::savePicture(std::string(Promotion::kMaxPictureBytes + 1, '\x89'), &why));
+  std::string real = pngBytes(8, 8);
+  ASSERT_TRUE(Promotion::savePicture(real, &why)) << why;
+  std::string back;
+  ASSERT_TRUE(fz::FileUtils::readFile(path, back));
+  EXPECT_EQ(back, real);
+  EXPECT_FALSE(Promotion::savePicture("garbage", &why));
+  ASSERT_TRUE(fz::FileUtils::readFile(path, back));
+  EXPECT_EQ(back, real) << "a refused body leaves the old picture whole";
+}
+
+TEST_F(ShopAndTitleTest, AddedCoinsTellTheScreenThatOpenedTheShop) {
+  struct Case {
+    int mode;
+    const char* event;
+    const char* notEvent;
+  };
+  for (const Case& c : {Case{0, "refreshLevelCoin", "refreshGameCoin"}, Case{1, "refreshGameCoin", "refreshLevelCoin"}}) {
+    SCOPED_TRACE(c.mode);
+    CoinDialog* shop = CoinDialog::create(c.mode);
+    ASSERT_NE(shop, nullptr);
+    takeEvents();
+    int before = PlayerInfo::getInstance()->getCoinNum();
+    CoinDialog::addCoin(10);
+    EXPECT_EQ(PlayerInfo::getInstance()->getCoinNum(), before + 10);
+    auto events = takeEvents();
+    EXPECT_EQ(events[c.event], 1);
+    EXPECT_EQ(events[c.notEvent], 0);
+  }
+}
+
+TEST_F(ShopAndTitleTest, LivesDialogOffers) {
+  struct Case {
+    const char* what;
+    int coins, lives;
+    bool unlimited;
+    int tag;
+    int coinsAfter, livesAfter;
+    bool shopOpens, closes;
+  };
+  const Case cases[] = {
+      {"49 coins: the shop opens, nothing charged", 49, 2, false, LifeDialog::kTagFullLives, 49, 2, true, false},
+      {"50 coins: charged, five lives", 50, 2, false, LifeDialog::kTagFullLives, 0, 5, false, true},
+      {"five lives: nothing charged, closes", 500, 5, false, LifeDialog::kTagFullLives, 500, 5, false, true},
+      {"unlimited lives: full lives does nothing", 500, 2, true, LifeDialog::kTagFullLives, 500, 2, false, false},
+      {"unlimited lives: two hours still charged", 500, 2, true, LifeDialog::kTagTwoHours, 300, 2, false, true},
+      {"199 coins: two hours opens the shop", 199, 2, false, LifeDialog::kTagTwoHours, 199, 2, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fz::Scene* scene = fz::Scene::create();
+    runScene(scene);
+    PlayerInfo* player = PlayerInfo::getInstance();
+    player->costCoin(player->getCoinNum() - c.coins);
+    player->addLife(c.lives - player->getLifeNum());
+    if (c.unlimited) TimeSystem::startUnlimitedLivesMode();
+    LifeDialog* dialog = LifeDialog::create();
+    ASSERT_NE(dialog, nullptr);
+    scene->addChild(dialog, 10);
+    run(0.6f);
+    mHost.takeCalls();
+    dialog->onBuyClicked(c.tag);
+    dialog->onBuyClicked(c.tag);  // a second quick press changes nothing more
+    run(1.0f);
+    EXPECT_EQ(player->getCoinNum(), c.coinsAfter);
+    EXPECT_EQ(player->getLifeNum(), c.livesAfter);
+    EXPECT_EQ(CoinDialog::getOpenShop() != nullptr, c.shopOpens);
+    EXPECT_EQ(LifeDialog::getOpen() == nullptr, c.closes);
+    auto calls = mHost.takeCalls();
+    if (c.tag == LifeDialog::kTagTwoHours && c.closes) {
+      EXPECT_TRUE(hostCalled(calls, "GameUserGold", 2));
+      EXPECT_TRUE(TimeSystem::getIsInUnlimitedTime());
+      EXPECT_EQ(TimeSystem::getCurUnlimitedTime(), 0) << "the two hours start over";
+    }
+    if (c.closes) EXPECT_TRUE(KernelGame::getInstance()->getIsKeyboard());
+    fz::Director::getInstance()->reset();
+    // End any unlimited period for the next case.
+    for (int i = 0; i < 7200 && TimeSystem::getIsInUnlimitedTime(); ++i) TimeSystem::updateTime(1);
+  }
+}
+
+TEST_F(ShopAndTitleTest, TheTenthFreeVideoOfADayDisablesTheButtonUntilTheNextDay) {
+  fz::Scene* scene = fz::Scene::create();
+  runScene(scene);
+  auto endColdTime = [] {
+    for (int i = 0; i < 600 && TimeSystem::getIsInColdTime(); ++i) TimeSystem::updateTime(1);
+  };
+  for (int video = 1; video <= 10; ++video) {
+    SCOPED_TRACE(video);
+    CoinDialog* shop = CoinDialog::create(0);
+    ASSERT_NE(shop, nullptr);
+    scene->addChild(shop, 10);
+    ASSERT_TRUE(shop->getVideoButton()->isEnabled());
+    mHost.takeCalls();
+    shop->onVideoClicked();
+    EXPECT_TRUE(hostCalled(mHost.takeCalls(), "showRewardVideo", 8));
+    EXPECT_FALSE(shop->getVideoButton()->isEnabled()) << "the cold time runs";
+    endColdTime();
+    EXPECT_FALSE(shop->getVideoButton()->isEnabled()) << "the open shop does not wake the button";
+    shop->removeFromParent();
+  }
+  CoinDialog* after = CoinDialog::create(0);
+  ASSERT_NE(after, nullptr);
+  EXPECT_FALSE(after->getVideoButton()->isEnabled()) << "ten videos today";
+  // The next day: the counter starts again.
+  TimeSystem::stop();
+  fz::WallClock::advance(86400);
+  TimeSystem::start();
+  CoinDialog* tomorrow = CoinDialog::create(0);
+  ASSERT_NE(tomorrow, nullptr);
+  EXPECT_TRUE(tomorrow->getVideoButton()->isEnabled());
+}
+
+TEST_F(ShopAndTitleTest, PressingCloseTwiceRunsOneCloseAnimation) {
+  fz::Scene* scene = fz::Scene::create();
+  runScene(scene);
+  CoinDialog* shop = CoinDialog::create(0);
+  ASSERT_NE(shop, nullptr);
+  scene->addChild(shop, 10);
+  run(0.6f);
+  takeEffects();
+  shop->onCloseClicked();
+  shop->onCloseClicked();
+  run(1.0f);
+  auto effects = takeEffects();
+  EXPECT_EQ(std::count(effects.begin(), effects.end(), "replace_scene.mp3"), 1);
+  EXPECT_EQ(CoinDialog::getOpenShop(), nullptr);
+  EXPECT_TRUE(KernelGame::getInstance()->getIsKeyboard());
+}
+
+TEST_F(ShopAndTitleTest, WinningTheFrontierLevelMovesTheMarkerAndOpensTheNextIcon) {
+  struct Case {
+    int mode;
+    int frontier;
+    bool playDialog;
+    bool rateDialog;
+  };
+  const Case cases[] = {{5, 7, false, false}, {3, 7, true, false}, {3, 4, false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("mode " + std::to_string(c.mode) + " frontier " + std::to_string(c.frontier));
+    fz::KeyValueStore::getInstance()->setBool("AlreadyReceiveReward", true);
+    SdStore::saveIntegerDataToSD("is_show_rate", 0);
+    int plays = 0, rates = 0;
+    FrontLinks::setWindowFactory(FrontLinks::Window::PlayDialog, [&plays] { ++plays; return fz::Node::create(); });
+    FrontLinks::setWindowFactory(FrontLinks::Window::RateDialog, [&rates] { ++rates; return fz::Node::create(); });
+    SdStore::saveIntegerDataToSD("max_level", c.frontier);
+    PlayerInfo* player = PlayerInfo::getInstance();
+    player->init();
+    LevelsScene::setPlayerInfo(c.frontier);
+    runScene(LevelsScene::createScene(c.mode));
+    LevelsScene* map = LevelsScene::getRunning();
+    ASSERT_NE(map, nullptr);
+    fz::Vec2 start = map->getMarker()->getPosition();
+    EXPECT_EQ(map->getMarkerLevel(), c.frontier + 1);
+    EXPECT_EQ(map->getLevelIcon(c.frontier + 1)->getResourceName(), "no_select.png") << "opens with the animation";
+    run(0.9f);
+    EXPECT_NEAR(map->getMarker()->getPositionX(), start.x, 0.5f) << "the marker waits one second";
+    run(2.5f);
+    EXPECT_EQ(map->getMarker()->getPositionX(), map->getIconPosition(c.frontier + 1).x);
+    EXPECT_EQ(map->getLevelIcon(c.frontier + 1)->getResourceName(), "can_select.png");
+    EXPECT_FALSE(map->isMarkerMoving());
+    EXPECT_EQ(plays, c.playDialog ? 1 : 0);
+    EXPECT_EQ(rates, c.rateDialog ? 1 : 0);
+    EXPECT_EQ(player->getCurLevel(), c.frontier + 1);
+    if (c.rateDialog) EXPECT_EQ(SdStore::getIntegerDataFromSD("is_show_rate", 0), 1);
+    fz::Director::getInstance()->reset();
+  }
+}
+
+TEST_F(ShopAndTitleTest, ASwipeNeverOpensALevelAndATapOnALockedOneDoesNothing) {
+  fz::KeyValueStore::getInstance()->setBool("AlreadyReceiveReward", true);
+  int plays = 0;
+  FrontLinks::setWindowFactory(FrontLinks::Window::PlayDialog, [&plays] { ++plays; return fz::Node::create(); });
+  runScene(LevelsScene::createScene(0));
+  LevelsScene* map = LevelsScene::getRunning();
+  ASSERT_NE(map, nullptr);
+  auto iconCentre = [&](int level) { return map->getMapContainer()->convertToWorldSpace(map->getIconPosition(level)); };
+  swipe(iconCentre(1), fz::Vec2(0, 21));
+  run(0.3f);
+  EXPECT_EQ(plays, 0) << "21 points is a scroll";
+  map->scrollToLevel(1);
+  run(0.1f);
+  tap(iconCentre(2));
+  EXPECT_EQ(plays, 0) << "level 2 is locked";
+  swipe(iconCentre(1), fz::Vec2(0, 19));
+  EXPECT_EQ(plays, 1) << "19 points is still a tap";
+  // Scrolling far either way stays within the map.
+  swipe(fz::Vec2(360, 1200), fz::Vec2(0, -1100));
+  run(0.5f);
+  for (int i = 0; i < 12; ++i) swipe(fz::Vec2(360, 100), fz::Vec2(0, 1100));
+  run(0.5f);
+  EXPECT_FLOAT_EQ(map->getMapContainer()->getPositionY(), 0);
+  for (int i = 0; i < 12; ++i) swipe(fz::Vec2(360, 1200), fz::Vec2(0, -1100));
+  run(0.5f);
+  EXPECT_FLOAT_EQ(map->getMapContainer()->getPositionY(), map->getMinMapY());
+}
+
+TEST_F(ShopAndTitleTest, UnlimitedLivesShowOnTheLivesIcon) {
+  fz::KeyValueStore::getInstance()->setBool("AlreadyReceiveReward", true);
+  runScene(LevelsScene::createScene(0));
+  LevelsScene* map = LevelsScene::getRunning();
+  ASSERT_NE(map, nullptr);
+  run(0.1f);
+  EXPECT_EQ(map->getLivesIcon()->getResourceName(), "level_lives.png");
+  EXPECT_FALSE(map->getTimerLabel()->isVisible()) << "five lives: no timer";
+  TimeSystem::startUnlimitedLivesMode();
+  run(0.1f);
+  EXPECT_EQ(map->getLivesIcon()->getResourceName(), "unlimited_lives_icon.png");
+  EXPECT_TRUE(map->getTimerLabel()->isVisible());
+  EXPECT_EQ(map->getTimerLabel()->getString(), "120:00");
+  takeEvents();
+  PlayerInfo::getInstance()->addCoin(5);
+  CoinDialog::create(0);
+  CoinDialog::addCoin(1);
+  EXPECT_EQ(map->getCoinLabel()->getString(), std::to_string(PlayerInfo::getInstance()->getCoinNum()));
+  for (int i = 0; i < 7200 && TimeSystem::getIsInUnlimitedTime(); ++i) TimeSystem::updateTime(1);
+}
