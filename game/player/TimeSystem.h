@@ -17,6 +17,8 @@ class TimeSystem : public fz::Ref {
   /// Unschedules the tick and saves the calendar and the counters (saveCurrentDate).
   static void stop();
   static bool isRunning();
+  /// Rereads the flags and counters from the store, as a new process would (tests, restarts).
+  static void reload() { loadState(); }
   /// The tick (dt is ignored: each call is one second).
   static void updateTime(float dt);
 

@@ -33,8 +33,12 @@ void PlayerTest::SetUp() {
     std::string key = name;
     events->addCustomEventListener(name, [this, key](fz::EventCustom*) { ++mEventCount[key]; });
   }
-  PlayerInfo::getInstance()->init();
   if (TimeSystem::isRunning()) TimeSystem::stop();
+  fz::KeyValueStore::getInstance()->closeForTests();
+  std::filesystem::remove(mStorePath);
+  fz::KeyValueStore::getInstance()->open(mStorePath);
+  PlayerInfo::getInstance()->init();
+  TimeSystem::reload();
   mHost.takeCalls();
   mEventCount.clear();
 }
@@ -54,6 +58,7 @@ void PlayerTest::restart() {
   fz::KeyValueStore::getInstance()->closeForTests();
   fz::KeyValueStore::getInstance()->open(mStorePath);
   PlayerInfo::getInstance()->init();
+  TimeSystem::reload();
 }
 
 void PlayerTest::setClock(int year, int month, int day, int hour, int minute, int second) {
