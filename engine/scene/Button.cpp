@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
+#include "engine/scene/ClippingRectNode.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 
@@ -171,7 +172,8 @@ bool Button::hitTest(const Vec2& worldPoint) const {
     if (!n->isVisible()) return false;
   if (mContentSize.width <= 0 || mContentSize.height <= 0) return false;
   Vec2 p = convertToNodeSpace(worldPoint);
-  return Rect(0, 0, mContentSize.width, mContentSize.height).containsPoint(p);
+  return Rect(0, 0, mContentSize.width, mContentSize.height).containsPoint(p) &&
+         ClippingRectNode::isPointVisibleThroughClippers(this, worldPoint);
 }
 
 bool Button::isTouchable() const {

@@ -89,7 +89,7 @@ class Button : public Node {
 
   // ----- hit testing
   /// The world point lies on the button's rectangle and the button and all its ancestors are
-  /// visible (a hidden panel's buttons are never hit).
+  /// visible (a hidden panel's buttons are never hit), and no clipping ancestor hides the point.
   bool hitTest(const Vec2& worldPoint) const;
   /// Enabled, touch enabled, in the running tree and visible: a tap on it would be heard.
   bool isTouchable() const;

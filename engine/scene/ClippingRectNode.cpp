@@ -47,6 +47,18 @@ ClippingRectNode* ClippingRectNode::create(const Rect& region) {
 
 bool ClippingRectNode::init() { return true; }
 
+bool ClippingRectNode::containsWorldPoint(const Vec2& worldPoint) const {
+  if (!mEnabled) return true;
+  return mRegion.containsPoint(convertToNodeSpace(worldPoint));
+}
+
+bool ClippingRectNode::isPointVisibleThroughClippers(const Node* node, const Vec2& worldPoint) {
+  for (const Node* n = node ? node->getParent() : nullptr; n; n = n->getParent())
+    if (auto* clip = dynamic_cast<const ClippingRectNode*>(n); clip && !clip->containsWorldPoint(worldPoint))
+      return false;
+  return true;
+}
+
 void ClippingRectNode::visit(RenderQueue& queue, const AffineTransform& parentToWorld) {
   if (!mVisible) return;
   if (!mEnabled) {

@@ -21,6 +21,12 @@ class ClippingRectNode : public Node {
   void setClippingEnabled(bool on) { mEnabled = on; }
   bool isClippingEnabled() const { return mEnabled; }
 
+  /// Whether a world point is inside the drawn area (always true while clipping is off).
+  bool containsWorldPoint(const Vec2& worldPoint) const;
+  /// False when some clipping ancestor of `node` hides the world point: widgets test this so
+  /// that a button scrolled out of a panel cannot be pressed where it is not drawn.
+  static bool isPointVisibleThroughClippers(const Node* node, const Vec2& worldPoint);
+
   void visit(RenderQueue& queue, const AffineTransform& parentToWorld) override;
 
  private:

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/base/Log.h"
+#include "engine/scene/ClippingRectNode.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 
@@ -74,6 +75,7 @@ void Menu::setEnabled(bool enabled) {
 MenuItem* Menu::getItemForTouch(const Vec2& worldPoint) const {
   for (const Node* n = this; n; n = n->getParent())
     if (!n->isVisible()) return nullptr;
+  if (!ClippingRectNode::isPointVisibleThroughClippers(this, worldPoint)) return nullptr;
   // Topmost first: the last child in drawing order is drawn over the others.
   std::vector<Node*> children = mChildArr;
   std::stable_sort(children.begin(), children.end(), [](const Node* a, const Node* b) {

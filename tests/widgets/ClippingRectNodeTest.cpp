@@ -102,3 +102,28 @@ TEST_F(ClippingRectNodeTest, DisabledOrHiddenClippers) {
   clip->setVisible(false);
   EXPECT_TRUE(drawn(clip).getVertices().empty());
 }
+
+TEST_F(ClippingRectNodeTest, WidgetsScrolledOutOfTheRegionCannotBePressed) {
+  ClippingRectNode* clip = ClippingRectNode::create(Rect(0, 0, 100, 100));
+  clip->setPosition(100, 100);
+  scene->addChild(clip);
+  int clicks = 0, items = 0;
+  Button* b = Button::create("square.png");
+  b->setPosition(50, 100);  // spans y 50..150 in the clipper: its lower half is shown
+  b->addClickEventListener([&](Ref*) { ++clicks; });
+  clip->addChild(b);
+  auto* item = MenuItemImage::create("square.png", "", [&](Ref*) { ++items; });
+  item->setPosition(100, 20);  // spans x 50..150, y -30..70: its left half is shown
+  Menu* menu = Menu::create(item);
+  menu->setPosition(0, 0);
+  clip->addChild(menu);
+
+  tap(120, 230);  // on the button, but above the region
+  EXPECT_EQ(clicks, 0);
+  tap(120, 190);
+  EXPECT_EQ(clicks, 1);
+  tap(230, 120);  // on the item, right of the region
+  EXPECT_EQ(items, 0);
+  tap(180, 120);
+  EXPECT_EQ(items, 1);
+}

@@ -171,3 +171,26 @@ TEST_F(MenuTest, AlignItemsVertically) {
   EXPECT_FLOAT_EQ(b->getPositionY(), -25);
   EXPECT_FLOAT_EQ(a->getPositionX(), 0);
 }
+
+TEST_F(MenuTest, LabelItemsGrowWhileHeldAndGreyWhenDisabled) {
+  if (!FileUtils::getInstance()->isFileExist(Label::getDefaultFontPath())) GTEST_SKIP() << "no default font";
+  auto* item = MenuItemLabel::create(Label::createWithSystemFont("Retry", "", 30), [this](Ref*) { fired.push_back("label"); });
+  ASSERT_NE(item, nullptr);
+  EXPECT_GT(item->getContentSize().width, 0);
+  item->setPosition(200, 200);
+  Menu* m = Menu::create(item);
+  m->setPosition(0, 0);
+  scene->addChild(m);
+  down(200, 200);
+  EXPECT_FLOAT_EQ(item->getScale(), 1.2f);
+  up(200, 200);
+  EXPECT_FLOAT_EQ(item->getScale(), 1.0f);
+  EXPECT_EQ(fired, std::vector<std::string>{"label"});
+  item->setEnabled(false);
+  EXPECT_NE(item->getColor(), Color3B::white());
+  tap(200, 200);
+  EXPECT_EQ(fired.size(), 1u);
+  item->setEnabled(true);
+  EXPECT_EQ(item->getColor(), Color3B::white());
+  EXPECT_EQ(MenuItemLabel::create(nullptr), nullptr);
+}
