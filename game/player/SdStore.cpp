@@ -50,6 +50,12 @@ void SdStore::saveIntegerDataToSD(const char* name, int value) {
   saveStringDataToSD(name, std::to_string(value).c_str());
 }
 
+void SdStore::saveIntegerDataToSD(std::initializer_list<std::pair<const char*, int>> values) {
+  fz::KeyValueStore* store = fz::KeyValueStore::getInstance();
+  for (const auto& [name, value] : values) store->setString(ecryptKey(name), encodeValue(std::to_string(value)));
+  if (!store->flush()) fz::logDebug("player: could not write the stored settings");
+}
+
 void SdStore::saveStringDataToSD(const char* name, const char* text) {
   fz::KeyValueStore* store = fz::KeyValueStore::getInstance();
   std::string key = ecryptKey(name);

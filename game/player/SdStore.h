@@ -2,7 +2,9 @@
 // bytes and the value as text in the game's base64 form (BaseData). Every save flushes the
 // key-value store at once, so progress is on disk the moment it changes.
 #pragma once
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 class SdStore {
  public:
@@ -12,6 +14,9 @@ class SdStore {
   /// The stored key of a name ("abc" -> "a616263"), in a static buffer the next call overwrites.
   static const char* ecryptKey(const char* name);
   static void saveIntegerDataToSD(const char* name, int value);
+  /// Several integers in one flush, so they reach the disk together or not at all (the calendar's
+  /// six date fields must never be half old, half new).
+  static void saveIntegerDataToSD(std::initializer_list<std::pair<const char*, int>> values);
   static void saveStringDataToSD(const char* name, const char* text);
   /// The stored integer, def when the key is missing; a value that is not a number reads as 0.
   static int getIntegerDataFromSD(const char* name, int def);

@@ -93,16 +93,16 @@ struct tm TimeSystem::getLastLoginDate() {
 
 void TimeSystem::savecurrentdate2() {
   struct tm now = getCurrentDate();
-  SdStore::saveIntegerDataToSD("latest_login_year", now.tm_year);
-  SdStore::saveIntegerDataToSD("latest_login_month", now.tm_mon);
-  SdStore::saveIntegerDataToSD("latest_login_day", now.tm_mday);
-  SdStore::saveIntegerDataToSD("latest_login_hour", now.tm_hour);
-  SdStore::saveIntegerDataToSD("latest_login_min", now.tm_min);
-  SdStore::saveIntegerDataToSD("latest_login_sec", now.tm_sec);
-  SdStore::saveIntegerDataToSD("unlimited_time_count", mCurUnlimitedTime);
-  SdStore::saveIntegerDataToSD("life_time_count", mCurOneLifeTime);
-  SdStore::saveIntegerDataToSD("cold_time_count", mCurColdTime);
-  SdStore::saveIntegerDataToSD("count", count);
+  SdStore::saveIntegerDataToSD({{"latest_login_year", now.tm_year},
+                                {"latest_login_month", now.tm_mon},
+                                {"latest_login_day", now.tm_mday},
+                                {"latest_login_hour", now.tm_hour},
+                                {"latest_login_min", now.tm_min},
+                                {"latest_login_sec", now.tm_sec},
+                                {"unlimited_time_count", mCurUnlimitedTime},
+                                {"life_time_count", mCurOneLifeTime},
+                                {"cold_time_count", mCurColdTime},
+                                {"count", count}});
 }
 
 int TimeSystem::getDaysInMonth(int month, int yearSince1900) {

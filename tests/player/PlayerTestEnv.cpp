@@ -4,6 +4,7 @@
 #include <ctime>
 #include <filesystem>
 
+#include "engine/base/Ref.h"
 #include "engine/base/WallClock.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
@@ -50,6 +51,8 @@ void PlayerTest::TearDown() {
   HostBridge::setHost(nullptr);
   HostBridge::setGrantListener(nullptr);
   fz::KeyValueStore::getInstance()->closeForTests();
+  // Objects made without a frame (listeners, scenes) wait in the pool the frame would drain.
+  fz::AutoreleasePool::getInstance().clear();
   std::error_code ec;
   std::filesystem::remove_all(mDir, ec);
 }

@@ -186,3 +186,11 @@ TEST_F(PlayerTest, StoreReadOutGivesDefaultsStoredValuesAndNull) {
   EXPECT_EQ(PlayerJson::storedValue("GiveLife"), R"({"key":"GiveLife","value":2})");
   EXPECT_EQ(PlayerJson::storedValue("sureGoNextLevel"), R"({"key":"sureGoNextLevel","value":true})");
 }
+
+TEST_F(PlayerTest, SeveralIntegersLandInOneWrite) {
+  SdStore::saveIntegerDataToSD({{"latest_login_year", 124}, {"latest_login_month", 2}, {"count", 0}});
+  restart();
+  EXPECT_EQ(SdStore::getIntegerDataFromSD("latest_login_year", -1), 124);
+  EXPECT_EQ(SdStore::getIntegerDataFromSD("latest_login_month", -1), 2);
+  EXPECT_EQ(SdStore::getIntegerDataFromSD("count", -1), 0);
+}
