@@ -48,12 +48,36 @@ class Box : public fz::Sprite {
   void hideSpecialIcon();
   bool getIsIconTurned() const { return mIsIconTurned; }
 
+  // ----- during a move (BoxLogic.cpp)
+  /// The linked look: linked picture and a slow squash-and-stretch loop.
+  void showBoxLinked();
+  /// The normal look again, with a squash that settles.
+  void hideBoxLinked();
+  /// The preview icon of mTempBoxEffect, behind the element (none for effects without one).
+  void showTempSpecialIcon();
+  void hideTempSpecialIcon();
+  fz::Node* getTempSpecialIcon() const { return mTempSpecialIcon; }
+  /// Turns the carried icon by 90 degrees (a line turned by a crossing line), and back.
+  void specialIconChange();
+  void specialIconRecover();
+  /// Runs the queued fall and lowers the cycle's fall counter when it lands.
+  void move();
+  /// Pops the element: sound, its effect's visual, then the bear's or the element's removal.
+  void playEliminateAnimation(bool withSound);
+  /// The removal of a non-bear element; its callback lowers the cycle's removal counter.
+  void eliminateBox();
+  /// The pop of a bear: it loses its number and leaves when none is left.
+  void eliminateBear();
+
   /// Queues a cell (row in x, column in y) the element will pass when it next moves.
   void addMovePoint(const fz::Vec2& cell) { mMovePoints.push_back(cell); }
   const std::vector<fz::Vec2>& getMovePoints() const { return mMovePoints; }
   void clearMovePoints() { mMovePoints.clear(); }
 
  protected:
+  /// The end of a bear's pop.
+  void finishBear();
+
   int mBoxType = 0;
   int mBoxState = 0;
   int mBoxEffect = 0;

@@ -1,5 +1,20 @@
 #include "board/EliminateLogic.h"
 
+#include <cstdio>
+
+#include "board/BoardHooks.h"
+#include "board/BoardSprite.h"
+#include "board/Box.h"
+#include "board/GameMap.h"
+#include "board/Grid.h"
+#include "board/KernelGame.h"
+#include "board/SpecialLogic.h"
+#include "engine/action/Actions.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
+#include "level/GameInfo.h"
+
 int EliminateLogic::mEliminateBoxCount = 0;
 int EliminateLogic::mMoveBoxCount = 0;
 int EliminateLogic::mLinBoxCount = 0;
@@ -7,10 +22,648 @@ int EliminateLogic::mEliminateIndex = 0;
 bool EliminateLogic::mIsEliminateEffectBox = false;
 int EliminateLogic::mIceCount = 0;
 
+namespace {
+
+constexpr int kPeanutType = 23;
+constexpr int kSpecialZOrder = 34;
+const char* const kCycleTimer = "updateEliminate";
+const char* const kEffectsTimer = "updateEliminateEffects";
+
+size_t maskIndex(int row, int col) { return size_t(row * EliminateLogic::kMaxCols + col); }
+
+bool onMask(int row, int col) {
+  return row >= 0 && row < EliminateLogic::kMaxRows && col >= 0 && col < EliminateLogic::kMaxCols;
+}
+
+bool isPassHole(const Grid* grid) { return grid && grid->getIsBlank() && grid->getIsCanPass(); }
+
+}  // namespace
+
 EliminateLogic* EliminateLogic::create() { return fz::createAuto<EliminateLogic>(); }
 
 bool EliminateLogic::init() {
   if (!fz::Node::init()) return false;
   mEliminateState = 0;
   return true;
+}
+
+EliminateLogic::~EliminateLogic() = default;
+
+// ----------------------------------------------------------------------------- the set
+
+void EliminateLogic::clearSetLists() {
+  mEffectsSelectBoxArr.clear();
+  mGuoJiangBoxArr.clear();
+  mEffectsSelectBarrierArr.clear();
+  mEliminateBoxArr.clear();
+  mBearBoxArr.clear();
+}
+
+void EliminateLogic::setEliminateBox() {
+  mIsAddGuoJiang = false;
+  mLinBoxCount = 0;
+  clearSetLists();
+  GameMap* map = GameMap::getGameMap();
+  if (map) {
+    for (Box* box : map->getLinkBoxArr()) mEliminateBoxArr.pushBack(box);
+  }
+  mColorBoxNum.fill(0);
+  mAllBoxNum = 0;
+  mSelectMask.fill(0);
+  mAroundMask.fill(0);
+  mEliminateBoxCount = 0;
+  mMoveBoxCount = 0;
+  mLinBoxCount = 0;
+  mIsEliminateEffectBox = false;
+
+  // A copy: walks add to the other lists, never to this one.
+  const std::vector<Box*> linked = mEliminateBoxArr.raw();
+  for (Box* box : linked) {
+    ++mLinBoxCount;
+    const int row = box->getBoxRow(), col = box->getBoxCol();
+    if (onMask(row, col)) mSelectMask[maskIndex(row, col)] = 1;
+    if (KernelGame::isBearBoxType(box->getBoxType())) mBearBoxArr.pushBack(box);
+    setBoxNumByType(box->getBoxType());
+    if (box->getTempBoxEffect() != 0)
+      setEffectsSelectBoxArr(row, col, box->getTempBoxEffect(), box->getBombNum());
+  }
+}
+
+void EliminateLogic::setBoxNumByType(int type) {
+  ++mEliminateBoxCount;
+  if (!KernelGame::isBearBoxType(type)) ++mAllBoxNum;
+  if (type >= 13 && type <= 22) ++mColorBoxNum[size_t((type - 8) % 5)];
+}
+
+int EliminateLogic::getBoxNumByType(int type) const {
+  if (type < 8 || type > 22) return 0;
+  return mColorBoxNum[size_t((type - 8) % 5)];
+}
+
+int EliminateLogic::getBearChangeNumByBearType(int type) const {
+  const int same = getBoxNumByType(type);
+  return same + (mAllBoxNum - same) / 2;
+}
+
+void EliminateLogic::refreshBearLabel() {
+  recoverBearLabel();
+  for (Box* bear : mBearBoxArr)
+    bear->refreshBearLabel(bear->getBearNum() - getBearChangeNumByBearType(bear->getBoxType()));
+}
+
+void EliminateLogic::recoverBearLabel() {
+  GameMap* map = GameMap::getGameMap();
+  if (!map) return;
+  for (int r = 0; r < map->getMapRow(); ++r) {
+    for (int c = 0; c < map->getMapCol(); ++c) {
+      Box* box = map->getBox(r, c);
+      if (box && KernelGame::isBearBoxType(box->getBoxType())) box->recoverBearLabel();
+    }
+  }
+}
+
+void EliminateLogic::pushEffectsSelectBox(Box* box) {
+  if (!box || box->getBoxType() == kPeanutType) return;
+  mEffectsSelectBoxArr.pushBack(box);
+  const int row = box->getBoxRow(), col = box->getBoxCol();
+  if (onMask(row, col)) mSelectMask[maskIndex(row, col)] = 1;
+  GameMap* map = GameMap::getGameMap();
+  Grid* grid = map ? map->getGrid(row, col) : nullptr;
+  // An element under a package is reached but neither counted nor popped.
+  if (grid && grid->getIsCanLink()) setBoxNumByType(box->getBoxType());
+  if (KernelGame::isBearBoxType(box->getBoxType())) mBearBoxArr.pushBack(box);
+}
+
+void EliminateLogic::pushEffectsSelectBarrier(int row, int col) {
+  GameMap* map = GameMap::getGameMap();
+  Grid* grid = map ? map->getGrid(row, col) : nullptr;
+  if (!grid || !grid->isHaveBarrier() || mEffectsSelectBarrierArr.contains(grid)) return;
+  mEffectsSelectBarrierArr.pushBack(grid);
+}
+
+bool EliminateLogic::isBoxAlreadyPushed(const Box* box) const {
+  return mEffectsSelectBoxArr.contains(box) || mEliminateBoxArr.contains(box);
+}
+
+bool EliminateLogic::isSelected(int row, int col) const {
+  return onMask(row, col) && mSelectMask[maskIndex(row, col)] != 0;
+}
+
+bool EliminateLogic::isAroundDamaged(int row, int col) const {
+  return onMask(row, col) && mAroundMask[maskIndex(row, col)] != 0;
+}
+
+// ----------------------------------------------------------------------------- area walks
+
+void EliminateLogic::setEffectsSelectBoxArr(int row, int col, int effect, int bombNum) {
+  // Walk order: row, column, diagonals, bomb. Effects 5 and 9 also clear the square around the
+  // cell, which neither their preview nor their visual shows.
+  const bool row1 = effect == 1 || effect == 5 || effect == 6 || effect >= 8;
+  const bool col1 = effect == 2 || effect == 5 || effect == 7 || effect >= 8;
+  const bool slash = effect == 9 || effect == 10;
+  const bool bomb = effect == 3 || effect >= 5;
+  if (effect < 1 || effect > 10 || effect == 4) return;
+  if (row1) setRowEffectsBoxArr(row, col);
+  if (col1) setColEffectsBoxArr(row, col);
+  if (slash) setSlashEffectsBoxArr(row, col);
+  if (bomb) setBombEffectsBoxArr(row, col, bombNum);
+}
+
+void EliminateLogic::walkLineCell(int row, int col, int turnFrom) {
+  GameMap* map = GameMap::getGameMap();
+  pushEffectsSelectBarrier(row, col);
+  Box* box = map->getBox(row, col);
+  if (!box || isBoxAlreadyPushed(box)) return;
+  pushEffectsSelectBox(box);
+  int effect = box->getTempBoxEffect();
+  if (effect == 0) return;
+  // A line crossed by a line of its own direction turns, so the two sweep a cross.
+  if (effect == turnFrom) {
+    effect = turnFrom == 1 ? 2 : 1;
+    box->setTempBoxEffect(effect);
+  }
+  setEffectsSelectBoxArr(row, col, effect, 1);
+}
+
+void EliminateLogic::setRowEffectsBoxArr(int row, int col) {
+  (void)col;
+  GameMap* map = GameMap::getGameMap();
+  if (!map || row < 0 || row >= map->getMapRow()) return;
+  for (int c = 0; c < map->getMapCol(); ++c) walkLineCell(row, c, 1);
+}
+
+void EliminateLogic::setColEffectsBoxArr(int row, int col) {
+  (void)row;
+  GameMap* map = GameMap::getGameMap();
+  if (!map || col < 0 || col >= map->getMapCol()) return;
+  for (int r = 0; r < map->getMapRow(); ++r) walkLineCell(r, col, 2);
+}
+
+void EliminateLogic::setBombEffectsBoxArr(int row, int col, int bombNum) {
+  GameMap* map = GameMap::getGameMap();
+  if (!map) return;
+  for (int r = row - bombNum; r <= row + bombNum; ++r) {
+    for (int c = col - bombNum; c <= col + bombNum; ++c) {
+      Grid* grid = map->getGrid(r, c);
+      if (!grid || isPassHole(grid)) continue;
+      pushEffectsSelectBarrier(r, c);
+      Box* box = map->getBox(r, c);
+      if (!box || isBoxAlreadyPushed(box)) continue;
+      pushEffectsSelectBox(box);
+      if (box->getTempBoxEffect() != 0) setEffectsSelectBoxArr(r, c, box->getTempBoxEffect(), 1);
+    }
+  }
+}
+
+void EliminateLogic::setSlashEffectsBoxArr(int row, int col) {
+  GameMap* map = GameMap::getGameMap();
+  if (!map) return;
+  // Down-left, up-right, down-right, up-left; no barriers, no chains.
+  static const int kRays[4][2] = {{-1, -1}, {1, 1}, {-1, 1}, {1, -1}};
+  for (const auto& ray : kRays) {
+    for (int r = row + ray[0], c = col + ray[1]; map->isValidCoord(r, c); r += ray[0], c += ray[1]) {
+      Box* box = map->getBox(r, c);
+      if (box && !isBoxAlreadyPushed(box)) pushEffectsSelectBox(box);
+    }
+  }
+}
+
+// ----------------------------------------------------------------------------- the cycle
+
+void EliminateLogic::startEliminate() {
+  KernelGame::getInstance()->setIsEliminateMonster(false);
+  mIsCycleRunning = true;
+  mWaitTime = 0;
+  schedule([this](float dt) { updateEliminate(dt); }, kStepInterval, kCycleTimer);
+}
+
+bool EliminateLogic::isBusy() const {
+  return mEliminateBoxCount > 0 || mMoveBoxCount > 0 || !mIsEffectsDone;
+}
+
+std::string EliminateLogic::describePending() const {
+  char line[256];
+  std::snprintf(line, sizeof line,
+                "state %d, removals %d, falls %d, linked not popped %d, effects %s, cycle %s",
+                mEliminateState, mEliminateBoxCount, mMoveBoxCount, mLinBoxCount,
+                mIsEffectsDone ? "done" : "pending", mIsCycleRunning ? "running" : "idle");
+  return line;
+}
+
+bool EliminateLogic::checkWatchdog(float dt) {
+  mWaitTime += dt;
+  if (mWaitTime <= kWatchdogSeconds) return false;
+  // A lost animation callback must not freeze the board for good: give up waiting.
+  fz::logDebug("EliminateLogic: waited %.1f s on %s; finishing the move", double(mWaitTime),
+               describePending().c_str());
+  ++mWatchdogCount;
+  mEliminateBoxCount = 0;
+  mMoveBoxCount = 0;
+  mLinBoxCount = 0;
+  mIsEffectsDone = true;
+  unschedule(kEffectsTimer);
+  return true;
+}
+
+void EliminateLogic::updateEliminate(float dt) {
+  switch (mEliminateState) {
+    case 0:
+      if (GameMap* map = GameMap::getGameMap()) map->clearGuide();
+      BoardHooks::hideGuide();
+      mEliminateState = 1;
+      break;
+    case 1:
+      eliminateAllBox();
+      mWaitTime = 0;
+      mEliminateState = 2;
+      break;
+    case 2:
+      if (isBusy() && !checkWatchdog(dt)) break;
+      mWaitTime = 0;
+      mEliminateIndex = 0;
+      // Every linked element has popped; the area's pops lowered the count further, below zero.
+      mLinBoxCount = 0;
+      placeSpecialBox();
+      KernelGame::getInstance()->findNeedToFill();
+      moveAllBox();
+      mEliminateState = 3;
+      break;
+    case 3:
+      if (isBusy() && !checkWatchdog(dt)) break;
+      mWaitTime = 0;
+      finishEliminate();
+      break;
+    default:
+      fz::logDebug("EliminateLogic: unknown state %d; back to idle", mEliminateState);
+      mEliminateState = 0;
+      stopCycleTimers();
+      KernelGame::getInstance()->setIsCanTouch(true);
+      break;
+  }
+}
+
+void EliminateLogic::stopCycleTimers() {
+  unschedule(kCycleTimer);
+  unschedule(kEffectsTimer);
+  mIsCycleRunning = false;
+}
+
+void EliminateLogic::eliminateAllBox() {
+  mIsEffectsDone = false;
+  GameInfo* info = GameInfo::getGameInfo();
+  if (info && info->getIsRewards()) {
+    BoardHooks::setMoveRewards();
+  } else if (BoardHooks::getSelectPropId() != -1) {
+    BoardHooks::useBoardProp();
+  }
+  eliminateBox();
+}
+
+int EliminateLogic::getSpecialEffectByLength(int n) {
+  if (n < 7) return 0;
+  if ((n - 7) % 3 == 0) return 1;
+  if ((n - 8) % 3 == 0) return 2;
+  return 3;
+}
+
+void EliminateLogic::eliminateBox() {
+  GameMap* map = GameMap::getGameMap();
+  if (!map) return;
+  for (Box* box : mEliminateBoxArr) {
+    Grid* grid = map->getGrid(box->getBoxRow(), box->getBoxCol());
+    if (grid && grid->getGuoJiang()) mIsAddGuoJiang = true;
+  }
+  schedule([this](float dt) { updateEliminateEffects(dt); }, kStepInterval, kEffectsTimer);
+
+  addSpecialBox(getSpecialEffectByLength(int(mEliminateBoxArr.size())));
+
+  const std::vector<Box*> linked = mEliminateBoxArr.raw();
+  for (Box* box : linked) {
+    Grid* grid = map->getGrid(box->getBoxRow(), box->getBoxCol());
+    if (mIsAddGuoJiang && grid && !grid->getSugar() && !grid->getSyrup() && !grid->getGuoJiang() &&
+        !mGuoJiangBoxArr.contains(box))
+      mGuoJiangBoxArr.pushBack(box);
+    realEliminateBox(box, !mIsEliminateEffectBox);
+  }
+}
+
+void EliminateLogic::addSpecialBox(int effect) {
+  mSpecialBox.reset();
+  mSpecialRow = mSpecialCol = -1;
+  if (effect == 0) return;
+  GameMap* map = GameMap::getGameMap();
+  if (!map || !map->getMapNode()) return;
+  Box* last = nullptr;
+  for (size_t i = mEliminateBoxArr.size(); i-- > 0;) {
+    if (!KernelGame::isBearBoxType(mEliminateBoxArr[i]->getBoxType())) {
+      last = mEliminateBoxArr[i];
+      break;
+    }
+  }
+  if (!last) return;  // every linked element is a bear
+  // The special takes the colour of the element it replaces, always as a jelly.
+  const int type = 18 + (last->getBoxType() - 8) % 5;
+  const int row = last->getBoxRow(), col = last->getBoxCol();
+  Box* special = SpecialLogic::createSpecialBox(row, col, type, effect);
+  if (!special) return;
+  special->setPosition(GameMap::getBoxPoint(row, col));
+  special->setVisible(false);
+  map->getMapNode()->addChild(special, kSpecialZOrder);
+  mSpecialBox = special;
+  mSpecialRow = row;
+  mSpecialCol = col;
+}
+
+void EliminateLogic::realEliminateBox(Box* box, bool sequential) {
+  GameMap* map = GameMap::getGameMap();
+  if (!box || !map) return;
+  const int row = box->getBoxRow(), col = box->getBoxCol();
+  Grid* grid = map->getGrid(row, col);
+  const bool bear = KernelGame::isBearBoxType(box->getBoxType());
+  const bool cowhide = grid && grid->getCowhide();
+  fz::RefPtr<Box> keep(box);
+
+  std::vector<fz::FiniteTimeAction*> steps;
+  if (sequential) {
+    steps.push_back(fz::DelayTime::create(float(mEliminateIndex) * 0.1f));
+    ++mEliminateIndex;
+  }
+  if (cowhide && bear) {
+    steps.push_back(fz::CallFunc::create([this, keep, row, col] {
+      eliminateGrid(row, col, false);
+      keep->playEliminateAnimation(true);
+    }));
+  } else if (cowhide) {
+    // Only the cowhide goes; the element stays where it is.
+    steps.push_back(fz::CallFunc::create([this, keep, row, col] {
+      --mEliminateBoxCount;
+      --mLinBoxCount;
+      eliminateGrid(row, col, false);
+      keep->hideBoxLinked();
+    }));
+  } else {
+    steps.push_back(fz::CallFunc::create([this, keep, row, col, sequential] {
+      eliminateAroundGrid(row, col, !sequential);
+      eliminateGrid(row, col, false);
+      keep->playEliminateAnimation(sequential);
+      showCollectBear(keep.get());
+    }));
+  }
+  if (bear) box->setBearNum(box->getBearNum() - getBearChangeNumByBearType(box->getBoxType()));
+  else if (!cowhide) map->setBox(row, col, nullptr);
+  box->runAction(fz::Sequence::create(steps));
+}
+
+void EliminateLogic::resetCycle() {
+  stopCycleTimers();
+  mEliminateState = 0;
+  mEliminateBoxCount = 0;
+  mMoveBoxCount = 0;
+  mLinBoxCount = 0;
+  mEliminateIndex = 0;
+  mIsEliminateEffectBox = false;
+  mIsEffectsDone = true;
+  mWaitTime = 0;
+  clearSetLists();
+  mSpecialBox.reset();
+  mMoveMonsterArr.clear();
+}
+
+void EliminateLogic::cleanup() {
+  fz::Node::cleanup();
+  // The timers are gone with the board; a half-resolved move must not leak into the next level.
+  resetCycle();
+}
+
+void EliminateLogic::updateEliminateEffects(float dt) {
+  (void)dt;
+  if (mLinBoxCount != 0 && !mIsEliminateEffectBox) return;
+  unschedule(kEffectsTimer);
+  eliminateEffectsSelectBox();
+}
+
+void EliminateLogic::eliminateEffectsSelectBox() {
+  BoardHooks::playEffect("eliminate.mp3");
+  GameMap* map = GameMap::getGameMap();
+  if (map) {
+    const std::vector<Box*> selected = mEffectsSelectBoxArr.raw();
+    for (Box* box : selected) {
+      Grid* grid = map->getGrid(box->getBoxRow(), box->getBoxCol());
+      if (grid && grid->getIsCanLink()) realEliminateBox(box, !mIsEliminateEffectBox);
+    }
+    fz::RefVector<Grid> barriers = mEffectsSelectBarrierArr;
+    for (Grid* grid : barriers) grid->playEliminateAnimation(true, false);
+  }
+  mIsEffectsDone = true;
+}
+
+void EliminateLogic::placeSpecialBox() {
+  if (!mSpecialBox) return;
+  GameMap* map = GameMap::getGameMap();
+  fz::RefPtr<Box> special = mSpecialBox;
+  mSpecialBox.reset();
+  if (!map) return;
+  BoardHooks::playEffect("compound.mp3");
+  // An element may still stand there (a cowhide kept it): the special takes its place.
+  if (Box* standing = map->getBox(mSpecialRow, mSpecialCol)) {
+    if (standing != special.get()) standing->removeFromParent();
+  }
+  special->setVisible(true);
+  special->setScale(0.1f);
+  map->setBox(mSpecialRow, mSpecialCol, special.get());
+  special->runAction(fz::EaseElasticOut::create(fz::ScaleTo::create(1.5f, 1.0f)));
+}
+
+void EliminateLogic::moveAllBox() {
+  clearSetLists();
+  GameMap* map = GameMap::getGameMap();
+  if (!map) return;
+  for (int r = 0; r < map->getMapRow(); ++r) {
+    for (int c = 0; c < map->getMapCol(); ++c) {
+      Box* box = map->getBox(r, c);
+      if (!box) continue;
+      ++mMoveBoxCount;
+      box->move();
+    }
+  }
+}
+
+void EliminateLogic::finishEliminate() {
+  KernelGame* kernel = KernelGame::getInstance();
+  mEliminateState = 0;
+  if (kernel->getIsHaveIce() || kernel->getIsEliminateMonster()) {
+    kernel->setIsCanTouch(true);
+    BoardHooks::isResetGame();
+  } else {
+    moveMonster();
+  }
+  if (BoardHooks::isGuideRunning()) BoardHooks::nextGuideStep();
+  if (kernel->getIsHaveIce()) BoardHooks::showThawAnimation();
+  stopCycleTimers();
+  GameInfo* info = GameInfo::getGameInfo();
+  if (info && info->getIsRewards()) {
+    fz::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("showWinDialog");
+  } else {
+    deleteHuaSheng();
+  }
+}
+
+void EliminateLogic::checkGameWin() {
+  GameInfo* info = GameInfo::getGameInfo();
+  if (!info) return;
+  const int moves = info->getMoves();
+  const bool won = BoardHooks::isGameWin();
+  if (moves >= 0 && won) {
+    BoardHooks::reportHost(259);
+    BoardHooks::showComplete();
+  } else if (moves <= 0 && !won) {
+    BoardHooks::showMovesDialog();
+  }
+}
+
+// ----------------------------------------------------------------------------- damage
+
+int EliminateLogic::getGridDirHaveLine(const Grid* grid) {
+  if (!grid) return -1;
+  const bool top = grid->isHaveLineByDir(0), right = grid->isHaveLineByDir(2);
+  if (top && right) return 5;
+  if (top) return 1;
+  if (right) return 2;
+  return -1;
+}
+
+void EliminateLogic::eliminateGrid(int row, int col, bool byEffect) {
+  GameMap* map = GameMap::getGameMap();
+  Grid* grid = map ? map->getGrid(row, col) : nullptr;
+  if (!grid) return;
+  fz::RefPtr<Grid> keep(grid);
+  if (grid->getLineArrSize() > 0) grid->eliminateLine(-1);
+  grid->playEliminateAnimation(byEffect, false);
+}
+
+void EliminateLogic::eliminateAroundLine(Grid* grid, int direction) {
+  if (!grid) return;
+  // Moving left the neighbour's right wall faces the centre, moving down its top wall.
+  const int wallDir = direction == 2 ? 2 : 0;
+  grid->eliminateLineByDir(wallDir, -1);
+}
+
+void EliminateLogic::eliminateAroundGrid(int row, int col, bool byEffect) {
+  GameMap* map = GameMap::getGameMap();
+  Grid* centre = map ? map->getGrid(row, col) : nullptr;
+  if (!centre) return;
+  const int lines = getGridDirHaveLine(centre);
+  for (int direction : GameMap::mFourDirection) {
+    // The centre's own walls shield the neighbours behind them.
+    if (direction == 0 && (lines == 1 || lines == 5)) continue;
+    if (direction == 6 && (lines == 2 || lines == 5)) continue;
+    const int r = row + GameMap::mDirectionArr[direction][0];
+    const int c = col + GameMap::mDirectionArr[direction][1];
+    Grid* grid = map->getGrid(r, c);
+    if (!grid || isSelected(r, c) || mEffectsSelectBarrierArr.contains(grid)) continue;
+    if ((direction == 2 && grid->isHaveLineByDir(2)) || (direction == 4 && grid->isHaveLineByDir(0))) {
+      eliminateAroundLine(grid, direction);
+      continue;
+    }
+    if (grid->getIsCanMove() || grid->getPackage() || grid->getCowhide()) continue;
+    fz::RefPtr<Grid> keep(grid);
+    if (!isAroundDamaged(r, c)) {
+      mAroundMask[maskIndex(r, c)] = 1;
+      grid->playEliminateAnimation(byEffect, false);
+    } else {
+      // A sugar block loses at most one layer per move to neighbouring pops.
+      grid->playEliminateAnimation(byEffect, true);
+    }
+  }
+}
+
+// ----------------------------------------------------------------------------- end of a move
+
+void EliminateLogic::moveMonster() {
+  // Monsters spreading after a move belong to the creature rules; until a monster can move,
+  // the board simply becomes touchable again and is checked for a possible link.
+  mMoveMonsterArr.clear();
+  KernelGame::getInstance()->setIsCanTouch(true);
+  BoardHooks::isResetGame();
+}
+
+void EliminateLogic::deleteHuaSheng() {
+  GameMap* map = GameMap::getGameMap();
+  GameInfo* info = GameInfo::getGameInfo();
+  bool found = false;
+  if (map) {
+    for (int r = 0; r < map->getMapRow(); ++r) {
+      for (int c = 0; c < map->getMapCol(); ++c) {
+        Box* box = map->getBox(r, c);
+        if (!box || box->getBoxType() != kPeanutType) continue;
+        Grid* below = map->getGrid(r - 1, c);
+        const bool atBottom = r == 0 || (below && below->getIsBlank() && !below->getIsCanPass());
+        if (!atBottom) continue;
+        if (info) info->setHuaShengNum(info->getHuaShengNum() - 1);
+        map->pushBackBox(box);
+        KernelGame::getInstance()->setIsCanTouch(false);
+        KernelGame::getInstance()->touchBegin();
+        found = true;
+      }
+    }
+  }
+  if (!found) {
+    checkGameWin();
+    return;
+  }
+  // The peanuts leave in a cycle of their own; it spends no move.
+  KernelGame::getInstance()->touchEnd(true);
+  map->eliminateBox();
+}
+
+void EliminateLogic::showCollectBear(Box* box) {
+  GameMap* map = GameMap::getGameMap();
+  if (!box || !map || !map->getMapNode()) return;
+  for (Box* bear : mBearBoxArr) {
+    if (bear->getBoxType() != box->getBoxType() - 10) continue;
+    fz::Sprite* spot = createBoardSprite("light_spot.png");
+    if (!spot) return;
+    spot->setPosition(box->getPosition());
+    map->getMapNode()->addChild(spot, GameMap::kHuaShengZOrder);
+    spot->runAction(fz::Sequence::create(
+        fz::EaseExponentialIn::create(fz::MoveTo::create(0.5f, bear->getPosition() + fz::Vec2(0, 39))),
+        fz::RemoveSelf::create()));
+  }
+}
+
+bool EliminateLogic::isNeedAddGuoJiang(const Box* box) const {
+  if (!mIsAddGuoJiang || !box || !mGuoJiangBoxArr.contains(box)) return false;
+  GameMap* map = GameMap::getGameMap();
+  Grid* grid = map ? map->getGrid(box->getBoxRow(), box->getBoxCol()) : nullptr;
+  return grid && !grid->getGuoJiang();
+}
+
+void EliminateLogic::addGuoJiang(Box* box) {
+  GameMap* map = GameMap::getGameMap();
+  if (!box || !map || !map->getMapNode()) return;
+  const int row = box->getBoxRow(), col = box->getBoxCol();
+  Grid* grid = map->getGrid(row, col);
+  if (!grid || grid->getGuoJiang()) return;
+  const fz::Vec2 point = GameMap::getGridPoint(row, col);
+  if (fz::Sprite* jam = createBoardSprite("guojiangWK.png")) {
+    jam->setPosition(point);
+    map->getMapNode()->addChild(jam, 3);
+    grid->setGuoJiang(jam);
+  }
+  if (fz::Sprite* splash = createBoardSprite("guojiangWKd1.png")) {
+    splash->setPosition(point);
+    map->getMapNode()->addChild(splash, 35);
+    fz::Animation* animation = fz::Animation::create();
+    animation->setDelayPerUnit(0.1f);
+    char name[32];
+    for (int i = 1; i <= 5; ++i) {
+      std::snprintf(name, sizeof name, "guojiangWKd%d.png", i);
+      if (fz::SpriteFrame* frame = getBoardFrame(name)) animation->addSpriteFrame(frame);
+    }
+    splash->runAction(fz::Sequence::create(fz::Animate::create(animation), fz::RemoveSelf::create()));
+  }
+  if (GameInfo* info = GameInfo::getGameInfo()) {
+    info->addTempTargetScore(3, 1);
+    info->addTargetScore(3, 1);
+  }
 }

@@ -1,17 +1,136 @@
-// The elimination cycle of one move. It is a scene-graph node so that its repeating timers run
-// with the board it is attached to (the facade moves it under each level's board layer). The
-// counters shared with animation callbacks are static, as the callbacks outlive no level.
+// The elimination cycle of one move. While a link is drawn it keeps the elimination set up to
+// date (the linked elements, what their effects reach, the bears and what they would lose).
+// When a move is released it runs a small state machine on a repeating 0.05 s timer: pop the
+// linked elements one after another, fire the effect areas, damage covers and walls, place the
+// special element a long link earns, settle the board, and end the move. It waits only on
+// counters that animation callbacks lower; a watchdog finishes a move whose callbacks were lost.
+//
+// It is a scene-graph node so that its timers run with the board it is attached to (the facade
+// moves it under each level's board layer). The counters shared with the callbacks of elements
+// and cells are static.
 #pragma once
+#include <array>
+#include <string>
+
+#include "engine/base/Ref.h"
 #include "engine/scene/Node.h"
+
+class Box;
+class Grid;
 
 class EliminateLogic : public fz::Node {
  public:
+  static constexpr int kMaxRows = 9;
+  static constexpr int kMaxCols = 9;
+  static constexpr float kStepInterval = 0.05f;
+  /// Far beyond the longest legitimate wait (a link over the whole board and its refill).
+  static constexpr float kWatchdogSeconds = 30;
+
   static EliminateLogic* create();
   bool init() override;
+  ~EliminateLogic() override;
 
   /// 0 idle; the cycle walks through 1 to 3 while a move resolves.
   virtual int getEliminateState() const { return mEliminateState; }
   virtual void setEliminateState(int state) { mEliminateState = state; }
+
+  // ----- the elimination set
+  /// Rebuilds the set from the board layer's current link.
+  void setEliminateBox();
+  /// Each bear of the set shows the number it will have after the move.
+  void refreshBearLabel();
+  /// Every bear on the board shows its real number again.
+  static void recoverBearLabel();
+  /// An element reached by an effect area (never a peanut).
+  void pushEffectsSelectBox(Box* box);
+  /// A cell reached by an effect area that holds a barrier cover.
+  void pushEffectsSelectBarrier(int row, int col);
+  /// Already in the set: linked or selected by an area.
+  bool isBoxAlreadyPushed(const Box* box) const;
+  /// Walks the area of `effect` from (row, col) into the set, chaining into special elements.
+  void setEffectsSelectBoxArr(int row, int col, int effect, int bombNum);
+  void setRowEffectsBoxArr(int row, int col);
+  void setColEffectsBoxArr(int row, int col);
+  void setBombEffectsBoxArr(int row, int col, int bombNum);
+  void setSlashEffectsBoxArr(int row, int col);
+  /// Counts one element of the set (every call is one removal to wait for).
+  void setBoxNumByType(int type);
+  /// The set's count of non-bear elements of the type's colour; 0 for types without a colour.
+  int getBoxNumByType(int type) const;
+  /// What a bear of this type loses: one per element of its colour, one per two of the others.
+  int getBearChangeNumByBearType(int type) const;
+
+  // ----- the cycle
+  /// Starts the cycle's timer for the set built last.
+  void startEliminate();
+  /// Removals or falls still running, or the effect step has not run yet.
+  bool isBusy() const;
+  /// The state machine, every 0.05 s while the cycle runs.
+  void updateEliminate(float dt);
+  /// A cycle is running (its timer is scheduled).
+  bool isCycleRunning() const { return mIsCycleRunning; }
+  /// State 1: start the removals.
+  void eliminateAllBox();
+  void eliminateBox();
+  /// The effect of the special element a link of n elements earns (0 for none).
+  static int getSpecialEffectByLength(int n);
+  /// Makes the hidden special element on the last non-bear linked cell.
+  void addSpecialBox(int effect);
+  /// Pops one element of the set, after its turn in the 0.1 s sequence when `sequential`.
+  void realEliminateBox(Box* box, bool sequential);
+  /// The effect step, every 0.05 s until the areas have fired.
+  void updateEliminateEffects(float dt);
+  void eliminateEffectsSelectBox();
+  /// Puts the special element on the board (state 2, before the refill).
+  void placeSpecialBox();
+  /// Empties the set and starts every element's queued fall.
+  void moveAllBox();
+  /// The end of the move (state 3).
+  void finishEliminate();
+  /// The verdict: goals met, moves used up, or play on.
+  void checkGameWin();
+
+  // ----- damage
+  /// The cell's walls lose a life and its covers take one hit.
+  void eliminateGrid(int row, int col, bool byEffect);
+  /// Hits the fixed orthogonal neighbours of a popped element's cell.
+  void eliminateAroundGrid(int row, int col, bool byEffect);
+  /// The wall of `grid` facing a popped neighbour in `direction` (2 left, 4 down) takes the hit.
+  void eliminateAroundLine(Grid* grid, int direction);
+  /// 1 top wall, 2 right wall, 5 both, -1 none.
+  static int getGridDirHaveLine(const Grid* grid);
+
+  // ----- creatures and collectibles at the end of a move
+  void moveMonster();
+  /// Pops the peanuts that reached the bottom in a cycle of their own, or gives the verdict.
+  void deleteHuaSheng();
+  /// Light spots from a popped jelly to the bears of its colour in the set.
+  void showCollectBear(Box* box);
+  bool isNeedAddGuoJiang(const Box* box) const;
+  void addGuoJiang(Box* box);
+
+  // ----- what the set holds (tests, harness, booster and rewards code)
+  const fz::RefVector<Box>& getEliminateBoxArr() const { return mEliminateBoxArr; }
+  const fz::RefVector<Box>& getEffectsSelectBoxArr() const { return mEffectsSelectBoxArr; }
+  const fz::RefVector<Grid>& getEffectsSelectBarrierArr() const { return mEffectsSelectBarrierArr; }
+  const fz::RefVector<Box>& getBearBoxArr() const { return mBearBoxArr; }
+  const fz::RefVector<Box>& getGuoJiangBoxArr() const { return mGuoJiangBoxArr; }
+  bool getIsAddGuoJiang() const { return mIsAddGuoJiang; }
+  void setIsAddGuoJiang(bool on) { mIsAddGuoJiang = on; }
+  bool isSelected(int row, int col) const;
+  bool isAroundDamaged(int row, int col) const;
+  int getAllBoxNum() const { return mAllBoxNum; }
+  int getColorBoxNum(int colour) const { return colour >= 0 && colour < 5 ? mColorBoxNum[size_t(colour)] : 0; }
+  Box* getSpecialBox() const { return mSpecialBox.get(); }
+  bool getIsEffectsDone() const { return mIsEffectsDone; }
+  /// Drops a cycle in progress and everything it holds: timers, state, counters, the set.
+  void resetCycle();
+  /// Leaving the board (a level ends) ends any cycle with it.
+  void cleanup() override;
+  /// What the cycle is waiting on, as one line (watchdog, harness).
+  std::string describePending() const;
+  /// Times the watchdog had to finish a move.
+  int getWatchdogCount() const { return mWatchdogCount; }
 
   static int mEliminateBoxCount;
   static int mMoveBoxCount;
@@ -21,5 +140,29 @@ class EliminateLogic : public fz::Node {
   static int mIceCount;
 
  protected:
+  void clearSetLists();
+  /// Adds the walked elements of a line effect and chains into the specials met on it.
+  void walkLineCell(int row, int col, int turnFrom);
+  /// Counters stuck beyond the watchdog's limit: log, reset, and let the move end.
+  bool checkWatchdog(float dt);
+  void stopCycleTimers();
+
   int mEliminateState = 0;
+  fz::RefVector<Box> mEliminateBoxArr;
+  fz::RefVector<Box> mEffectsSelectBoxArr;
+  fz::RefVector<Grid> mEffectsSelectBarrierArr;
+  fz::RefVector<Box> mBearBoxArr;
+  fz::RefVector<Box> mGuoJiangBoxArr;
+  bool mIsAddGuoJiang = false;
+  std::array<int, 5> mColorBoxNum{};
+  int mAllBoxNum = 0;
+  std::array<unsigned char, kMaxRows * kMaxCols> mSelectMask{};
+  std::array<unsigned char, kMaxRows * kMaxCols> mAroundMask{};
+  fz::RefPtr<Box> mSpecialBox;
+  int mSpecialRow = -1, mSpecialCol = -1;
+  bool mIsEffectsDone = true;
+  fz::RefVector<Grid> mMoveMonsterArr;
+  bool mIsCycleRunning = false;
+  float mWaitTime = 0;
+  int mWatchdogCount = 0;
 };

@@ -4,6 +4,7 @@
 #include "board/KernelGame.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
 #include "engine/io/TmxReader.h"
 #include "engine/scene/TmxMapNode.h"
 
@@ -55,6 +56,13 @@ bool GameMap::init(const std::string& file) {
     mTileMap = tiles;
     mMapNode->addChild(tiles, -1);
   }
+  // The board's own touch handlers: linking (GameMapTouch.cpp).
+  auto* listener = fz::EventListenerTouchOneByOne::create();
+  listener->setSwallowTouches(true);
+  listener->onTouchBegan = [this](fz::Touch* t, fz::Event* e) { return onTouchBegan(t, e); };
+  listener->onTouchMoved = [this](fz::Touch* t, fz::Event* e) { onTouchMoved(t, e); };
+  listener->onTouchEnded = [this](fz::Touch* t, fz::Event* e) { onTouchEnded(t, e); };
+  fz::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
   mGameMap = this;
   return true;
 }

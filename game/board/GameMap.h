@@ -9,6 +9,7 @@
 
 #include "board/Box.h"
 #include "board/Grid.h"
+#include "engine/core/Event.h"
 #include "engine/scene/Scene.h"
 #include "level/Coord.h"
 
@@ -81,6 +82,56 @@ class GameMap : public fz::Layer {
   void clearGrid();
   /// Puts the peanut exit marker under the lowest cell of every column that has one.
   void addHuaSheng();
+
+  // ----- linking by touch (GameMapTouch.cpp)
+  /// Touch handlers (registered by init); points are taken into board-node coordinates.
+  virtual bool onTouchBegan(fz::Touch* touch, fz::Event* event);
+  virtual void onTouchMoved(fz::Touch* touch, fz::Event* event);
+  virtual void onTouchEnded(fz::Touch* touch, fz::Event* event);
+  /// The same on a point of the board node. Began answers false to refuse the whole gesture.
+  bool touchBeganAt(const fz::Vec2& point);
+  void touchMovedAt(const fz::Vec2& point);
+  void touchEndedAt(const fz::Vec2& point);
+  /// The element's touch rectangle (its cell shrunk by 4 points a side) holds the point.
+  static bool isTouchInSprite(const Box* box, const fz::Vec2& point);
+  /// The first linkable element (not a peanut) under the point, rows then columns from 0.
+  Box* isTouchInBox(const fz::Vec2& point) const;
+  /// The neighbour of the last linked element under the point, when the walls allow the step.
+  Box* isTouchAroundOfLastBox(const fz::Vec2& point) const;
+  bool isTouchInPenultLinkBox(const Box* box) const;
+  bool isBoxAlreadyPushed(const Box* box) const;
+  void pushBackFirstBox(const fz::Vec2& point);
+  /// Appends to the link (nothing when already linked): pulse, line, tone, effect list.
+  void pushBackBox(Box* box);
+  /// Steps back: removes the last element, its line and its effect.
+  void popBackBox();
+  void showLinkLine();
+  void hideLinkLine();
+  void clearLinkLine();
+  size_t getLinkLineCount() const { return mLinkLineArr.size(); }
+  /// The link tone for the link's length.
+  void playSoundEffect();
+  /// "connect_%d.mp3": rising to 15, then falling; the lowest tone from 30 on.
+  static std::string getLinkSoundName(int length);
+  /// Combines the link's effects on its last element and shows the preview icon.
+  void adjustEffect();
+  /// The combined effect of mEffectCount.
+  int getCompoundEffectsType() const;
+  /// Every element shows its own icon and effect again, with bomb strength 1.
+  void showBoxArrSpecialIcon();
+  void hideLinkBoxArrSpecialIcon();
+  /// Drops the link (a cancelled gesture).
+  void clearBox();
+  /// Hands the link to the elimination cycle and empties the link lists.
+  void eliminateBox();
+  /// The tutorial's restriction: the point is on a cell of its path (always true without one).
+  bool isTouchInGuide(const fz::Vec2& point) const;
+  /// The link follows the tutorial's path (always true without one).
+  bool isValidLinkGuide() const;
+  void clearGuide();
+  void hideFinger();
+  /// One move used.
+  void refreshMove();
 
  protected:
   int mMapRow = 0;

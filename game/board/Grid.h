@@ -61,6 +61,18 @@ class Grid : public fz::Ref {
   fz::Sprite* getBoxShadow() const { return mBoxShadow; }
   void showBoxSelectByEffect();
   void hideBoxSelectByEffect();
+  // ----- damage (GridDamage.cpp)
+  /// One hit: the first cover that applies gives way (a package only to an effect; sugar not
+  /// when skipSugar); then syrup under the cell loses a layer.
+  void playEliminateAnimation(bool byEffect, bool skipSugar);
+  /// Every wall of the cell loses -delta lives (delta is negative); a wall without lives goes.
+  void eliminateLine(int delta);
+  /// The same for the walls on one edge (0 top, 2 right).
+  void eliminateLineByDir(int dir, int delta);
+  void removeLine(LineBarrier* line);
+  /// The monster of this cell is caught.
+  void eliminateMonster();
+
   /// Raises the covers above the tutorial's dimmer while the cell is highlighted, and back.
   void showGuideState();
   void hideGuideState();

@@ -60,6 +60,21 @@ class KernelGame {
   /// Resets the per-column spawn counters of the refill.
   void initDropLogic();
 
+  // ----- a move (KernelGameLogic.cpp)
+  /// The settlement after a move: every fillable cell takes an element.
+  void findNeedToFill();
+  /// Link feedback after the first element and after every change of the link.
+  void touchBegin();
+  void touchMoved();
+  /// The finger lifted: previews hidden (turned icons stay when released as a move), bear labels
+  /// back to their numbers.
+  void touchEnd(bool released);
+  void showSelectEffects();
+  /// The elimination set from the current link, and the bears' preview numbers.
+  void setEliminateBox();
+  void startEliminate();
+  void showEliminateEffects(int row, int col, int effect);
+
   /// Elements whose effect preview has been drawn in the current pass.
   void pushShowEffects(Box* box);
   bool isShowEffects(const Box* box) const;

@@ -1,0 +1,170 @@
+// Script commands that play moves: `link R,C ...` (a whole gesture from the first cell's element
+// through each next one, lifted on the last), `hold R,C ...` (the same without lifting),
+// `release` (lifts the finger where it is), `settle` (runs time until the board is idle again;
+// exit 3 with what is still pending after 120 s) and `sounds` (the effects played since the last
+// `sounds`, as one JSON list). The `state` command gains "cycle": the elimination cycle's state,
+// its counters, the level's moves left and the first fault of the board at rest ("" when
+// consistent).
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "ScriptRegistry.h"
+#include "board/BoardCheck.h"
+#include "board/EliminateLogic.h"
+#include "board/GameMap.h"
+#include "board/KernelGame.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Director.h"
+#include "level/GameInfo.h"
+
+namespace {
+
+constexpr int kNoBoard = 4;
+constexpr int kNotSettled = 3;
+constexpr float kSettleLimit = 120;
+constexpr float kFrame = 1.0f / 60;
+
+// Where the finger is while a `hold` lasts (design coordinates).
+struct Finger {
+  bool down = false;
+  fz::Vec2 point;
+};
+
+Finger& finger() {
+  static Finger f;
+  return f;
+}
+
+int usage(ScriptContext& ctx, const std::string& text) {
+  ctx.report(text);
+  return 2;
+}
+
+/// "R,C" with both on the board.
+bool parseCell(const std::string& text, const GameMap* map, int& row, int& col) {
+  const size_t comma = text.find(',');
+  if (comma == std::string::npos) return false;
+  const std::string a = text.substr(0, comma), b = text.substr(comma + 1);
+  if (a.empty() || b.empty()) return false;
+  char* end = nullptr;
+  const long r = std::strtol(a.c_str(), &end, 10);
+  if (*end != '\0') return false;
+  const long c = std::strtol(b.c_str(), &end, 10);
+  if (*end != '\0') return false;
+  if (!map->isValidCoord(int(r), int(c))) return false;
+  row = int(r);
+  col = int(c);
+  return true;
+}
+
+/// The middle of the cell's element touch area (the cell's centre when it has no element), in
+/// design coordinates.
+fz::Vec2 cellToDesign(const GameMap* map, int row, int col) {
+  fz::Vec2 point = GameMap::getGridPoint(row, col);
+  if (const Box* box = map->getBox(row, col)) point = box->getPosition() + fz::Vec2(0, 39);
+  return map->getMapNode()->convertToWorldSpace(point);
+}
+
+int drag(ScriptContext& ctx, const std::vector<std::string>& args, bool lift) {
+  const std::string name = args[0];
+  if (args.size() < 2) return usage(ctx, "usage: " + name + " R,C [R,C ...]");
+  GameMap* map = GameMap::getGameMap();
+  if (!map || !map->getMapNode()) {
+    ctx.report(name + ": no board is open");
+    return kNoBoard;
+  }
+  std::vector<std::pair<int, int>> cells;
+  for (size_t i = 1; i < args.size(); ++i) {
+    int row = 0, col = 0;
+    if (!parseCell(args[i], map, row, col)) return usage(ctx, name + ": '" + args[i] + "' is not a cell R,C of the board");
+    cells.emplace_back(row, col);
+  }
+  fz::Director* director = fz::Director::getInstance();
+  // A board opened by the line before becomes the running scene at the end of the next frame.
+  if (!map->isRunning()) ctx.advance(kFrame);
+  if (finger().down) {
+    director->queueTouchEnded(finger().point);
+    ctx.advance(kFrame);
+  }
+  // Each point is taken from the board as it stands at that moment of the gesture.
+  for (size_t i = 0; i < cells.size(); ++i) {
+    const fz::Vec2 point = cellToDesign(map, cells[i].first, cells[i].second);
+    if (i == 0) director->queueTouchBegan(point);
+    else director->queueTouchMoved(point);
+    ctx.advance(kFrame);
+    finger().point = point;
+  }
+  finger().down = true;
+  if (lift) {
+    director->queueTouchEnded(finger().point);
+    ctx.advance(kFrame);
+    finger().down = false;
+  }
+  return 0;
+}
+
+bool isBoardIdle() {
+  EliminateLogic* logic = KernelGame::getInstance()->getEliminateLogic();
+  return !logic->isCycleRunning() && logic->getEliminateState() == 0 && KernelGame::getInstance()->getIsCanTouch();
+}
+
+ScriptCommandRegistrar linkCommand("link", [](ScriptContext& ctx, const std::vector<std::string>& args) {
+  return drag(ctx, args, true);
+});
+
+ScriptCommandRegistrar holdCommand("hold", [](ScriptContext& ctx, const std::vector<std::string>& args) {
+  return drag(ctx, args, false);
+});
+
+ScriptCommandRegistrar releaseCommand("release", [](ScriptContext& ctx, const std::vector<std::string>& args) {
+  if (args.size() != 1) return usage(ctx, "usage: release");
+  if (!finger().down) return usage(ctx, "release: no finger is down (use hold first)");
+  fz::Director::getInstance()->queueTouchEnded(finger().point);
+  ctx.advance(kFrame);
+  finger().down = false;
+  return 0;
+});
+
+ScriptCommandRegistrar settleCommand("settle", [](ScriptContext& ctx, const std::vector<std::string>& args) {
+  if (args.size() != 1) return usage(ctx, "usage: settle");
+  if (ctx.runUntil(isBoardIdle, kSettleLimit)) return 0;
+  EliminateLogic* logic = KernelGame::getInstance()->getEliminateLogic();
+  const std::string pending = logic->describePending() + (KernelGame::getInstance()->getIsCanTouch()
+                                                              ? ", touch on"
+                                                              : ", touch off");
+  ctx.printJson("{\"settle\":\"timeout\",\"pending\":" + jsonQuote(pending) + "}");
+  ctx.report("settle: the board is not idle after 120 s: " + pending);
+  return kNotSettled;
+});
+
+ScriptCommandRegistrar soundsCommand("sounds", [](ScriptContext& ctx, const std::vector<std::string>& args) {
+  if (args.size() != 1) return usage(ctx, "usage: sounds");
+  std::string line = "[";
+  bool first = true;
+  for (const std::string& name : fz::Audio::getInstance()->takePlayedEffects()) {
+    if (!first) line += ",";
+    line += jsonQuote(name);
+    first = false;
+  }
+  ctx.printJson(line + "]");
+  return 0;
+});
+
+const StateFieldRegistrar cycleField("cycle", [] {
+  EliminateLogic* logic = KernelGame::getInstance()->getEliminateLogic();
+  GameMap* map = GameMap::getGameMap();
+  GameInfo* info = GameInfo::getGameInfo();
+  if (!map) return std::string("null");
+  return "{\"state\":" + std::to_string(logic->getEliminateState()) +
+         ",\"running\":" + (logic->isCycleRunning() ? "true" : "false") +
+         ",\"touch\":" + (KernelGame::getInstance()->getIsCanTouch() ? "true" : "false") +
+         ",\"removals\":" + std::to_string(EliminateLogic::mEliminateBoxCount) +
+         ",\"falls\":" + std::to_string(EliminateLogic::mMoveBoxCount) +
+         ",\"linked\":" + std::to_string(EliminateLogic::mLinBoxCount) +
+         ",\"watchdog\":" + std::to_string(logic->getWatchdogCount()) +
+         ",\"moves\":" + (info ? std::to_string(info->getMoves()) : std::string("null")) +
+         ",\"fault\":" + jsonQuote(findBoardFault(map)) + "}";
+});
+
+}  // namespace

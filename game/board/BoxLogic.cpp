@@ -1,0 +1,189 @@
+// What an element does during a move: its linked look, the preview icon of a combined effect,
+// its fall through the cells the refill queued, and its removal, which lowers the elimination
+// cycle's counters from the animation callbacks that end it.
+#include <string>
+
+#include "board/BoardHooks.h"
+#include "board/BoardSprite.h"
+#include "board/Box.h"
+#include "board/EliminateLogic.h"
+#include "board/GameMap.h"
+#include "board/KernelGame.h"
+#include "board/SpecialLogic.h"
+#include "engine/action/Actions.h"
+#include "level/GameInfo.h"
+#include "player/UIManager.h"
+
+namespace {
+
+constexpr int kPeanutType = 23;
+constexpr int kRemovalZOrder = 12;
+constexpr float kRemovalFrameDelay = 0.08f;
+
+void showFrame(Box* box, const std::string& name) {
+  if (fz::SpriteFrame* frame = getBoardFrame(name)) box->setSpriteFrame(frame);
+}
+
+}  // namespace
+
+void Box::showBoxLinked() {
+  stopAllActions();
+  if (mBoxType != kPeanutType) showFrame(this, KernelGame::getImageOfBoxSelect(mBoxType));
+  runAction(fz::RepeatForever::create(
+      fz::Sequence::create(fz::EaseSineIn::create(fz::ScaleTo::create(0.5f, 0.95f, 1.05f)),
+                           fz::EaseSineOut::create(fz::ScaleTo::create(0.5f, 1.05f, 0.95f)))));
+}
+
+void Box::hideBoxLinked() {
+  stopAllActions();
+  showFrame(this, KernelGame::getImageNameByType(mBoxType));
+  runAction(fz::Sequence::create(fz::EaseSineIn::create(fz::ScaleTo::create(0.2f, 1.2f, 0.8f)),
+                                 fz::EaseElasticOut::create(fz::ScaleTo::create(1.5f, 1.0f, 1.0f))));
+}
+
+void Box::showTempSpecialIcon() {
+  hideTempSpecialIcon();
+  fz::Node* icon = SpecialLogic::createSpecialIcon(mTempBoxEffect);
+  if (!icon) return;
+  const fz::Size size = getContentSize();
+  icon->setPosition(size.width / 2, size.height / 2);
+  addChild(icon, -1);
+  mTempSpecialIcon = icon;
+}
+
+void Box::hideTempSpecialIcon() {
+  if (!mTempSpecialIcon) return;
+  mTempSpecialIcon->removeFromParent();
+  mTempSpecialIcon = nullptr;
+}
+
+void Box::specialIconChange() {
+  if (!mSpecialIcon) return;
+  mSpecialIcon->runAction(fz::RotateTo::create(0.2f, 90));
+  mIsIconTurned = true;
+}
+
+void Box::specialIconRecover() {
+  if (!mIsIconTurned) return;
+  if (mSpecialIcon) mSpecialIcon->runAction(fz::RotateTo::create(0.2f, 0));
+  mIsIconTurned = false;
+}
+
+void Box::move() {
+  if (mMovePoints.empty()) {
+    --EliminateLogic::mMoveBoxCount;
+    return;
+  }
+  // Every step of one element takes the same time; elements bound for higher rows are slower.
+  const float step = 0.04f + 0.01f * float(mBoxRow);
+  std::vector<fz::FiniteTimeAction*> parts;
+  for (const fz::Vec2& cell : mMovePoints)
+    parts.push_back(fz::MoveTo::create(step, GameMap::getBoxPoint(int(cell.x), int(cell.y))));
+  parts.push_back(fz::CallFunc::create([] { --EliminateLogic::mMoveBoxCount; }));
+  parts.push_back(fz::EaseSineIn::create(fz::ScaleTo::create(0.2f, 1.2f, 0.8f)));
+  parts.push_back(fz::EaseElasticOut::create(fz::ScaleTo::create(1.5f, 1.0f, 1.0f)));
+  runAction(fz::Sequence::create(parts));
+  mMovePoints.clear();
+}
+
+void Box::playEliminateAnimation(bool withSound) {
+  if (withSound) BoardHooks::playEffect("eliminate.mp3");
+  if (mTempBoxEffect != 0) {
+    EliminateLogic::mIsEliminateEffectBox = true;
+    KernelGame::getInstance()->showEliminateEffects(mBoxRow, mBoxCol, mTempBoxEffect);
+  }
+  if (KernelGame::isBearBoxType(mBoxType)) {
+    eliminateBear();
+  } else {
+    eliminateBox();
+  }
+}
+
+void Box::eliminateBox() {
+  GameMap* map = GameMap::getGameMap();
+  fz::Node* node = map ? map->getMapNode() : nullptr;
+  --EliminateLogic::mLinBoxCount;
+  const fz::Vec2 world = getParent() ? getParent()->convertToWorldSpace(getPosition()) : getPosition();
+  removeAllChildren();
+  mSpecialIcon = nullptr;
+  mTempSpecialIcon = nullptr;
+  mBearLabel = nullptr;
+  setVisible(false);
+
+  fz::RefPtr<Box> self(this);
+  EliminateLogic* logic = KernelGame::getInstance()->getEliminateLogic();
+  const bool jam = logic && logic->isNeedAddGuoJiang(this);
+  auto removal = fz::CallFunc::create([self, jam] {
+    --EliminateLogic::mEliminateBoxCount;
+    self->removeFromParent();
+    if (jam) {
+      if (EliminateLogic* l = KernelGame::getInstance()->getEliminateLogic()) l->addGuoJiang(self.get());
+    }
+  });
+
+  // The sprite that plays the removal; without a board to draw on, the callback still runs.
+  fz::Sprite* puff = fz::Sprite::create();
+  fz::Vec2 point = GameMap::getGridPoint(mBoxRow, mBoxCol);
+  if (mBoxType == kPeanutType && node) {
+    if (fz::Node* exit = node->getChildByTag(GameMap::kHuaShengTag + mBoxCol)) point = exit->getPosition();
+  }
+  puff->setPosition(point);
+  if (node) {
+    node->addChild(puff, kRemovalZOrder);
+  } else if (getParent()) {
+    getParent()->addChild(puff, kRemovalZOrder);
+  } else {
+    removal->update(1);
+    return;
+  }
+  const int frames = KernelGame::isSodaBoxType(mBoxType) ? 7 : 6;
+  fz::FiniteTimeAction* animation = nullptr;
+  if (!jam) {
+    animation = UIManager::getInstance()->createAnimate(KernelGame::getAnimationTypeByBoxType(mBoxType), frames,
+                                                        kRemovalFrameDelay);
+    // A missing animation keeps its time, so the board moves on at the same pace.
+    if (!animation) animation = fz::DelayTime::create(float(frames) * kRemovalFrameDelay);
+  }
+  if (jam) {
+    puff->runAction(fz::Sequence::create(removal, fz::FadeOut::create(2), fz::RemoveSelf::create()));
+  } else if (mBoxType == kPeanutType) {
+    puff->runAction(fz::Sequence::create(animation, removal, fz::Hide::create(), fz::RemoveSelf::create()));
+  } else {
+    puff->runAction(fz::Sequence::create(animation, removal, fz::FadeOut::create(2), fz::RemoveSelf::create()));
+  }
+
+  GameInfo* info = GameInfo::getGameInfo();
+  if (info && info->isTargetType(mBoxType)) {
+    BoardHooks::showCollectTarget(world, mBoxType);
+    info->addTempTargetScore(mBoxType, 1);
+  }
+}
+
+void Box::eliminateBear() {
+  hideTempSpecialIcon();
+  --EliminateLogic::mLinBoxCount;
+  fz::RefPtr<Box> self(this);
+  runAction(fz::Sequence::create(fz::ScaleTo::create(0.5f, 1.2f), fz::ScaleTo::create(0.5f, 1.0f),
+                                 fz::CallFunc::create([self] {
+                                   --EliminateLogic::mEliminateBoxCount;
+                                   self->finishBear();
+                                 })));
+}
+
+void Box::finishBear() {
+  if (mBearNum > 0) {
+    hideBoxLinked();
+    recoverBearLabel();
+    return;
+  }
+  // The bear is free: it counts for its goal and leaves its cell to the refill.
+  if (GameInfo* info = GameInfo::getGameInfo()) {
+    info->addTargetScore(mBoxType, 1);
+    info->addTempTargetScore(mBoxType, 1);
+  }
+  if (GameMap* map = GameMap::getGameMap()) {
+    if (Grid* grid = map->getGrid(mBoxRow, mBoxCol)) grid->setIsCanMove(true);
+    if (map->getBox(mBoxRow, mBoxCol) == this) map->setBox(mBoxRow, mBoxCol, nullptr);
+  }
+  removeFromParent();
+}
