@@ -87,7 +87,10 @@ void EventsTest::buildResources(const std::string& dir) {
                         "Good.png", "Good2.png", "Bad.png", "Bad2.png", "Spring_BG.jpg", "Spring_Number0.png",
                         "Spring_Number1.png", "Spring_Number2.png", "btn_move_close.png", "Spring_word2.png",
                         "Spring_DH_Box2.png", "Spring_DH_Box3.png", "Spring_DH_Box5.png", "Spring_share_button.png",
-                        "Spring_bug_button.png", "Spring_Close_button.png", "spring_X.png", "x.png"})
+                        "Spring_bug_button.png", "Spring_Close_button.png", "spring_X.png", "x.png",
+                        // the map's buttons and badge
+                        "RedPoint.png", "dayLoadIcon.png", "Package_Icon.png", "spring_icon.png", "shop_tubiao.png",
+                        "MoonkeepIcon.png"})
     pictures.push_back(n);
   for (const std::string& n : pictures) writeFile(dir + "/" + n, png(60, 60));
   for (const Sized& s : kSized) writeFile(dir + "/" + s.name, png(s.w, s.h));
