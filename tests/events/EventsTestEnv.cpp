@@ -74,7 +74,7 @@ void writeFile(const std::string& path, const std::string& bytes) {
 
 void EventsTest::buildResources(const std::string& dir) {
   std::vector<std::string> pictures;
-  std::ifstream names(std::string(FZ_SOURCE_DIR) + "/../shared/resource-names.txt");
+  std::ifstream names(std::string(FZ_SOURCE_DIR) + "/content/art/resource-names.txt");
   for (std::string line; std::getline(names, line);) {
     if (line.ends_with(".png") || line.ends_with(".jpg")) pictures.push_back(line);
     if (line.ends_with(".mp3")) writeFile(dir + "/" + line, "sound");

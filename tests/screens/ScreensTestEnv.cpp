@@ -71,7 +71,7 @@ void ScreensTest::writePicture(const std::string& name, int width, int height) {
 
 void ScreensTest::buildResources() {
   // Every picture the game names, so that a screen missing one shows up as a real gap only.
-  std::ifstream names(std::string(FZ_SOURCE_DIR) + "/../shared/resource-names.txt");
+  std::ifstream names(std::string(FZ_SOURCE_DIR) + "/content/art/resource-names.txt");
   std::vector<std::string> list;
   for (std::string line; std::getline(names, line);) {
     if (line.empty() || line[0] == '#') continue;
@@ -79,7 +79,7 @@ void ScreensTest::buildResources() {
     if (line.ends_with(".mp3")) std::ofstream(mResDir + "/" + line) << "sound";
   }
   if (list.empty()) {
-    // The shared list is outside the repository; fall back to what these tests touch.
+    // Without the checklist, fall back to what these tests touch.
     for (const std::string& n : MainScene::getLoadList()) list.push_back(n);
   }
   for (const char* sound : {"button.mp3", "replace_scene.mp3", "main_scene.mp3"})
