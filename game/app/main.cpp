@@ -24,6 +24,7 @@
 #include "engine/base/Random48.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
+#include "engine/core/Scheduler.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/io/TextureCache.h"
@@ -32,6 +33,7 @@
 #include "player/DesktopHost.h"
 #include "player/GameApp.h"
 #include "player/HostBridge.h"
+#include "player/PlayerInfo.h"
 
 #ifndef FZ_DEFAULT_RES_DIR
 #define FZ_DEFAULT_RES_DIR "res"
@@ -204,6 +206,27 @@ void installInputProbe() {
   d->addEventListenerWithFixedPriority(keys, -1000);
 }
 
+// The player's two switches also hold the mixer at zero volume, so that a sound slipping past a
+// switch check stays silent. Checked every frame; only a switch that moved changes the volume, and
+// a volume the game set itself (neither 0 nor off) is left alone.
+void followSoundSwitches() {
+  static int target;  // the scheduler's key for this timer
+  fz::Director::getInstance()->getScheduler()->scheduleUpdate(
+      [](float) {
+        fz::Audio* audio = fz::Audio::getInstance();
+        PlayerInfo* player = PlayerInfo::getInstance();
+        auto follow = [](bool on, float volume, auto set) {
+          if (!on && volume != 0) set(0.0f);
+          if (on && volume == 0) set(1.0f);
+        };
+        follow(player->getMusicEnabled() != 0, audio->getBackgroundMusicVolume(),
+               [audio](float v) { audio->setBackgroundMusicVolume(v); });
+        follow(player->getEffectEnabled() != 0, audio->getEffectsVolume(),
+               [audio](float v) { audio->setEffectsVolume(v); });
+      },
+      &target, 0, false);
+}
+
 // ----- what the script runner drives
 
 class HeadlessBackend : public ScriptBackend {
@@ -354,6 +377,7 @@ int main(int argc, char** argv) {
   });
   if (window) window->setHooks({hooks.didEnterBackground, hooks.willEnterForeground});
   if (!app.applicationDidFinishLaunching()) std::fprintf(stderr, "fizzlemoor: the first scene could not be made\n");
+  if (window) followSoundSwitches();
 
   int rc = 0;
   if (!opt.script.empty()) {
