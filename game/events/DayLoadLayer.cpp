@@ -88,7 +88,14 @@ void DayLoadLayer::initUi() {
   mReceiveButton = UIManager::getInstance()->createButton("dayLoadReceiveIcon.png", "dayLoadReceiveIcon2.png",
                                                           [this](fz::Ref* sender) { onClickReceive(sender); });
   if (mReceiveButton) {
-    mReceiveButton->setPosition(fs.width * 0.5f, 220);
+    // At 220 unless the wide cell of day 7 reaches that low: its amount must stay readable.
+    float y = 220;
+    if (fz::Node* wide = getDayCell(kDays)) {
+      float below = wide->getPositionY() - wide->getContentSize().height * 0.5f -
+                    mReceiveButton->getContentSize().height * 0.5f - 8;
+      if (below < y) y = below;
+    }
+    mReceiveButton->setPosition(fs.width * 0.5f, y);
     mFrame->addChild(mReceiveButton, 1000, kReceiveTag);
     if (takenToday) {
       mReceiveButton->setEnabled(false);

@@ -134,6 +134,10 @@ void PackageLayer::MenuPackageCallBack(fz::Ref* sender, int id) {
   if (!mBubble) return;
   mBubble->setPosition(icon->getPosition() + fz::Vec2(130, 25));
   mFrame->addChild(mBubble, kBubbleZOrder);
+  // Beside an item of the right column the bubble would run off a narrow screen: keep it inside.
+  float overflow = mBubble->convertToWorldSpace(fz::Vec2(mBubble->getContentSize().width, 0)).x -
+                   fz::Director::getInstance()->getVisibleSize().width;
+  if (overflow > 0) mBubble->setPositionX(mBubble->getPositionX() - overflow / mFrame->getScaleX());
   float x = mBubble->getContentSize().width * 0.5f + 10;
   if (fz::Label* title = bubbleText(item->title, 25, fz::Color3B(222, 52, 182))) {
     title->setPosition(x, 160);

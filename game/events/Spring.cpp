@@ -67,18 +67,30 @@ void Spring::initUI() {
     mPanel->addChild(close, 6);
   }
 
-  if (fz::Sprite* word = EventUi::addPicture(mPanel, "Spring_word2.png", fz::Vec2(ps.width - 100, 750), 5)) {
-    word->setAnchorPoint(fz::Vec2(1, 0.5f));
-    word->setScale(1.5f);
-  }
-  mJamLabel = EventUi::addText(mPanel, "level_scene.fnt", "", fz::Vec2(ps.width - 95, 750), 5);
-  if (mJamLabel) mJamLabel->setAnchorPoint(fz::Vec2(0, 0.5f));
-  refreshJamNumber();
-
   // On this full-screen layer rather than the panel: the panel is narrower than a wide screen,
   // and the exchange centres itself on the screen.
   mExchange = SpringExchange::create();
   if (mExchange) addChild(mExchange, kExchangeZOrder);
+
+  // The banked jam is what the boxes are bought with, so it must stay in sight: its place on the
+  // panel (panel width - 100, 750) lies under the exchange panel, so it goes in the exchange
+  // panel's free lower band instead, above it.
+  fz::Node* counterParent = mPanel;
+  fz::Vec2 counterAt(ps.width - 100, 750);
+  if (mExchange) {
+    counterParent = this;
+    counterAt = mExchange->getPanelHome() + fz::Vec2(10, -220);
+  }
+  if (fz::Sprite* word = EventUi::addPicture(counterParent, "Spring_word2.png", counterAt, kExchangeZOrder + 1)) {
+    word->setAnchorPoint(fz::Vec2(1, 0.5f));
+    word->setScale(1.5f);
+  }
+  mJamLabel = EventUi::addText(counterParent, "level_scene.fnt", "", counterAt + fz::Vec2(10, 0), kExchangeZOrder + 1);
+  if (mJamLabel) {
+    mJamLabel->setAnchorPoint(fz::Vec2(0, 0.5f));
+    mJamLabel->setScale(1.3f);
+  }
+  refreshJamNumber();
 }
 
 void Spring::addDecoration() {

@@ -8,6 +8,7 @@
 #include "engine/scene/Button.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrame.h"
 #include "events/EventKeys.h"
 #include "events/EventUi.h"
 #include "events/Spring.h"
@@ -49,7 +50,8 @@ bool SpringExchange::init() {
   fz::Size ps = mPanel->getContentSize();
   mPanel->setPosition(screen.width * 0.5f, screen.height * 1.5f);
   addChild(mPanel);
-  mPanel->runAction(fz::MoveTo::create(0.3f, fz::Vec2(screen.width * 0.5f, ps.height * 0.5f + 200)));
+  mPanelHome = fz::Vec2(screen.width * 0.5f, ps.height * 0.5f + 200);
+  mPanel->runAction(fz::MoveTo::create(0.3f, mPanelHome));
 
   fz::Vec2 centre = EventUi::centreOf(mPanel);
   EventUi::addPicture(mPanel, "Spring_DH_word1.png", centre + fz::Vec2(-100, 200), 1);
@@ -79,6 +81,9 @@ bool SpringExchange::init() {
     fz::Sprite* plate = EventUi::createFrame(box.plate, fz::Size(150, 56));
     if (plate) {
       plate->setPosition(platePos);
+      // Neighbouring boxes stand 120 apart: a wider plate would hide the price beside it.
+      float gap = 116;
+      if (plate->getContentSize().width > gap) plate->setScale(gap / plate->getContentSize().width);
       mPanel->addChild(plate, 2);
       fz::Vec2 mid = EventUi::centreOf(plate);
       EventUi::addPicture(plate, "spring_X.png", mid + fz::Vec2(-30, 0), 1);
@@ -243,9 +248,10 @@ void SpringExchange::playOpening(int tag) {
   copy->runAction(fz::Sequence::create(
       fz::MoveTo::create(0.5f, top), opening, fz::CallFunc::create(showRewards), fz::DelayTime::create(2.0f),
       fz::CallFuncN::create([openImage](fz::Node* n) {
-        if (auto* s = dynamic_cast<fz::Sprite*>(n)) {
-          if (!s->setSpriteFrame(openImage)) s->setTexture(openImage);
-        }
+        auto* s = dynamic_cast<fz::Sprite*>(n);
+        if (!s) return;
+        if (fz::SpriteFrameCache::getInstance()->getSpriteFrameByName(openImage)) s->setSpriteFrame(openImage);
+        else s->setTexture(openImage);
       }),
       fz::MoveTo::create(0.5f, home), fz::CallFuncN::create([this, button](fz::Node* n) {
         n->removeFromParent();

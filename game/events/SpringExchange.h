@@ -47,6 +47,8 @@ class SpringExchange : public fz::Layer {
 
   // ----- read-outs for tests and the harness
   fz::Sprite* getPanel() const { return mPanel; }
+  /// Where the panel's centre comes to rest once it has slid in (this layer's space).
+  fz::Vec2 getPanelHome() const { return mPanelHome; }
   fz::Button* getBoxButton(int tag) const;
   /// Touchable with its open picture.
   bool isBoxOpen(int tag) const;
@@ -59,5 +61,6 @@ class SpringExchange : public fz::Layer {
   fz::Sprite* mPanel = nullptr;
   fz::Button* mBoxArr[kBoxes] = {};
   fz::Vec2 mBoxPosArr[kBoxes];
+  fz::Vec2 mPanelHome;
   bool mIsOpening = false;
 };

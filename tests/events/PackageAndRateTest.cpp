@@ -89,6 +89,10 @@ TEST_F(PackageLayerTest, TappedItemExplainsItselfAndAnyOtherTouchRemovesTheBubbl
 
   tapNode(layer->getItemButton(2));  // another item replaces it
   EXPECT_EQ(layer->getBubbleTitle(), "Life");
+  // Beside the right column the bubble is pulled back inside the screen.
+  fz::Sprite* bubble = layer->getBubble();
+  EXPECT_LE(bubble->convertToWorldSpace(fz::Vec2(bubble->getContentSize().width, 0)).x, 720.5f);
+  EXPECT_EQ(bubble->getPositionY(), layer->getItemButton(2)->getPositionY() + 25);
   int bubbles = 0;
   for (fz::Node* n : layer->getFrame()->getChildren())
     if (auto* s = dynamic_cast<fz::Sprite*>(n); s && s->getResourceName() == "Package_Message.png") ++bubbles;

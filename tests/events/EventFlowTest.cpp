@@ -1,0 +1,146 @@
+// The event flow scripts (tests/flows/events_*.script) run through the real program, headless,
+// against the build's generated resources, from a store this test prepares (the day of the login
+// cycle, banked jam, coins). Each run must end with exit 0 and no missing resource; its JSON lines
+// are checked here. The screenshots of the windows land in the build tree (screenshots/).
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/io/KeyValueStore.h"
+#include "player/SdStore.h"
+
+namespace {
+
+struct RunResult {
+  int exitCode = -1;
+  std::vector<std::string> lines;
+};
+
+bool has(const std::string& line, const std::string& part) { return line.find(part) != std::string::npos; }
+
+class EventFlowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::filesystem::exists(std::string(FZ_BIN_DIR) + "/fizzlemoor")) GTEST_SKIP() << "the program is not built";
+    if (!std::filesystem::exists(std::string(FZ_RES_DIR) + "/plist/levels.plist"))
+      GTEST_SKIP() << "no generated resources in " << FZ_RES_DIR;
+    char pattern[] = "/tmp/fz-events-flow-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    mDataDir = pattern;
+    std::filesystem::create_directories(std::string(FZ_BIN_DIR) + "/../screenshots");
+  }
+  void TearDown() override {
+    std::error_code ec;
+    if (!mDataDir.empty()) std::filesystem::remove_all(mDataDir, ec);
+  }
+
+  /// Writes the program's store before it starts: a player past the first start, plus `fill`.
+  void prepare(const std::function<void(fz::KeyValueStore*)>& fill) {
+    fz::KeyValueStore* store = fz::KeyValueStore::getInstance();
+    store->closeForTests();
+    store->open(mDataDir + "/store.kv");
+    store->setBool("isnewplayerWK", false);
+    fill(store);
+    ASSERT_TRUE(store->flush());
+    store->closeForTests();
+  }
+
+  RunResult run(const std::string& name) {
+    std::string program = std::string(FZ_BIN_DIR) + "/fizzlemoor";
+    std::string script = std::string(FZ_SOURCE_DIR) + "/tests/flows/" + name;
+    std::string command = "cd '" + std::string(FZ_BIN_DIR) + "/..' && '" + program + "' --headless --script '" +
+                          script + "' --res '" + FZ_RES_DIR + "' --data-dir '" + mDataDir + "' 2>&1";
+    RunResult r;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return r;
+    std::string line;
+    std::array<char, 4096> buf{};
+    while (fgets(buf.data(), int(buf.size()), pipe)) {
+      line += buf.data();
+      if (!line.empty() && line.back() == '\n') {
+        line.pop_back();
+        r.lines.push_back(line);
+        line.clear();
+      }
+    }
+    int status = pclose(pipe);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    for (const std::string& l : r.lines) EXPECT_FALSE(has(l, "missing resource")) << l;
+    EXPECT_EQ(r.exitCode, 0);
+    return r;
+  }
+
+  static std::vector<std::string> states(const RunResult& r) {
+    std::vector<std::string> out;
+    for (const std::string& l : r.lines)
+      if (l.rfind("{", 0) == 0 && has(l, "\"scene\":")) out.push_back(l);
+    return out;
+  }
+  static bool shot(const char* name) {
+    return std::filesystem::exists(std::string(FZ_BIN_DIR) + "/../screenshots/" + name);
+  }
+
+  std::string mDataDir;
+};
+
+TEST_F(EventFlowTest, DailyRewardOnDayFourThenTheGiftPackage) {
+  prepare([](fz::KeyValueStore* s) {
+    s->setInt("ReceiveRewardDay", 4);
+    s->setBool("AlreadyReceiveReward", false);
+  });
+  RunResult r = run("events_daily_and_package.script");
+  std::vector<std::string> st = states(r);
+  ASSERT_EQ(st.size(), 6u);
+  EXPECT_TRUE(has(st[0], "\"scene\":\"LevelsScene\"")) << st[0];
+  EXPECT_TRUE(has(st[0], "\"dayLoad\":{\"day\":4,\"taken\":false,\"marked\":[1,2,3],\"canReceive\":true}")) << st[0];
+  EXPECT_TRUE(has(st[1], "\"dayLoad\":{\"day\":4,\"taken\":true,\"marked\":[1,2,3,4],\"canReceive\":false}")) << st[1];
+  bool donut = false;
+  for (const std::string& l : r.lines) donut = donut || l == "{\"key\":\"prop_donut\",\"value\":4}";
+  EXPECT_TRUE(donut) << "day 4 gives one donut";
+  EXPECT_TRUE(has(st[2], "\"dayLoad\":null")) << st[2];
+  EXPECT_TRUE(has(st[2], "\"dialogs\":[]")) << st[2];
+  EXPECT_TRUE(has(st[3], "\"package\":{\"items\":[[0,4],[1,3],[2,3]],\"bubble\":null}")) << st[3];
+  EXPECT_TRUE(has(st[4], "\"bubble\":\"Ice\"")) << st[4];
+  EXPECT_TRUE(has(st[5], "\"package\":null")) << st[5];
+  EXPECT_TRUE(shot("events_day_load.png"));
+  EXPECT_TRUE(shot("events_package.png"));
+}
+
+TEST_F(EventFlowTest, SpringExchangeThenThePlaysPanelWithTooFewCoins) {
+  prepare([](fz::KeyValueStore* s) {
+    s->setBool("AlreadyReceiveReward", true);
+    s->setBool("isOnePlayNewYear", false);  // keeps today's plays as stored
+    s->setInt("oneDayPlayNumber", 0);
+    s->setInt("GuoJiangNumberlocal", 250);
+    SdStore::saveIntegerDataToSD("coin_num", 59);
+  });
+  RunResult r = run("events_spring.script");
+  std::vector<std::string> st = states(r);
+  ASSERT_EQ(st.size(), 6u);
+  EXPECT_TRUE(has(st[0], "\"dialogs\":[\"Spring\"]")) << st[0];
+  EXPECT_TRUE(has(st[0], "\"spring\":{\"plays\":0,\"jam\":250,\"best\":0,\"eventMode\":true,\"mapNumber\":1,"
+                         "\"openBoxes\":[101,102],\"opening\":false}"))
+      << st[0];
+  EXPECT_TRUE(has(st[1], "\"jam\":50,")) << st[1];
+  EXPECT_TRUE(has(st[1], "\"openBoxes\":[],\"opening\":true")) << st[1];
+  EXPECT_TRUE(has(st[1], "\"unlimited\":true")) << st[1];
+  EXPECT_TRUE(has(st[2], "\"openBoxes\":[],\"opening\":false")) << st[2];
+  bool reported = false;
+  for (const std::string& l : r.lines) reported = reported || has(l, "{\"method\":\"GameExtraBonus\",\"args\":[3,2,10]}");
+  EXPECT_TRUE(reported) << "the exchange reports two hours of unlimited lives";
+  EXPECT_TRUE(has(st[3], "\"dialogs\":[\"Spring\",\"SpringShare\"]")) << st[3];
+  EXPECT_TRUE(has(st[4], "\"dialogs\":[\"Spring\",\"SpringShare\",\"CoinDialog\"]")) << st[4];
+  EXPECT_TRUE(has(st[4], "\"coins\":59")) << st[4];
+  EXPECT_TRUE(has(st[5], "\"dialogs\":[]")) << st[5];
+  EXPECT_TRUE(has(st[5], "\"eventMode\":false")) << st[5];
+  EXPECT_TRUE(shot("events_spring.png"));
+  EXPECT_TRUE(shot("events_spring_plays.png"));
+}
+
+}  // namespace
