@@ -1,5 +1,6 @@
 #include "board/EliminateLogic.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "board/BoardHooks.h"
@@ -186,17 +187,74 @@ void EliminateLogic::walkLineCell(int row, int col, int turnFrom) {
 }
 
 void EliminateLogic::setRowEffectsBoxArr(int row, int col) {
-  (void)col;
   GameMap* map = GameMap::getGameMap();
   if (!map || row < 0 || row >= map->getMapRow()) return;
+  collectLineJam(row, col, true);
   for (int c = 0; c < map->getMapCol(); ++c) walkLineCell(row, c, 1);
 }
 
 void EliminateLogic::setColEffectsBoxArr(int row, int col) {
-  (void)row;
   GameMap* map = GameMap::getGameMap();
   if (!map || col < 0 || col >= map->getMapCol()) return;
+  collectLineJam(row, col, false);
   for (int r = 0; r < map->getMapRow(); ++r) walkLineCell(r, col, 2);
+}
+
+void EliminateLogic::pushGuoJiangBox(Box* box) {
+  if (box && !mGuoJiangBoxArr.contains(box)) mGuoJiangBoxArr.pushBack(box);
+}
+
+void EliminateLogic::collectLineJam(int row, int col, bool horizontal) {
+  GameMap* map = GameMap::getGameMap();
+  Grid* start = map ? map->getGrid(row, col) : nullptr;
+  if (!start) return;
+  bool runHasJam = false;
+  auto take = [&](Grid* grid, Box* box) {
+    if (grid->getGuoJiang()) runHasJam = true;
+    if (box && !grid->getSugar() && !grid->getGuoJiang()) pushGuoJiangBox(box);
+  };
+  auto blocks = [](const Grid* g) {
+    return g->getSugar() || g->getMonster() || g->getPackage() || g->getSyrup() || g->getCowhide() || g->getIce();
+  };
+  if (!blocks(start)) take(start, map->getBox(row, col));
+  // The run goes out both ways from the effect's cell; a wall on the edge it would cross ends
+  // it (for the walls stored on this side of the edge, the cell before the wall is the last).
+  for (int step : {1, -1}) {
+    int r = row, c = col;
+    const Grid* previous = start;
+    while (true) {
+      const int wallDir = horizontal ? 2 : 0;
+      if (step > 0 && previous->isHaveLineByDir(wallDir)) break;
+      if (horizontal) c += step;
+      else r += step;
+      Grid* grid = map->getGrid(r, c);
+      if (!grid) break;
+      if (step < 0 && grid->isHaveLineByDir(wallDir)) break;
+      previous = grid;
+      if (isPassHole(grid)) continue;
+      if (blocks(grid)) break;
+      take(grid, map->getBox(r, c));
+    }
+  }
+  // Without a link (boosters, move rewards) a run through jam is what spreads it.
+  if (runHasJam && mEliminateBoxArr.empty()) mIsAddGuoJiang = true;
+}
+
+bool EliminateLogic::isBombCutOff(int row, int col, int centreRow, int centreCol) const {
+  GameMap* map = GameMap::getGameMap();
+  auto wall = [map](int r, int c, int dir) {
+    const Grid* g = map->getGrid(r, c);
+    return g && g->isHaveLineByDir(dir);
+  };
+  const int dr = row < centreRow ? 1 : (row > centreRow ? -1 : 0);
+  const int dc = col < centreCol ? 1 : (col > centreCol ? -1 : 0);
+  if (dr == 0 && dc == 0) return false;
+  if (dr == 0) return wall(row, dc > 0 ? col : col - 1, 2);  // the right edge between them
+  if (dc == 0) return wall(dr > 0 ? row : row - 1, col, 0);  // the top edge between them
+  // Diagonal: only a whole line through the shared corner cuts it off.
+  const int nr = row + dr, nc = col + dc;
+  const int lowRow = std::min(row, nr), leftCol = std::min(col, nc);
+  return (wall(lowRow, col, 0) && wall(lowRow, nc, 0)) || (wall(row, leftCol, 2) && wall(nr, leftCol, 2));
 }
 
 void EliminateLogic::setBombEffectsBoxArr(int row, int col, int bombNum) {
@@ -208,7 +266,14 @@ void EliminateLogic::setBombEffectsBoxArr(int row, int col, int bombNum) {
       if (!grid || isPassHole(grid)) continue;
       pushEffectsSelectBarrier(r, c);
       Box* box = map->getBox(r, c);
+      if (r == row && c == col) {
+        if (box && !grid->getMonster() && !grid->getPackage() && !grid->getCowhide() && !grid->getIce())
+          pushGuoJiangBox(box);
+      }
       if (!box || isBoxAlreadyPushed(box)) continue;
+      if (grid->getGuoJiang() && mEliminateBoxArr.empty()) mIsAddGuoJiang = true;
+      if (!grid->getSugar() && !grid->getSyrup() && !grid->getGuoJiang() && !isBombCutOff(r, c, row, col))
+        pushGuoJiangBox(box);
       pushEffectsSelectBox(box);
       if (box->getTempBoxEffect() != 0) setEffectsSelectBoxArr(r, c, box->getTempBoxEffect(), 1);
     }
@@ -340,9 +405,8 @@ void EliminateLogic::eliminateBox() {
   const std::vector<Box*> linked = mEliminateBoxArr.raw();
   for (Box* box : linked) {
     Grid* grid = map->getGrid(box->getBoxRow(), box->getBoxCol());
-    if (mIsAddGuoJiang && grid && !grid->getSugar() && !grid->getSyrup() && !grid->getGuoJiang() &&
-        !mGuoJiangBoxArr.contains(box))
-      mGuoJiangBoxArr.pushBack(box);
+    if (mIsAddGuoJiang && grid && !grid->getSugar() && !grid->getSyrup() && !grid->getGuoJiang())
+      pushGuoJiangBox(box);
     realEliminateBox(box, !mIsEliminateEffectBox);
   }
 }

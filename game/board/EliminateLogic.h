@@ -53,6 +53,10 @@ class EliminateLogic : public fz::Node {
   void setColEffectsBoxArr(int row, int col);
   void setBombEffectsBoxArr(int row, int col, int bombNum);
   void setSlashEffectsBoxArr(int row, int col);
+  /// The cells a row (horizontal) or column walk from (row, col) may spread jam to.
+  void collectLineJam(int row, int col, bool horizontal);
+  /// A cell of a bomb's square that a wall separates from its neighbour towards the centre.
+  bool isBombCutOff(int row, int col, int centreRow, int centreCol) const;
   /// Counts one element of the set (every call is one removal to wait for).
   void setBoxNumByType(int type);
   /// The set's count of non-bear elements of the type's colour; 0 for types without a colour.
@@ -143,6 +147,7 @@ class EliminateLogic : public fz::Node {
   void clearSetLists();
   /// Adds the walked elements of a line effect and chains into the specials met on it.
   void walkLineCell(int row, int col, int turnFrom);
+  void pushGuoJiangBox(Box* box);
   /// Counters stuck beyond the watchdog's limit: log, reset, and let the move end.
   bool checkWatchdog(float dt);
   void stopCycleTimers();
