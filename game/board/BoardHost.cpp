@@ -53,7 +53,16 @@ void makeCurrent(int level, LevelData* catalogueRecord, std::unique_ptr<LevelDat
   previous.reset();
 }
 
+std::function<fz::Scene*(const std::string&)>& sceneFactory() {
+  static std::function<fz::Scene*(const std::string&)> factory;
+  return factory;
+}
+
 }  // namespace
+
+void BoardHost::setSceneFactory(std::function<fz::Scene*(const std::string& file)> factory) {
+  sceneFactory() = std::move(factory);
+}
 
 void BoardHost::loadBoardSheets() {
   fz::SpriteFrameCache* cache = fz::SpriteFrameCache::getInstance();
@@ -103,6 +112,14 @@ bool BoardHost::openBoard(const std::string& file, std::string* error) {
     setError(error, why);
     return false;
   };
+  if (sceneFactory()) {
+    fz::Scene* hosted = sceneFactory()(file);
+    if (!hosted) return refuse("board " + file + " cannot be opened (see the log line above)");
+    fz::Director* director = fz::Director::getInstance();
+    if (director->getRunningScene()) director->replaceScene(hosted);
+    else director->runWithScene(hosted);
+    return true;
+  }
   fz::Scene* scene = fz::Scene::create();
   GameMap* map = GameMap::create(file);
   if (!map) return refuse("board " + file + " cannot be opened (see the log line above)");

@@ -2,12 +2,17 @@
 // scene, reached through the same accessors the board code uses (GameMap::getGameMap,
 // GameInfo::getGameInfo). The script harness and the tests open levels and custom maps with it.
 #pragma once
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "level/LevelData.h"
+
+namespace fz {
+class Scene;
+}
 
 class BoardHost {
  public:
@@ -26,6 +31,10 @@ class BoardHost {
   /// was opened before, else a plain record of level 1 (no tutorial, 20 moves, the five plain
   /// colours at equal weight, no goals); `overrides` replace its fields.
   static bool openMap(const std::string& file, const Overrides& overrides, std::string* error);
+
+  /// Makes the scene that hosts a board from its map file (the level scene installs one); without
+  /// one the board opens in a plain scene. The factory answers nullptr when the board fails.
+  static void setSceneFactory(std::function<fz::Scene*(const std::string& file)> factory);
 
   /// Loads the four element sheets when they are not loaded yet.
   static void loadBoardSheets();

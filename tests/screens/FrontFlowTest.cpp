@@ -42,7 +42,7 @@ RunResult runScript(const std::string& name, const std::string& dataDir) {
 std::vector<std::string> stateLines(const RunResult& r) {
   std::vector<std::string> out;
   for (const std::string& l : r.lines) {
-    if (l.rfind("{\"dialogs\"", 0) == 0) out.push_back(l);
+    if (l.rfind("{\"", 0) == 0 && l.find("\"dialogs\":") != std::string::npos) out.push_back(l);
   }
   return out;
 }

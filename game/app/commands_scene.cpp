@@ -1,0 +1,129 @@
+// Script commands of the level scene: `play N` takes the whole road into level N as the play
+// dialog's button does (life check, fade, intro, goals dialog), and `prop ID R,C` picks booster ID
+// on the booster bar and aims it at cell R,C with a second touch. The `state` command gains the
+// coins, the lives, the three stored booster counts and the bar's selected booster. This file also
+// installs the level scene and the play dialog into the front end's doors, so the map's level
+// icons and the harness's `level`/`map` open the real level scene.
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "ScriptRegistry.h"
+#include "board/GameMap.h"
+#include "engine/core/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/Transition.h"
+#include "level/GameData.h"
+#include "level/GameProp.h"
+#include "level/GameScene.h"
+#include "level/PlayDialog.h"
+#include "player/PlayerInfo.h"
+#include "screens/LevelsScene.h"
+
+namespace {
+
+using Args = std::vector<std::string>;
+constexpr int kRefused = 4;
+
+const bool kInstalled = [] {
+  GameScene::installFrontLinks();
+  return true;
+}();
+
+int usage(ScriptContext& ctx, const std::string& text) {
+  ctx.report("usage: " + text);
+  return 2;
+}
+
+bool parseInt(const std::string& text, int& out) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  long v = std::strtol(text.c_str(), &end, 10);
+  if (*end != '\0' || v < -1000000 || v > 1000000) return false;
+  out = int(v);
+  return true;
+}
+
+/// "R,C" -> row and column.
+bool parseCell(const std::string& text, int& row, int& col) {
+  size_t comma = text.find(',');
+  if (comma == std::string::npos) return false;
+  return parseInt(text.substr(0, comma), row) && parseInt(text.substr(comma + 1), col);
+}
+
+void tapAt(ScriptContext& ctx, const fz::Vec2& point) {
+  fz::Director* d = fz::Director::getInstance();
+  d->queueTouchBegan(point);
+  ctx.advance(1.0f / 60);
+  d->queueTouchEnded(point);
+  ctx.advance(1.0f / 60);
+}
+
+const ScriptCommandRegistrar kPlay("play", [](ScriptContext& ctx, const Args& a) {
+  int level = 0;
+  if (a.size() != 2 || !parseInt(a[1], level)) return usage(ctx, "play N");
+  if (level < 1 || level > PlayerInfo::kMaxLevel || !GameData::getInstance()->getLevelDataByLevel(level - 1)) {
+    ctx.report("play: level " + std::to_string(level) + " is not in the catalogue");
+    return kRefused;
+  }
+  fz::Scene* scene = fz::Director::getInstance()->getRunningScene();
+  if (!scene || dynamic_cast<fz::TransitionScene*>(scene)) {
+    ctx.report("play: no screen is settled to start from (wait for the transition to end)");
+    return kRefused;
+  }
+  LevelsScene::setPlayerInfo(level);
+  PlayDialog* dialog = PlayDialog::create();
+  if (!dialog) {
+    ctx.report("play: the play dialog cannot be made");
+    return kRefused;
+  }
+  // The dialog stands where the map would show it and its button is pressed at once.
+  scene->addChild(dialog, GameScene::kZDialog);
+  dialog->onPlayClicked();
+  return 0;
+});
+
+const ScriptCommandRegistrar kProp("prop", [](ScriptContext& ctx, const Args& a) {
+  int id = 0, row = 0, col = 0;
+  if (a.size() != 3 || !parseInt(a[1], id) || !parseCell(a[2], row, col) || id < 0 || id >= GameProp::kPropCount)
+    return usage(ctx, "prop ID R,C (ID 0 jar, 1 donut, 2 ice)");
+  GameProp* bar = GameScene::getGameProp();
+  GameMap* map = GameScene::getGameMap();
+  if (!bar || !map || !bar->isRunning()) {
+    ctx.report("prop: no level is being played");
+    return kRefused;
+  }
+  fz::Sprite* icon = bar->getPropById(id);
+  if (!icon) {
+    ctx.report("prop: booster " + std::to_string(id) + " has no picture on the bar");
+    return kRefused;
+  }
+  fz::Size s = icon->getContentSize();
+  tapAt(ctx, icon->convertToWorldSpace(fz::Vec2(s.width * 0.5f, s.height * 0.5f)));
+  // The aim goes to the cell's centre whether or not the cell exists (an aim off the board fires
+  // nothing, as a finger there would).
+  fz::Vec2 cell = GameMap::getGridPoint(row, col);
+  tapAt(ctx, map->getMapNode()->convertToWorldSpace(cell));
+  return 0;
+});
+
+const StateFieldRegistrar kCoins("coins", [] { return std::to_string(PlayerInfo::getInstance()->getCoinNum()); });
+
+const StateFieldRegistrar kLives("lives", [] { return std::to_string(PlayerInfo::getInstance()->getLifeNum()); });
+
+const StateFieldRegistrar kProps("props", [] {
+  std::string out = "[";
+  for (int id = 0; id < GameProp::kPropCount; ++id) {
+    if (id) out += ",";
+    out += std::to_string(GameProp::getOwnedCount(id));
+  }
+  return out + "]";
+});
+
+const StateFieldRegistrar kSelectProp("selectProp", [] {
+  GameProp* bar = GameScene::getGameProp();
+  return bar ? std::to_string(bar->getSelectPropId()) : std::string("null");
+});
+
+}  // namespace

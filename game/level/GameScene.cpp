@@ -1,0 +1,440 @@
+#include "level/GameScene.h"
+
+#include <cstdio>
+
+#include "board/BoardHooks.h"
+#include "board/BoardHost.h"
+#include "board/Box.h"
+#include "board/GameMap.h"
+#include "board/Grid.h"
+#include "board/KernelGame.h"
+#include "engine/action/Actions.h"
+#include "engine/audio/Audio.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/scene/Sprite.h"
+#include "level/BaseDialog.h"
+#include "level/CompleteDialog.h"
+#include "level/FailedDialog.h"
+#include "level/GameInfo.h"
+#include "level/GameProp.h"
+#include "level/LevelCommon.h"
+#include "level/LoadingLayer.h"
+#include "level/MovesDialog.h"
+#include "level/PauseDialog.h"
+#include "level/PlayDialog.h"
+#include "level/TargetDialog.h"
+#include "level/WinDialog.h"
+#include "level/replaceScene.h"
+#include "player/HostBridge.h"
+#include "player/PlayerInfo.h"
+#include "screens/CoinDialog.h"
+#include "screens/FrontLinks.h"
+
+GameScene* GameScene::mGameScene = nullptr;
+fz::Scene* GameScene::myGameScene = nullptr;
+GameMap* GameScene::mMapLayer = nullptr;
+GameInfo* GameScene::mGameInfo = nullptr;
+GameProp* GameScene::mGameProp = nullptr;
+fz::Node* GameScene::mNewGuide = nullptr;
+
+namespace {
+GameScene::GuideFactory& guideFactory() {
+  static GameScene::GuideFactory factory;
+  return factory;
+}
+
+std::string levelMapFile(int level) {
+  char file[32];
+  std::snprintf(file, sizeof file, "level%d.tmx", level);
+  return file;
+}
+
+// The names of the seven events the scene listens to while it is on screen.
+const char* const kEventNames[] = {"showTargetDialog", "showNewGuide",    "clearNewGuide", "showCoinDialog",
+                                   "showWinDialog",    "refreshGameCoin", "refreshProp"};
+}  // namespace
+
+// ---------------------------------------------------------------- creation
+
+fz::Scene* GameScene::createScene() {
+  return createScene(levelMapFile(PlayerInfo::getInstance()->getCurLevel()), true);
+}
+
+fz::Scene* GameScene::createScene(const std::string& mapFile, bool withIntro) {
+  GameScene* layer = create(mapFile, withIntro);
+  if (!layer) return nullptr;
+  fz::Scene* scene = fz::Scene::create();
+  scene->addChild(layer);
+  myGameScene = scene;
+  return scene;
+}
+
+GameScene* GameScene::create() { return create(levelMapFile(PlayerInfo::getInstance()->getCurLevel()), true); }
+
+GameScene* GameScene::create(const std::string& mapFile, bool withIntro) {
+  // A level that cannot be built leaves the level that was running (if any) as it was.
+  GameScene* previousScene = mGameScene;
+  fz::Scene* previousHolder = myGameScene;
+  GameMap* previousMap = mMapLayer;
+  GameInfo* previousInfo = mGameInfo;
+  GameProp* previousProp = mGameProp;
+  fz::Node* previousGuide = mNewGuide;
+  GameMap* liveMap = GameMap::mGameMap;
+  GameInfo* liveInfo = GameInfo::mGameInfo;
+
+  auto* layer = new GameScene();
+  layer->mMapFile = mapFile;
+  layer->mWithIntro = withIntro;
+  if (layer->init()) {
+    layer->autorelease();
+    return layer;
+  }
+  delete layer;
+  mGameScene = previousScene;
+  myGameScene = previousHolder;
+  mMapLayer = previousMap;
+  mGameInfo = previousInfo;
+  mGameProp = previousProp;
+  mNewGuide = previousGuide;
+  GameMap::mGameMap = liveMap;
+  GameInfo::mGameInfo = liveInfo;
+  return nullptr;
+}
+
+GameScene::~GameScene() {
+  if (mGameScene != this) return;  // a newer level scene owns the accessors already
+  if (mSavedHooks) {
+    BoardHooks::getSelectPropId = mSavedHooks->getSelectPropId;
+    BoardHooks::isGuideRunning = mSavedHooks->isGuideRunning;
+  }
+  mGameScene = nullptr;
+  myGameScene = nullptr;
+  mMapLayer = nullptr;
+  mGameInfo = nullptr;
+  mGameProp = nullptr;
+  mNewGuide = nullptr;
+}
+
+bool GameScene::init() {
+  if (!fz::Layer::init()) return false;
+  mGameScene = this;
+  PlayerInfo* player = PlayerInfo::getInstance();
+  HostBridge::gameLevelStart(player->getCurLevel());
+
+  mNewGuide = nullptr;
+  KernelGame* kernel = KernelGame::getInstance();
+  kernel->setIsKeyboard(true);
+  kernel->setIsHaveIce(false);
+  kernel->setIsCanTouch(true);
+
+  auto* keys = fz::EventListenerKeyboard::create();
+  keys->onKeyReleased = [this](fz::KeyCode code, fz::Event* event) { onKeyReleased(code, event); };
+  fz::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
+
+  if (mWithIntro) {
+    if (LoadingLayer* intro = LoadingLayer::create()) addChild(intro, kZDialog);
+  }
+
+  initUI();
+  if (!mMapLayer || !mGameInfo || !mGameProp) return false;
+
+  // Opened straight onto the board (no intro, no goals dialog): play starts at once.
+  if (!mWithIntro) {
+    kernel->setIsKeyboard(true);
+    mGameInfo->showTarget();
+  }
+  installBoardHooks();
+  return true;
+}
+
+void GameScene::initUI() {
+  PlayerInfo* player = PlayerInfo::getInstance();
+  fz::Size visible = fz::Director::getInstance()->getVisibleSize();
+  const bool eventMode = LevelCommon::isEventMode();
+
+  if (fz::Sprite* bg = BaseDialog::createSprite(getBackgroundName(player->getCurLevel(), eventMode))) {
+    bg->setPosition(visible.width * 0.5f, visible.height * 0.5f);
+    addChild(bg, kZBackground);
+  }
+  HostBridge::showBanner(4);
+
+  BoardHost::loadBoardSheets();
+  GameMap* map = GameMap::create(mMapFile);
+  if (!map) {
+    fz::logDebug("GameScene: the board %s cannot be made; the level does not start", mMapFile.c_str());
+    return;
+  }
+  mMapLayer = map;
+  addChild(map, kZMap);
+
+  GameInfo* info = GameInfo::create();
+  if (!info) {
+    fz::logDebug("GameScene: the goal display cannot be made; the level does not start");
+    mMapLayer = nullptr;
+    return;
+  }
+  mGameInfo = info;
+  addChild(info, kZInfo);
+  GameProp* prop = GameProp::create();
+  if (!prop) {
+    fz::logDebug("GameScene: the booster bar cannot be made; the level does not start");
+    mMapLayer = nullptr;
+    mGameInfo = nullptr;
+    return;
+  }
+  mGameProp = prop;
+  addChild(prop, kZProp);
+
+  KernelGame* kernel = KernelGame::getInstance();
+  kernel->initDropLogic();
+  if (!kernel->initMap(mMapFile)) {
+    fz::logDebug("GameScene: the board %s cannot be built; the level does not start", mMapFile.c_str());
+    mMapLayer = nullptr;
+    mGameInfo = nullptr;
+    mGameProp = nullptr;
+    return;
+  }
+
+  // The attempt costs a life from here on, whichever way the level is left; the win gives it back.
+  if (!eventMode) {
+    player->costLife();
+    LevelCommon::setStoredInt("userConjianLife", LevelCommon::getStoredInt("userConjianLife", 0) + 1);
+  }
+}
+
+void GameScene::installBoardHooks() {
+  mSavedHooks = std::make_unique<SavedHooks>(SavedHooks{BoardHooks::getSelectPropId, BoardHooks::isGuideRunning});
+  BoardHooks::getSelectPropId = [] { return mGameProp ? mGameProp->getSelectPropId() : -1; };
+  BoardHooks::isGuideRunning = [] { return mNewGuide != nullptr; };
+}
+
+void GameScene::installLevelWindows() {
+  // The goal display asks for the end windows and the pause through these; each answers
+  // whether a level scene was there to open it.
+  GameInfo::SceneHooks hooks;
+  hooks.showComplete = [] {
+    GameInfo* info = mGameInfo;
+    if (!mGameScene || !info) return false;
+    if (CompleteDialog* banner = CompleteDialog::create()) info->addChild(banner, kZDialog);
+    return true;
+  };
+  hooks.showMovesDialog = [] {
+    GameInfo* info = mGameInfo;
+    if (!mGameScene || !info) return false;
+    if (MovesDialog::mMoveDilog) return true;  // one offer at a time
+    if (MovesDialog* offer = MovesDialog::create()) info->addChild(offer, kZDialog);
+    return true;
+  };
+  hooks.showFailed = [] {
+    GameInfo* info = mGameInfo;
+    if (!mGameScene || !info) return false;
+    fz::Node* window = nullptr;
+    if (LevelCommon::isEventMode()) window = replaceScene::create();
+    else window = FailedDialog::create();
+    if (window) info->addChild(window, kZDialog);
+    return true;
+  };
+  hooks.showPause = [] {
+    if (!mGameScene) return false;
+    if (PauseDialog* pause = PauseDialog::create()) mGameScene->addChild(pause, kZDialog);
+    return true;
+  };
+  hooks.nextEventBoard = [] { setGameMap(); };
+  GameInfo::setSceneHooks(hooks);
+}
+
+std::string GameScene::getBackgroundName(int level, bool eventMode) {
+  if (eventMode) return "Spring_Game_bg.jpg";
+  int number = (level < 1 ? 0 : level - 1) / 25 + 1;
+  char name[32];
+  std::snprintf(name, sizeof name, "game_bg_%d.jpg", number);
+  return name;
+}
+
+void GameScene::setNewGuideFactory(GuideFactory factory) { guideFactory() = std::move(factory); }
+
+void GameScene::installFrontLinks() {
+  installLevelWindows();
+  FrontLinks::setLevelSceneFactory([] { return GameScene::createScene(); });
+  FrontLinks::setWindowFactory(FrontLinks::Window::PlayDialog, []() -> fz::Node* { return PlayDialog::create(); });
+  BoardHost::setSceneFactory([](const std::string& file) { return GameScene::createScene(file, false); });
+}
+
+// ---------------------------------------------------------------- entering and leaving
+
+void GameScene::onEnter() {
+  fz::Layer::onEnter();
+  addCustomEventListeners();
+  fz::Audio::getInstance()->stopBackgroundMusic();
+}
+
+void GameScene::onExit() {
+  removeCustomEventListeners();
+  fz::Layer::onExit();
+}
+
+void GameScene::addCustomEventListeners() {
+  removeCustomEventListeners();
+  fz::EventDispatcher* events = fz::Director::getInstance()->getEventDispatcher();
+  using Handler = void (GameScene::*)(fz::EventCustom*);
+  const Handler handlers[] = {&GameScene::showTargetDialog, &GameScene::showNewGuide,  &GameScene::clearNewGuide,
+                              &GameScene::showCoinDialog,   &GameScene::showWinDialog, &GameScene::refreshGameCoin,
+                              &GameScene::refreshProp};
+  for (size_t i = 0; i < std::size(kEventNames); ++i) {
+    Handler h = handlers[i];
+    fz::EventListenerCustom* l = events->addCustomEventListener(kEventNames[i], [this, h](fz::EventCustom* e) { (this->*h)(e); });
+    if (l) {
+      l->retain();
+      mListenerArr.push_back(l);
+    }
+  }
+}
+
+void GameScene::removeCustomEventListeners() {
+  // Only this scene's own listeners go: a test or a tool listening to the same names keeps its.
+  fz::EventDispatcher* events = fz::Director::getInstance()->getEventDispatcher();
+  for (fz::EventListenerCustom* l : mListenerArr) {
+    events->removeEventListener(l);
+    l->release();
+  }
+  mListenerArr.clear();
+}
+
+// ---------------------------------------------------------------- events
+
+void GameScene::showTargetDialog(fz::EventCustom*) {
+  if (PlayerInfo::getInstance()->getMusicEnabled())
+    fz::Audio::getInstance()->playBackgroundMusic("game_scene.mp3", true);
+  if (TargetDialog* dialog = TargetDialog::create()) addChild(dialog, kZDialog);
+}
+
+void GameScene::showNewGuide(fz::EventCustom*) {
+  if (mNewGuide) return;  // one overlay at a time
+  fz::Node* guide = guideFactory() ? guideFactory()() : nullptr;
+  if (!guide) {
+    // No tutorial can be shown: the level plays as if it had ended at once.
+    fz::logDebug("GameScene: the tutorial overlay is not available; the level plays without it");
+    clearNewGuide(nullptr);
+    return;
+  }
+  mNewGuide = guide;
+  addChild(guide, kZGuide);
+}
+
+void GameScene::clearNewGuide(fz::EventCustom*) {
+  if (mMapLayer) mMapLayer->setGuidePath({});  // any link may be made again
+  if (mNewGuide) {
+    mNewGuide->removeFromParent();
+    mNewGuide = nullptr;
+  }
+  KernelGame::getInstance()->setIsKeyboard(true);
+}
+
+void GameScene::showCoinDialog(fz::EventCustom*) {
+  if (CoinDialog* shop = CoinDialog::create(1)) addChild(shop, kZDialog);
+}
+
+void GameScene::showWinDialog(fz::EventCustom*) {
+  if (WinDialog::MwinDialog) return;  // the level is won once
+  if (WinDialog* dialog = WinDialog::create()) addChild(dialog, kZDialog);
+}
+
+void GameScene::refreshGameCoin(fz::EventCustom*) {
+  if (!mGameProp) return;
+  mGameProp->refreshCoin();
+  mGameProp->refreshProp();
+}
+
+void GameScene::refreshProp(fz::EventCustom*) {
+  if (mGameProp) mGameProp->refreshProp();
+}
+
+void GameScene::onKeyReleased(fz::KeyCode code, fz::Event*) {
+  if (!KernelGame::getInstance()->getIsKeyboard() || code != fz::KeyCode::Back) return;
+  if (PauseDialog* pause = PauseDialog::create()) addChild(pause, kZDialog);
+}
+
+// ---------------------------------------------------------------- the Spring board switch
+
+int GameScene::getSpringMapLevel(int counter, int* nextCounter) {
+  static const int kMaps[5] = {101, 102, 103, 104, 108};
+  if (counter < 1 || counter > 5) counter = 1;
+  if (nextCounter) *nextCounter = counter == 5 ? 1 : counter + 1;
+  return kMaps[counter - 1];
+}
+
+void GameScene::setGameMap() {
+  GameScene* scene = mGameScene;
+  GameMap* oldMap = mMapLayer;
+  if (!scene || !oldMap) return;
+  KernelGame* kernel = KernelGame::getInstance();
+  kernel->setIsCanTouch(false);
+
+  int next = 1;
+  int level = getSpringMapLevel(LevelCommon::getStoredInt("SpringMapNumber", 1), &next);
+  LevelCommon::setStoredInt("SpringMapNumber", next);
+  std::string file = levelMapFile(level);
+
+  oldMap->runAction(fz::Sequence::create(fz::DelayTime::create(1.0f), fz::MoveBy::create(0.4f, fz::Vec2(0, 500)),
+                                         fz::RemoveSelf::create()));
+  for (int r = 0; r < oldMap->getMapRow(); ++r) {
+    for (int c = 0; c < oldMap->getMapCol(); ++c) {
+      Grid* grid = oldMap->getGrid(r, c);
+      if (!grid || grid->getIsBlank() || grid->getIsCanPass()) continue;
+      if (Box* box = oldMap->getBox(r, c)) {
+        box->runAction(fz::Sequence::create(fz::FadeOut::create(2.0f), fz::RemoveSelf::create()));
+        oldMap->setBox(r, c, nullptr);
+      }
+      if (fz::Sprite* jam = grid->getGuoJiang()) {
+        jam->removeFromParent();
+        grid->setGuoJiang(nullptr);
+      }
+    }
+  }
+
+  GameMap* map = GameMap::create(file);
+  if (!map) {
+    fz::logDebug("GameScene: the next Spring board %s cannot be made; the old one stays", file.c_str());
+    oldMap->stopAllActions();
+    kernel->setIsCanTouch(true);
+    return;
+  }
+  mMapLayer = map;
+  scene->addChild(map, kZMap);
+  kernel->initDropLogic();
+  if (!kernel->initMap(file)) fz::logDebug("GameScene: the Spring board %s was built with errors", file.c_str());
+
+  map->setVisible(false);
+  map->setPosition(map->getPosition() - fz::Vec2(0, 500));
+  map->runAction(fz::Sequence::create(fz::DelayTime::create(1.5f), fz::Show::create(),
+                                      fz::MoveBy::create(0.2f, fz::Vec2(0, 500))));
+  bool anyElement = false;
+  for (int r = 0; r < map->getMapRow(); ++r) {
+    for (int c = 0; c < map->getMapCol(); ++c) {
+      Grid* grid = map->getGrid(r, c);
+      if (!grid || grid->getIsBlank() || grid->getIsCanPass()) continue;
+      auto fadeIn = [](fz::Node* node, bool wakeTouch) {
+        if (!node) return;
+        node->setVisible(false);
+        node->setOpacity(0);
+        auto* done = fz::CallFunc::create([wakeTouch] {
+          if (wakeTouch) KernelGame::getInstance()->setIsCanTouch(true);
+        });
+        node->runAction(fz::Sequence::create(fz::DelayTime::create(1.0f), fz::Show::create(), fz::FadeIn::create(2.0f), done));
+      };
+      Box* box = map->getBox(r, c);
+      anyElement = anyElement || box;
+      fadeIn(box, true);
+      fadeIn(grid->getGuoJiang(), false);
+      fadeIn(grid->getSugar(), false);
+      fadeIn(grid->getSyrup(), false);
+      fadeIn(grid->getCowhide(), false);
+    }
+  }
+  // A board without elements has no fade to end with: touches come back when it has arrived.
+  if (!anyElement)
+    map->runAction(fz::Sequence::create(fz::DelayTime::create(3.0f),
+                                        fz::CallFunc::create([] { KernelGame::getInstance()->setIsCanTouch(true); })));
+}

@@ -1,0 +1,107 @@
+#include "level/LevelCommon.h"
+
+#include "board/KernelGame.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/io/KeyValueStore.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/Transition.h"
+#include "level/BaseDialog.h"
+#include "screens/LevelsScene.h"
+
+namespace {
+fz::KeyValueStore* store() { return fz::KeyValueStore::getInstance(); }
+}  // namespace
+
+bool LevelCommon::isEventMode() { return store()->getBool("isNewYearLayer", false); }
+
+int LevelCommon::getStoredInt(const std::string& key, int def) { return store()->getInt(key, def); }
+
+bool LevelCommon::getStoredBool(const std::string& key, bool def) { return store()->getBool(key, def); }
+
+void LevelCommon::setStoredInt(const std::string& key, int value) {
+  store()->setInt(key, value);
+  store()->flush();
+}
+
+void LevelCommon::setStoredBool(const std::string& key, bool value) {
+  store()->setBool(key, value);
+  store()->flush();
+}
+
+std::string LevelCommon::getTargetImageName(int type) {
+  if (type == 4) return "target_syrup.png";
+  if (type == 23) return KernelGame::getImageOfBoxSelect(23);
+  return KernelGame::getImageNameByType(type);
+}
+
+fz::Sprite* LevelCommon::createTargetSprite(int type) {
+  std::string name = getTargetImageName(type);
+  if (name.empty()) {
+    fz::logDebug("goal type %d has no picture", type);
+    return nullptr;
+  }
+  return BaseDialog::createSprite(name);
+}
+
+void LevelCommon::replaceWithLevelMap(int mode) {
+  fz::Scene* map = LevelsScene::createScene(mode);
+  if (!map) {
+    fz::logDebug("the level map (mode %d) cannot be made; the level stays on screen", mode);
+    return;
+  }
+  fz::Director::getInstance()->replaceScene(fz::TransitionFade::create(1.0f, map));
+}
+
+fz::Node* LevelCommon::createGoalNode(int type, const std::string& label, const GoalNodeStyle& style,
+                                      fz::Sprite** imageOut) {
+  fz::Sprite* image = createTargetSprite(type);
+  if (imageOut) *imageOut = image;
+  if (!image) return nullptr;
+  // A package picture is larger than the others; its mark and label keep their own size.
+  const float scale = type == 25 ? 0.7f : 1.0f;
+  fz::Node* node = fz::Node::create();
+  image->setAnchorPoint(fz::Vec2(0, 0));
+  image->setScale(scale);
+  node->addChild(image);
+  fz::Size imageSize = image->getContentSize();
+  float width = imageSize.width * scale + 40;
+  if (!style.mark.empty()) {
+    if (fz::Sprite* mark = BaseDialog::createSprite(style.mark)) {
+      mark->setAnchorPoint(fz::Vec2(style.markAnchorX, 0.5f));
+      mark->setPosition(imageSize.width + style.markDx, style.markY);
+      mark->setScale(1.0f / scale);
+      image->addChild(mark);
+    }
+  }
+  if (!label.empty()) {
+    if (fz::Label* text = fz::Label::createWithBMFont("game_level.fnt", label)) {
+      text->setAnchorPoint(fz::Vec2(0, 0.5f));
+      text->setScale(type == 25 ? 1.0f : style.labelScale);
+      text->setPosition(imageSize.width + 30, style.markY);
+      image->addChild(text);
+      width += text->getContentSize().width * text->getScale() * scale;
+    }
+  }
+  node->setContentSize(fz::Size(width, imageSize.height * scale));
+  return node;
+}
+
+fz::Node* LevelCommon::createGoalGrid(const std::vector<fz::Node*>& nodes) {
+  fz::Node* group = fz::Node::create();
+  group->setContentSize(fz::Size(280, 170));
+  group->setAnchorPoint(fz::Vec2(0.5f, 0.5f));
+  const size_t n = nodes.size();
+  for (size_t i = 0; i < n && i < 4; ++i) {
+    if (!nodes[i]) continue;
+    fz::Vec2 at;
+    if (n == 1) at = fz::Vec2(70, 10);
+    else if (i < 2) at = fz::Vec2(140.0f * float(i), 84);
+    else if (n == 3) at = fz::Vec2(70, -10);
+    else at = fz::Vec2(140.0f * float(i - 2), -10);
+    nodes[i]->setPosition(at);
+    group->addChild(nodes[i]);
+  }
+  return group;
+}

@@ -1,0 +1,144 @@
+#include "level/PauseDialog.h"
+
+#include <algorithm>
+
+#include "engine/action/Actions.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Director.h"
+#include "engine/scene/Button.h"
+#include "level/GameInfo.h"
+#include "level/GameScene.h"
+#include "level/LevelCommon.h"
+#include "player/HostBridge.h"
+#include "player/UIManager.h"
+
+PauseDialog* PauseDialog::create() { return fz::createAuto<PauseDialog>(); }
+
+bool PauseDialog::init() {
+  if (!PauseBaseDialog::init()) return false;
+  HostBridge::gamePause();
+  HostBridge::showNative("start", 52);
+  enableKeyListener();
+  blockBackKey();
+  initUI();
+  showUI();
+  return true;
+}
+
+void PauseDialog::initUI() {
+  // The column of buttons hangs under the ribbon: lift the whole window so it sits centred.
+  fz::Size size = fz::Director::getInstance()->getVisibleSize();
+  mFrame->setPosition(size.width * 0.5f, size.height * 0.5f + 160);
+  addTitleNode("pause.png");
+  struct Choice {
+    const char* normal;
+    const char* pressed;
+    float y;
+    void (PauseDialog::*handler)();
+  };
+  // The ribbon carries the title; resume, restart and menu stand in a column under it.
+  const Choice choices[3] = {{"resume.png", "resume2.png", -90, &PauseDialog::onCloseClicked},
+                             {"restart.png", "restart2.png", -230, &PauseDialog::onAgainClicked},
+                             {"menu.png", "menu2.png", -370, &PauseDialog::onMenuClicked}};
+  for (const Choice& c : choices) {
+    auto handler = c.handler;
+    fz::Button* b = UIManager::getInstance()->createButton(c.normal, c.pressed, [this, handler](fz::Ref*) { (this->*handler)(); });
+    if (!b) continue;
+    b->setPosition(mFrameSize.width * 0.5f, c.y);
+    mFrame->addChild(b);
+  }
+  HostBridge::DialogTount(HostBridge::kMsgPauseDialog);
+}
+
+void PauseDialog::showUI() {
+  mFrame->runAction(fz::Sequence::create(fz::DelayTime::create(0.3f), createSquash(), fz::CallFunc::create([this] {
+                                           if (isClosing()) return;
+                                           // Everything stands still; input still reaches the buttons.
+                                           mIsFreezing = true;
+                                           fz::Director::getInstance()->pause();
+                                           fz::Audio::getInstance()->pauseBackgroundMusic();
+                                         })));
+}
+
+void PauseDialog::resume() {
+  fz::Node::resume();
+  if (!mIsFreezing) return;
+  mIsFreezing = false;
+  fz::Director::getInstance()->resume();
+  fz::Audio::getInstance()->resumeBackgroundMusic();
+}
+
+void PauseDialog::onEnter() {
+  PauseBaseDialog::onEnter();
+  HostBridge::closeBanner();
+}
+
+void PauseDialog::onExit() {
+  // A pause dialog taken away by a scene change must not leave the game frozen.
+  resume();
+  HostBridge::hideNative("start");
+  HostBridge::showBanner(4);
+  PauseBaseDialog::onExit();
+}
+
+void PauseDialog::hideUI() {
+  fz::Size size = fz::Director::getInstance()->getVisibleSize();
+  mFrame->stopAllActions();
+  mFrame->runAction(fz::Sequence::create(createSquash(), fz::CallFunc::create([] { playEffect("replace_scene.mp3"); }),
+                                         fz::MoveTo::create(0.3f, fz::Vec2(size.width * 0.5f, size.height + 500)),
+                                         fz::CallFunc::create([this] {
+                                           releaseBackKey();
+                                           removeFromParent();
+                                         })));
+}
+
+void PauseDialog::onCloseClicked() {
+  resume();
+  playButtonSound();
+  HostBridge::hideNative("start");
+  if (!tryBeginClose()) return;
+  hideUI();
+}
+
+void PauseDialog::onKeyReleased(fz::KeyCode, fz::Event* event) {
+  if (event) event->stopPropagation();
+  resume();
+  if (!tryBeginClose()) return;
+  hideUI();
+}
+
+void PauseDialog::onAgainClicked() {
+  resume();
+  playButtonSound();
+  HostBridge::hideNative("start");
+  if (!tryBeginClose()) return;
+  replaceScene(2);
+}
+
+void PauseDialog::onMenuClicked() {
+  HostBridge::DialogTount(HostBridge::kMsgPauseMenu);
+  resume();
+  playButtonSound();
+  HostBridge::hideNative("start");
+  if (!tryBeginClose()) return;
+  replaceScene(0);
+}
+
+void PauseDialog::replaceScene(int mode) {
+  addGUOjiangNumber();
+  runExit(mFrame, fz::Vec2(0, -1200), [mode] { LevelCommon::replaceWithLevelMap(mode); });
+}
+
+void PauseDialog::addGUOjiangNumber() {
+  GameInfo* info = GameScene::getGameInfo();
+  if (!info || !LevelCommon::isEventMode()) return;
+  std::vector<Target> targets = info->getTargetArr();
+  std::vector<int> progress = info->getTargetProgressArr();
+  for (size_t i = 0; i < targets.size() && i < progress.size(); ++i) {
+    if (targets[i].type != 3) continue;
+    const int got = progress[i];
+    LevelCommon::setStoredInt("GuoJiangNumber", LevelCommon::getStoredInt("GuoJiangNumber", 0) + got);
+    LevelCommon::setStoredInt("GuoJiangNumberlocal", LevelCommon::getStoredInt("GuoJiangNumberlocal", 0) + got);
+    LevelCommon::setStoredInt("GuoJiangNumberBest", std::max(LevelCommon::getStoredInt("GuoJiangNumberBest", 0), got));
+  }
+}

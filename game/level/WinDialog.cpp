@@ -1,0 +1,192 @@
+#include "level/WinDialog.h"
+
+#include "engine/action/Actions.h"
+#include "engine/core/Director.h"
+#include "engine/scene/Button.h"
+#include "engine/scene/Sprite.h"
+#include "level/GameInfo.h"
+#include "level/GameScene.h"
+#include "level/LevelCommon.h"
+#include "player/HostBridge.h"
+#include "player/PlayerInfo.h"
+#include "player/UIManager.h"
+
+WinDialog* WinDialog::MwinDialog = nullptr;
+
+namespace {
+const fz::Vec2 kStarPlaces[3] = {{160, 665}, {330, 640}, {500, 665}};
+const float kStarTilts[3] = {-10, 0, 10};
+}  // namespace
+
+WinDialog* WinDialog::create() { return fz::createAuto<WinDialog>(); }
+
+WinDialog::~WinDialog() {
+  if (MwinDialog == this) MwinDialog = nullptr;
+}
+
+int WinDialog::getStarCount(int movesLeft) {
+  if (movesLeft <= 3) return 1;
+  if (movesLeft <= 6) return 2;
+  return 3;
+}
+
+bool WinDialog::init() {
+  if (!GameBaseDialog::init()) return false;
+  MwinDialog = this;
+  blockBackKey();
+  playEffect("win.mp3");
+  PlayerInfo* player = PlayerInfo::getInstance();
+  const bool eventMode = LevelCommon::isEventMode();
+  const int level = player->getCurLevel();
+  mIsFrontier = level == player->getMaxLevel();
+  if (!eventMode) HostBridge::gameLevelEnd(level, true);
+  enableKeyListener();
+  mVisibleSize = fz::Director::getInstance()->getVisibleSize();
+  initUI();
+  showUI();
+  if (!eventMode) {
+    player->addLife(1);
+    LevelCommon::setStoredInt("userConjianLife", LevelCommon::getStoredInt("userConjianLife", 0) - 1);
+  }
+  if (mIsFrontier) LevelCommon::setStoredInt("UserGuobenciLevel", LevelCommon::getStoredInt("UserGuobenciLevel", 0) + 1);
+  return true;
+}
+
+void WinDialog::initUI() {
+  const int level = PlayerInfo::getInstance()->getCurLevel();
+  addLevelNode("win_level.png", level);
+  // Won once, the level's tutorial is not shown again.
+  LevelCommon::setStoredBool("IsHaveGuide" + std::to_string(level), true);
+  addTargetTitle("win_txt.png", 1.0f);
+  addTargetsNode();
+  struct Choice {
+    const char* normal;
+    const char* pressed;
+    float x;
+    void (WinDialog::*handler)();
+  };
+  const Choice choices[3] = {{"btn_menu1.png", "btn_menu2.png", 0.24f, &WinDialog::onMenuClicked},
+                             {"btn_again1.png", "btn_again2.png", 0.5f, &WinDialog::onAgainClicked},
+                             {"btn_next1.png", "btn_next2.png", 0.76f, &WinDialog::onNextClicked}};
+  for (const Choice& c : choices) {
+    auto handler = c.handler;
+    fz::Button* b = UIManager::getInstance()->createButton(c.normal, c.pressed, [this, handler](fz::Ref*) { (this->*handler)(); });
+    if (!b) continue;
+    b->setPosition(mFrameSize.width * c.x, 160);
+    mFrame->addChild(b);
+  }
+}
+
+fz::Node* WinDialog::createTargetNode(int type, int) {
+  LevelCommon::GoalNodeStyle style;
+  style.mark = "ok.png";
+  style.markDx = -20;
+  style.markAnchorX = 0;
+  return LevelCommon::createGoalNode(type, "", style);
+}
+
+void WinDialog::addTargetsNode() {
+  GameInfo* info = GameScene::getGameInfo();
+  if (!info || !mTargetFrame) return;
+  std::vector<fz::Node*> nodes;
+  for (const Target& t : info->getTargetArr()) nodes.push_back(createTargetNode(t.type, t.count));
+  fz::Node* group = LevelCommon::createGoalGrid(nodes);
+  group->setPosition(mTargetFrameSize.width * 0.5f - 60, mTargetFrameSize.height * 0.5f - 25);
+  mTargetFrame->addChild(group);
+}
+
+void WinDialog::showUI() {
+  runDropIn(mFrame);
+  // Started with the drop-in, so the stars are stored even when a button is pressed at once.
+  showStarAnimation();
+}
+
+void WinDialog::showStarAnimation() {
+  GameInfo* info = GameScene::getGameInfo();
+  mStarNum = getStarCount(info ? info->getMoves() : 0);
+  for (int i = 0; i < mStarNum; ++i) {
+    fz::Sprite* star = createSprite("win_star.png");
+    if (!star) star = fz::Sprite::create();
+    star->setPosition(kStarPlaces[i]);
+    star->setRotation(kStarTilts[i]);
+    star->setScale(0);
+    mFrame->addChild(star, 2);
+    mWinStarArr.pushBack(star);
+  }
+  if (!LevelCommon::isEventMode()) {
+    PlayerInfo::getInstance()->saveCurLevelStarNum(mStarNum);
+  } else {
+    int jam = 0;
+    if (info) {
+      for (const Target& t : info->getTargetArr()) {
+        if (t.type == 3) {
+          jam = t.count;
+          break;
+        }
+      }
+    }
+    LevelCommon::setStoredInt("GuoJiangNumber", LevelCommon::getStoredInt("GuoJiangNumber", 0) + jam);
+  }
+  playStarAnimation();
+}
+
+void WinDialog::playStarAnimation() {
+  if (mStarTick >= mStarNum || size_t(mStarTick) >= mWinStarArr.size()) return;
+  fz::Sprite* star = mWinStarArr.at(size_t(mStarTick));
+  std::vector<fz::FiniteTimeAction*> steps;
+  steps.push_back(fz::ScaleTo::create(0.3f, 1.0f));
+  steps.push_back(fz::CallFunc::create([this, star] {
+    playEffect("win_star.mp3");
+    showStarHalo(star);
+    if (fz::Sprite* empty = getStar(mStarTick)) empty->setVisible(false);
+    ++mStarTick;
+    playStarAnimation();
+  }));
+  if (fz::Animate* shine = UIManager::getInstance()->createAnimate(40, 7, 0.1f)) steps.push_back(shine);
+  star->runAction(fz::Sequence::create(steps));
+}
+
+void WinDialog::showStarHalo(fz::Sprite* star) {
+  if (!star) return;
+  fz::Animate* glow = UIManager::getInstance()->createAnimate(41, 6, 0.1f);
+  if (!glow) return;
+  fz::Sprite* halo = fz::Sprite::create();
+  halo->setPosition(star->getPosition());
+  mFrame->addChild(halo, 1);  // behind the stars, which stand at 2
+  halo->runAction(fz::Sequence::create(glow, fz::RemoveSelf::create()));
+}
+
+void WinDialog::onMenuClicked() {
+  playButtonSound();
+  if (!tryBeginClose()) return;
+  LevelCommon::setStoredBool("sureNewYearWin", true);
+  replaceScene(fz::Vec2(mVisibleSize.width * 0.5f, 1800), mIsFrontier ? 5 : 0);
+}
+
+void WinDialog::onAgainClicked() {
+  playButtonSound();
+  if (!tryBeginClose()) return;
+  LevelCommon::setStoredBool("sureGoNextLevel", true);
+  replaceScene(fz::Vec2(mVisibleSize.width * 0.5f, 1800), mIsFrontier ? 4 : 2);
+}
+
+void WinDialog::onNextClicked() {
+  playButtonSound();
+  if (!tryBeginClose()) return;
+  HostBridge::showFullAd("passlevel");
+  replaceScene(fz::Vec2(mVisibleSize.width + 400, mVisibleSize.height * 0.5f), mIsFrontier ? 3 : 1);
+}
+
+void WinDialog::onKeyReleased(fz::KeyCode, fz::Event* event) {
+  if (event) event->stopPropagation();
+  if (!tryBeginClose()) return;
+  int mode = mIsFrontier ? 5 : 0;
+  runAction(fz::Sequence::create(fz::DelayTime::create(0.1f), fz::CallFunc::create([mode] { LevelCommon::replaceWithLevelMap(mode); })));
+}
+
+void WinDialog::replaceScene(const fz::Vec2& target, int mode) {
+  mFrame->stopAllActions();
+  mFrame->runAction(fz::Sequence::create(createSquash(), fz::CallFunc::create([] { playEffect("replace_scene.mp3"); }),
+                                         fz::MoveTo::create(0.3f, target),
+                                         fz::CallFunc::create([mode] { LevelCommon::replaceWithLevelMap(mode); })));
+}
