@@ -344,6 +344,9 @@ int main(int argc, char** argv) {
   DesktopHost::Options hostOptions;
   hostOptions.approvePurchases = opt.store == "approve";
   hostOptions.extraDataFile = opt.extraData;
+  // A script delivers the host's answers itself ("host pay", "host video"); answering on our own
+  // as well would grant a purchase twice.
+  hostOptions.autoAnswer = opt.script.empty();
   DesktopHost host(hostOptions);
   if (opt.headless) {
     // A script must not open the desktop's browser; the call itself is still logged by the host.
