@@ -143,6 +143,15 @@ TEST_F(CycleTest, SugarLosesOneLayerHoweverManyNeighboursPop) {
   EXPECT_NE(box(1, 1), nullptr);  // the freed cell is filled
 }
 
+TEST_F(CycleTest, SugarInsideAnAreaTakesTheAreasHitOnlyNotTheNeighbours) {
+  // A two-layer sugar beside three popped elements and in the row effect's area: the area's
+  // barrier list keeps the neighbour hits off it, so it loses exactly one layer.
+  openMap(3, 3, {{31, 1, 1, ""}});
+  placeSpecial(1, 2, 1);
+  play({{1, 0}, {0, 1}, {1, 2}});
+  EXPECT_EQ(grid(1, 1)->getSugarLife(), 1);
+}
+
 TEST_F(CycleTest, APackageIsHitOnlyByEffects) {
   mRecord.setTargets({{25, 1}});
   openMap(3, 3, {{50, 1, 1, ""}});

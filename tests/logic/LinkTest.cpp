@@ -161,6 +161,26 @@ TEST_F(LinkTest, ADiagonalThroughAClosedCornerIsNotTaken) {
   lift({1, 1});
 }
 
+TEST_F(LinkTest, ATutorialPathRestrictsWhereALinkMayGoAndWhatCountsAsAMove) {
+  openMap(4, 2);
+  map()->setGuidePath({{0, 0}, {0, 1}, {0, 2}});
+  // Off the path nothing starts.
+  drag({{1, 0}, {1, 1}, {1, 2}}, false);
+  EXPECT_TRUE(map()->getLinkBoxArr().empty());
+  lift({1, 2});
+  // On the path but shorter than it: dropped, no move.
+  drag({{0, 0}, {0, 1}, {0, 2}, {0, 3}}, false);
+  EXPECT_EQ(linkSize(), 3u);  // (0, 3) is off the path
+  moveTo(0, 1);
+  lift({0, 1});
+  EXPECT_EQ(GameInfo::getGameInfo()->getMoves(), 20);
+  // The path itself, from its first cell to its last: a move, and the path is cleared.
+  drag({{0, 0}, {0, 1}, {0, 2}});
+  EXPECT_EQ(GameInfo::getGameInfo()->getMoves(), 19);
+  ASSERT_TRUE(settle());
+  EXPECT_TRUE(map()->getGuidePath().empty());
+}
+
 TEST(LinkToneTest, RisesToFifteenThenFallsAndNeverNamesAMissingTone) {
   const std::pair<int, int> cases[] = {{1, 1}, {2, 2}, {15, 15}, {16, 14}, {20, 10}, {29, 1}, {30, 1}, {31, 1}, {81, 1}};
   for (auto [length, tone] : cases)
