@@ -1,10 +1,71 @@
 #include "level/GameInfo.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "board/BoardEffects.h"
+#include "board/BoardHooks.h"
+#include "board/EliminateLogic.h"
+#include "board/ResetLogic.h"
+#include "board/SpecialLogic.h"
+#include "board/BoardSprite.h"
+#include "board/Box.h"
+#include "board/GameMap.h"
+#include "board/KernelGame.h"
+#include "engine/action/Actions.h"
 #include "engine/base/Log.h"
+#include "engine/base/Random48.h"
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/io/KeyValueStore.h"
+#include "engine/scene/Button.h"
 #include "level/LevelData.h"
+#include "player/HostBridge.h"
 #include "player/PlayerInfo.h"
+#include "player/UIManager.h"
 
 GameInfo* GameInfo::mGameInfo = nullptr;
+GameInfo::SceneHooks GameInfo::sSceneHooks;
+GameInfo::RewardsHooks GameInfo::sRewardsHooks;
+
+struct GameInfo::SavedHooks {
+  std::function<bool()> isGameWin;
+  std::function<void()> showComplete;
+  std::function<void()> showMovesDialog;
+  std::function<void(const fz::Vec2&, int)> showCollectTarget;
+  std::function<void()> setMoveRewards;
+  std::function<void()> isResetGame;
+};
+
+namespace {
+
+constexpr int kMonsterType = 7;
+constexpr int kPeanutType = 23;
+constexpr int kJamType = 3;
+constexpr int kPackageType = 25;
+constexpr int kSyrupType = 4;
+
+// Tags of actions this layer restarts.
+constexpr int kPulseTag = 7001;
+constexpr int kProgressTag = 7002;
+
+// How long the stand-in for the goals-complete banner stays before the rewards start.
+constexpr float kBannerStandIn = 1.5f;
+
+std::string formatInt(int n) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%d", n);
+  return text;
+}
+
+void setText(fz::Label* label, const std::string& text) {
+  if (label) label->setString(text);
+}
+
+fz::Sprite* makeSprite(const std::string& name) { return createBoardSprite(name); }
+
+}  // namespace
 
 GameInfo* GameInfo::create() { return fz::createAuto<GameInfo>(); }
 
@@ -27,15 +88,269 @@ bool GameInfo::init() {
   mLastTargetScore.fill(0);
   mIsStarShown.fill(false);
   mProgressPercent = 0;
+  mIsRewards = false;
+  mRewardsBoxArr.clear();
+  mOutcome.clear();
+  mIsWinDialogSent = false;
+  initUI();
   mGameInfo = this;
   return true;
 }
 
 GameInfo::~GameInfo() {
+  restoreBoardHooks();
   if (mGameInfo == this) mGameInfo = nullptr;
 }
 
-void GameInfo::refreshMove(int delta) { mMoves += delta; }
+void GameInfo::resetRewardsHooks() {
+  sRewardsHooks.createSpecialBox = [](int row, int col, int type, int effect) {
+    return SpecialLogic::createSpecialBox(row, col, type, effect);
+  };
+  sRewardsHooks.startEliminate = [] { KernelGame::getInstance()->startEliminate(); };
+}
+
+namespace {
+struct RewardsHooksInstaller {
+  RewardsHooksInstaller() { GameInfo::resetRewardsHooks(); }
+};
+const RewardsHooksInstaller sRewardsDefaults;
+}  // namespace
+
+// The layer whose hooks are installed; a layer leaving after a newer one entered leaves them.
+static GameInfo* sHooksOwner = nullptr;
+
+void GameInfo::installBoardHooks() {
+  if (mSavedHooks) return;
+  sHooksOwner = this;
+  mSavedHooks = std::make_unique<SavedHooks>(SavedHooks{BoardHooks::isGameWin, BoardHooks::showComplete,
+                                                        BoardHooks::showMovesDialog, BoardHooks::showCollectTarget,
+                                                        BoardHooks::setMoveRewards, BoardHooks::isResetGame});
+  // The hooks reach the live layer, not this one: a hook never outlives the layer it names.
+  BoardHooks::isGameWin = [] { return mGameInfo ? mGameInfo->isGameWin() : false; };
+  BoardHooks::showComplete = [] { if (mGameInfo) mGameInfo->showComplete(); };
+  BoardHooks::showMovesDialog = [] { if (mGameInfo) mGameInfo->showMovesDialog(); };
+  BoardHooks::showCollectTarget = [](const fz::Vec2& point, int type) {
+    if (mGameInfo) mGameInfo->showCollectTarget(point, type);
+  };
+  BoardHooks::setMoveRewards = [] { if (mGameInfo) mGameInfo->setMoveRewards(); };
+  BoardHooks::isResetGame = [] { KernelGame::getInstance()->getResetLogic()->isResetGame(); };
+}
+
+void GameInfo::restoreBoardHooks() {
+  if (!mSavedHooks) return;
+  if (sHooksOwner != this) {
+    mSavedHooks.reset();
+    return;
+  }
+  sHooksOwner = nullptr;
+  BoardHooks::isGameWin = mSavedHooks->isGameWin;
+  BoardHooks::showComplete = mSavedHooks->showComplete;
+  BoardHooks::showMovesDialog = mSavedHooks->showMovesDialog;
+  BoardHooks::showCollectTarget = mSavedHooks->showCollectTarget;
+  BoardHooks::setMoveRewards = mSavedHooks->setMoveRewards;
+  BoardHooks::isResetGame = mSavedHooks->isResetGame;
+  mSavedHooks.reset();
+}
+
+void GameInfo::setMoveRewards() {
+  EliminateLogic* logic = KernelGame::getInstance()->getEliminateLogic();
+  if (!logic) return;
+  logic->setEliminateBox();
+  for (Box* box : mRewardsBoxArr) {
+    if (logic->isBoxAlreadyPushed(box)) continue;
+    logic->pushEffectsSelectBox(box);
+    logic->setEffectsSelectBoxArr(box->getBoxRow(), box->getBoxCol(), box->getTempBoxEffect(), 1);
+  }
+  // Rewards fire together, as after an effect element has popped.
+  EliminateLogic::mIsEliminateEffectBox = true;
+}
+
+void GameInfo::onEnter() {
+  fz::Layer::onEnter();
+  // Hosted by the level scene, this layer gives the board its verdict and goal flights. Opened
+  // alone in a plain scene (the board's own tests, the bare harness) it leaves the board's hooks
+  // to whoever set them; installBoardHooks() can still be called then.
+  if (getParent() && !dynamic_cast<fz::Scene*>(getParent())) installBoardHooks();
+  // Whoever sends it (the rewards, or the cycle that fired them), the win dialog is on its way.
+  mWinListener = fz::Director::getInstance()->getEventDispatcher()->addCustomEventListener(
+      "showWinDialog", [this](fz::EventCustom*) { mIsWinDialogSent = true; });
+}
+
+void GameInfo::onExit() {
+  restoreBoardHooks();
+  if (mWinListener) fz::Director::getInstance()->getEventDispatcher()->removeEventListener(mWinListener);
+  mWinListener = nullptr;
+  fz::Layer::onExit();
+}
+
+bool GameInfo::isEventMode() { return fz::KeyValueStore::getInstance()->getBool("isNewYearLayer", false); }
+
+// ----- display
+
+void GameInfo::initUI() {
+  const fz::Size visible = fz::Director::getInstance()->getVisibleSize();
+  mTopBar = makeSprite("Spring_Game_BG_Top.png");
+  fz::Node* bar = mTopBar;
+  if (!bar) {
+    // The goals and the moves still need a place; keep the layout without the picture.
+    bar = fz::Node::create();
+    bar->setContentSize(fz::Size(visible.width, 180));
+  }
+  bar->setAnchorPoint(fz::Vec2(0.5f, 1));
+  bar->setPosition(visible.width / 2, visible.height);
+  addChild(bar, 1);
+  const fz::Size barSize = bar->getContentSize();
+
+  if (fz::Button* pause = UIManager::getInstance()->createButton(
+          "btn_pause.png", [this](fz::Ref* sender) { onPauseClicked(sender); })) {
+    pause->setPosition(0.9f * barSize.width - 10, 0.7f * barSize.height);
+    bar->addChild(pause, 2);
+    pause->runAction(fz::RepeatForever::create(
+        fz::Sequence::create(fz::ScaleTo::create(1, 0.99f), fz::ScaleTo::create(1, 1))));
+  }
+
+  fz::Sprite* box = makeSprite("game_movebg.png");
+  mMoveBox = box;
+  if (!mMoveBox) {
+    mMoveBox = fz::Node::create();
+    mMoveBox->setContentSize(fz::Size(160, 160));
+  }
+  mMoveBox->setAnchorPoint(fz::Vec2(0, 1));
+  mMoveBox->setPosition(30, barSize.height);
+  bar->addChild(mMoveBox, 2);
+  const fz::Size boxSize = mMoveBox->getContentSize();
+  const fz::Vec2 centre(boxSize.width / 2, boxSize.height / 2);
+
+  if (fz::Sprite* ring = makeSprite("star_progress.png")) {
+    mProgressTimer = fz::ProgressTimer::create(ring);
+    mProgressTimer->setType(fz::ProgressTimer::Type::Radial);
+    mProgressTimer->setReverseDirection(true);
+    mProgressTimer->setRotation(-90);
+    mProgressTimer->setPercentage(0);
+    mProgressTimer->setPosition(centre);
+    mMoveBox->addChild(mProgressTimer, 1);
+  }
+  if (fz::Sprite* caption = makeSprite("game_moves_txt.png")) {
+    caption->setPosition(centre.x, boxSize.height * 0.72f);
+    mMoveBox->addChild(caption, 2);
+  }
+  mMovesLabel = fz::Label::createWithBMFont("game_moves.fnt", formatInt(mMoves), fz::TextHAlignment::Center);
+  if (mMovesLabel) {
+    mMovesLabel->setAnchorPoint(fz::Vec2(0.5f, 0.5f));
+    mMovesLabel->setPosition(centre.x, boxSize.height * 0.42f);
+    mMoveBox->addChild(mMovesLabel, 2);
+  }
+  // The markers sit on the ring at the three thresholds: left, bottom middle and right.
+  const fz::Vec2 markerAt[3] = {fz::Vec2(boxSize.width * 0.08f, boxSize.height * 0.3f),
+                                fz::Vec2(centre.x, boxSize.height * 0.02f),
+                                fz::Vec2(boxSize.width * 0.92f, boxSize.height * 0.3f)};
+  const float markerTurn[3] = {-45, 0, 45};
+  for (int i = 0; i < 3; ++i) {
+    fz::Sprite* star = makeSprite("game_star2.png");
+    mStarArr[size_t(i)] = star;
+    if (!star) continue;
+    star->setRotation(markerTurn[i]);
+    star->setPosition(markerAt[i]);
+    mMoveBox->addChild(star, 3);
+  }
+  initTargets(bar);
+}
+
+void GameInfo::initTargets(fz::Node* bar) {
+  const fz::Size barSize = bar->getContentSize();
+  const size_t n = mTargetArr.size();
+  fz::Node* goals = fz::Node::create();
+  const float width = n ? 85.0f * float(n) + 40.0f * float(n - 1) : 0;
+  goals->setContentSize(fz::Size(width, 85));
+  goals->setAnchorPoint(fz::Vec2(0.5f, 0.5f));
+  goals->setPosition(barSize.width / 2 + 60, barSize.height / 2 + 20);
+  bar->addChild(goals, 2);
+  const bool eventMode = isEventMode();
+  mTargetWorldPos.clear();
+  for (size_t i = 0; i < n; ++i) {
+    const int type = mTargetArr[i].type;
+    const fz::Vec2 slot(125.0f * float(i) + 42.5f, 42.5f);  // the slot's centre
+    if (fz::Sprite* frame = makeSprite("small_frame.png")) {
+      frame->setPosition(slot);
+      goals->addChild(frame, 0);
+    }
+    std::string image = KernelGame::getImageNameByType(type);
+    if (type == kSyrupType || type == 5) image = "target_syrup.png";
+    if (type == kPeanutType) image = KernelGame::getImageOfBoxSelect(type);
+    fz::Sprite* icon = makeSprite(image);
+    mTargetIconArr[i] = icon;
+    if (icon) {
+      icon->setPosition(slot);
+      icon->setScale(getIconScale(i));
+      icon->setVisible(false);
+      goals->addChild(icon, 1);
+    }
+    mTargetWorldPos.push_back(goals->convertToWorldSpace(slot));
+    const std::string text = eventMode ? "0" : "0/" + formatInt(mTargetArr[i].count);
+    fz::Label* label = fz::Label::createWithBMFont("game_target.fnt", text, fz::TextHAlignment::Center);
+    mTargetLabelArr[i] = label;
+    if (label) {
+      label->setAnchorPoint(fz::Vec2(0.5f, 1));
+      label->setPosition(slot.x, 0);
+      goals->addChild(label, 2);
+    }
+    fz::Sprite* check = makeSprite("ok2.png");
+    mTargetCheckArr[i] = check;
+    if (check) {
+      check->setPosition(slot.x + 30, slot.y - 25);
+      check->setVisible(false);
+      goals->addChild(check, 3);
+    }
+  }
+}
+
+float GameInfo::getIconScale(size_t i) const {
+  return i < mTargetArr.size() && mTargetArr[i].type == kPackageType ? 0.7f : 0.9f;
+}
+
+void GameInfo::showTarget() {
+  for (size_t i = 0; i < mTargetArr.size(); ++i) {
+    if (mTargetIconArr[i]) mTargetIconArr[i]->setVisible(true);
+    if (mTargetLabelArr[i]) mTargetLabelArr[i]->setVisible(true);
+  }
+}
+
+void GameInfo::showGuideState(fz::Node* node) {
+  if (!node) return;
+  for (fz::Node* child : node->getChildren()) {
+    child->setGlobalZOrder(2);
+    showGuideState(child);
+  }
+}
+
+void GameInfo::hideGuideState(fz::Node* node) {
+  if (!node) return;
+  for (fz::Node* child : node->getChildren()) {
+    child->setGlobalZOrder(0);
+    hideGuideState(child);
+  }
+}
+
+void GameInfo::onPauseClicked(fz::Ref*) {
+  playBoardEffect("button.mp3");
+  // A tutorial overlay or a resolving move keeps the game running.
+  if (!KernelGame::getInstance()->getIsCanTouch()) return;
+  if (sSceneHooks.showPause && sSceneHooks.showPause()) return;
+  fz::logDebug("GameInfo: pause asked for, but no level scene offers the pause dialog");
+}
+
+// ----- moves
+
+void GameInfo::refreshMove(int delta) {
+  mMoves += delta;
+  refreshMovesLabel(mMoves);
+  // Bought moves answer the extra-moves offer: play goes on.
+  if (delta > 0 && mOutcome == "moves") mOutcome.clear();
+}
+
+void GameInfo::refreshMovesLabel(int shown) { setText(mMovesLabel, formatInt(shown)); }
+
+// ----- goals
 
 void GameInfo::addTempTargetScore(int type, int n) {
   for (size_t i = 0; i < mTargetArr.size(); ++i)
@@ -45,6 +360,7 @@ void GameInfo::addTempTargetScore(int type, int n) {
     collected += mTargetProgressArr[i];
     needed += mTargetArr[i].count;
   }
+  // Goals that add up to nothing leave the bar empty rather than dividing by zero.
   if (needed > 0) refreshProgressTimer(float(collected / needed));
 }
 
@@ -58,18 +374,133 @@ void GameInfo::addTargetScore(int type, int n) {
   refreshTargets();
 }
 
+void GameInfo::addMonsterTarget() {
+  for (Target& t : mTargetArr) {
+    if (t.type == kMonsterType) {
+      t.count += 1;
+      break;
+    }
+  }
+  refreshTargets();
+}
+
 bool GameInfo::isTargetType(int type) const {
   for (const Target& t : mTargetArr)
     if (t.type == type) return true;
   return false;
 }
 
-bool GameInfo::isHaveHuaSheng() const { return isTargetType(23); }
+fz::Sprite* GameInfo::getTargetIcon(int type) const {
+  for (size_t i = 0; i < mTargetArr.size(); ++i)
+    if (mTargetArr[i].type == type) return mTargetIconArr[i];
+  return nullptr;
+}
+
+bool GameInfo::isAllTargetsReached() const {
+  // A board without goals (a custom map played freely) is never won; it runs out of moves.
+  if (mTargetArr.empty()) return false;
+  for (size_t i = 0; i < mTargetArr.size(); ++i)
+    if (mTargetProgressArr[i] < mTargetArr[i].count) return false;
+  return true;
+}
+
+void GameInfo::refreshTargets() {
+  const bool eventMode = isEventMode();
+  for (size_t i = 0; i < mTargetArr.size(); ++i) {
+    const int shown = mTargetScore[i];
+    setText(mTargetLabelArr[i], eventMode ? formatInt(shown)
+                                          : formatInt(shown) + "/" + formatInt(mTargetArr[i].count));
+    if (mTargetCheckArr[i]) mTargetCheckArr[i]->setVisible(shown >= mTargetArr[i].count);
+    if (shown == mLastTargetScore[i]) continue;
+    mLastTargetScore[i] = shown;
+    if (fz::Sprite* icon = mTargetIconArr[i]) {
+      icon->stopAllActions();
+      fz::Action* pulse = fz::Sequence::create(fz::ScaleTo::create(0.2f, 1.1f),
+                                               fz::ScaleTo::create(0.2f, getIconScale(i)));
+      pulse->setTag(kPulseTag);
+      icon->runAction(pulse);
+    }
+  }
+}
+
+// ----- flying pictures
+
+void GameInfo::showCollectTarget(const fz::Vec2& worldPoint, int type) {
+  fz::Sprite* icon = getTargetIcon(type);
+  if (!isTargetType(type)) return;
+  if (type == kMonsterType) {
+    showCollectMonster(worldPoint);
+    return;
+  }
+  size_t index = 0;
+  while (mTargetArr[index].type != type) ++index;
+  // The picture lands on the icon's centre (the icon may be missing; its slot stays).
+  const fz::Vec2 to = convertToNodeSpace(mTargetWorldPos[index]);
+  (void)icon;
+  auto arrive = [this, type](fz::Node* node) {
+    --mFlyingCount;
+    addTargetScore(type, 1);
+    node->removeFromParent();
+  };
+  if (type == kPeanutType) {
+    fz::Sprite* fly = makeSprite("huashengshoujichenggong.png");
+    if (!fly) {
+      addTargetScore(type, 1);
+      return;
+    }
+    fly->setPosition(convertToNodeSpace(worldPoint) + fz::Vec2(0, -78));
+    fly->setVisible(false);
+    addChild(fly, 10);
+    ++mFlyingCount;
+    fly->runAction(fz::Sequence::create(fz::DelayTime::create(0.56f), fz::Show::create(),
+                                        fz::EaseExponentialIn::create(fz::MoveTo::create(1, to)),
+                                        fz::CallFuncN::create(arrive)));
+    return;
+  }
+  fz::Sprite* fly = makeSprite("light_spot.png");
+  if (!fly) {
+    addTargetScore(type, 1);  // nothing to fly: the label counts it at once
+    return;
+  }
+  fly->setPosition(convertToNodeSpace(worldPoint));
+  addChild(fly, 10);
+  ++mFlyingCount;
+  fly->runAction(fz::Sequence::create(fz::EaseExponentialIn::create(fz::MoveTo::create(1, to)),
+                                      fz::CallFuncN::create(arrive)));
+}
+
+void GameInfo::showCollectMonster(const fz::Vec2& worldPoint) {
+  if (!isTargetType(kMonsterType)) return;
+  size_t index = 0;
+  while (mTargetArr[index].type != kMonsterType) ++index;
+  // In the event mode nothing flies; the label still counts the catch.
+  fz::Sprite* fly = isEventMode() ? nullptr : makeSprite(KernelGame::getImageNameByType(kMonsterType));
+  if (!fly) {
+    addTargetScore(kMonsterType, 1);
+    return;
+  }
+  fly->setPosition(convertToNodeSpace(worldPoint));
+  addChild(fly, 10);
+  ++mFlyingCount;
+  const fz::Vec2 to = convertToNodeSpace(mTargetWorldPos[index]);
+  fly->runAction(fz::Spawn::create(
+      fz::RotateBy::create(1, 360),
+      fz::Sequence::create(fz::MoveTo::create(0.8f, to), fz::CallFuncN::create([this](fz::Node* node) {
+                             --mFlyingCount;
+                             addTargetScore(kMonsterType, 1);
+                             node->stopAllActions();
+                             node->removeFromParent();
+                           }))));
+}
+
+// ----- peanuts
+
+bool GameInfo::isHaveHuaSheng() const { return isTargetType(kPeanutType); }
 
 bool GameInfo::isAddHuaSheng() const {
   int collected = 0, needed = 0;
   for (size_t i = 0; i < mTargetArr.size(); ++i) {
-    if (mTargetArr[i].type == 23) {
+    if (mTargetArr[i].type == kPeanutType) {
       collected = mTargetProgressArr[i];
       needed = mTargetArr[i].count;
       break;
@@ -78,9 +509,12 @@ bool GameInfo::isAddHuaSheng() const {
   return mHuaShengNum + collected < needed && mHuaShengNum <= 1;
 }
 
+// ----- star bar
+
 float GameInfo::getStarBarPercent(float x, int* band) {
   int b = -1;
   float p;
+  if (!(x >= 0)) x = 0;  // NaN or negative: nothing collected
   if (x < 1.0f) {
     p = 10 * x;
   } else if (x < 1.5f) {
@@ -99,11 +533,210 @@ float GameInfo::getStarBarPercent(float x, int* band) {
 
 void GameInfo::refreshProgressTimer(float x) {
   int band = -1;
-  float p = getStarBarPercent(x, &band);
-  if (p > mProgressPercent) mProgressPercent = p;
-  if (band >= 0) mIsStarShown[size_t(band)] = true;
+  const float p = getStarBarPercent(x, &band);
+  if (p > mProgressPercent) {
+    mProgressPercent = p;
+    if (mProgressTimer) {
+      mProgressTimer->stopActionByTag(kProgressTag);
+      fz::Action* fill = fz::ProgressTo::create(0.3f, std::min(p, 100.0f));
+      fill->setTag(kProgressTag);
+      mProgressTimer->runAction(fill);
+    }
+  }
+  if (band >= 0) playStarAnimation(band);
 }
 
-void GameInfo::refreshTargets() {
-  for (size_t i = 0; i < mTargetArr.size(); ++i) mLastTargetScore[i] = mTargetScore[i];
+void GameInfo::playStarAnimation(int i) {
+  if (i < 0 || i > 2 || mIsStarShown[size_t(i)]) return;
+  mIsStarShown[size_t(i)] = true;
+  fz::Sprite* star = mStarArr[size_t(i)];
+  if (!star) return;
+  auto lit = fz::CallFuncN::create([](fz::Node* node) {
+    auto* sprite = static_cast<fz::Sprite*>(node);
+    if (fz::SpriteFrame* frame = getBoardFrame("game_star1.png")) {
+      sprite->setSpriteFrame(frame);
+      sprite->setResourceName("game_star1.png");
+    }
+  });
+  if (fz::Animate* shine = UIManager::getInstance()->createAnimate(39, 8, 0.1f))
+    star->runAction(fz::Sequence::create(shine, lit));
+  else
+    star->runAction(lit);
+}
+
+// ----- the verdict
+
+bool GameInfo::isGameWin() {
+  if (isAllTargetsReached()) return true;
+  GameMap* map = GameMap::getGameMap();
+  if (map && map->isWin() && isEventMode()) {
+    if (sSceneHooks.nextEventBoard) sSceneHooks.nextEventBoard();
+    else fz::logDebug("GameInfo: the event board is covered, but no level scene switches boards");
+  }
+  return false;
+}
+
+void GameInfo::showComplete() {
+  mOutcome = "complete";
+  if (sSceneHooks.showComplete && sSceneHooks.showComplete()) return;
+  // No banner to wait for: stand in for its stay, then go on to the rewards as it would.
+  fz::logDebug("GameInfo: goals complete (no banner available; the rewards follow)");
+  scheduleOnce([this](float) { showMoveRewards(); }, kBannerStandIn, "completeStandIn");
+}
+
+void GameInfo::showMovesDialog() {
+  mOutcome = "moves";
+  if (sSceneHooks.showMovesDialog && sSceneHooks.showMovesDialog()) return;
+  fz::logDebug("GameInfo: out of moves (no extra-moves offer available)");
+}
+
+void GameInfo::showFailed() {
+  mOutcome = "failed";
+  if (isEventMode()) {
+    addGUOjiangNumber();
+  } else {
+    HostBridge::DialogTount(HostBridge::kMsgLevelLost);
+  }
+  if (sSceneHooks.showFailed && sSceneHooks.showFailed()) return;
+  fz::logDebug("GameInfo: level failed (no failure screen available)");
+}
+
+void GameInfo::addGUOjiangNumber() {
+  if (!isEventMode()) return;
+  fz::KeyValueStore* store = fz::KeyValueStore::getInstance();
+  for (size_t i = 0; i < mTargetArr.size(); ++i) {
+    if (mTargetArr[i].type != kJamType) continue;
+    const int jam = mTargetProgressArr[i];
+    store->setInt("GuoJiangNumber", store->getInt("GuoJiangNumber", 0) + jam);
+    if (jam > store->getInt("GuoJiangNumberBest", 0)) store->setInt("GuoJiangNumberBest", jam);
+    store->setInt("GuoJiangNumberlocal", store->getInt("GuoJiangNumberlocal", 0) + jam);
+    store->flush();
+  }
+}
+
+// ----- move rewards
+
+float GameInfo::getMarkRoate(float dx, float dy) {
+  const double x = std::floor(dx), y = std::floor(dy);
+  const double length = std::sqrt(x * x + y * y);
+  if (!(length > 0)) return 0;  // a mark that does not move points along the x axis
+  const double c = std::clamp(x / length, -1.0, 1.0);
+  return float(std::acos(c) * 180.0 / M_PI);
+}
+
+void GameInfo::sendWinDialog() {
+  mIsWinDialogSent = true;
+  fz::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("showWinDialog");
+}
+
+void GameInfo::showMoveRewards() {
+  KernelGame* kernel = KernelGame::getInstance();
+  kernel->setIsCanTouch(false);
+  if (mMoves < 1) {
+    sendWinDialog();
+    kernel->setIsCanTouch(true);
+    return;
+  }
+  mIsRewards = true;
+  mRewardsBoxArr.clear();
+  GameMap* map = GameMap::getGameMap();
+  const int rows = map ? map->getMapRow() : 0, cols = map ? map->getMapCol() : 0;
+
+  auto eligible = [map](int r, int c) {
+    Grid* grid = map->getGrid(r, c);
+    Box* box = map->getBox(r, c);
+    return grid && box && grid->getIsCanLink() && !grid->getCowhide() &&
+           KernelGame::isJellyBoxType(box->getBoxType());
+  };
+  // A board with fewer jelly cells than moves left gets one reward on every such cell.
+  int available = 0;
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < cols; ++c)
+      if (eligible(r, c)) ++available;
+  const int wanted = std::min(mMoves, available);
+  if (wanted == 0 || !sRewardsHooks.createSpecialBox) {
+    if (wanted > 0) fz::logDebug("GameInfo: no maker of special elements; the rewards are skipped");
+    sendWinDialog();
+    kernel->setIsCanTouch(true);
+    return;
+  }
+
+  std::array<std::array<bool, GameMap::kMaxCols>, GameMap::kMaxRows> tried{};
+  std::vector<std::pair<int, int>> picked;
+  // Random cells as the rules draw them; the draws always reach every cell, but a bounded count
+  // keeps a pathological generator from hanging the level (the rest is then taken in order).
+  for (long draws = 0; int(picked.size()) < wanted && draws < 100000; ++draws) {
+    const int r = int(fz::Random48::lrand48() % rows);
+    const int c = int(fz::Random48::lrand48() % cols);
+    if (!tried[size_t(r)][size_t(c)] && eligible(r, c)) picked.emplace_back(r, c);
+    tried[size_t(r)][size_t(c)] = true;
+  }
+  for (int r = 0; r < rows && int(picked.size()) < wanted; ++r)
+    for (int c = 0; c < cols && int(picked.size()) < wanted; ++c)
+      if (!tried[size_t(r)][size_t(c)] && eligible(r, c)) {
+        tried[size_t(r)][size_t(c)] = true;
+        picked.emplace_back(r, c);
+      }
+
+  fz::Node* node = map->getMapNode();
+  mRewardsMarkCount = 0;
+  for (const auto& [r, c] : picked) {
+    Box* old = map->getBox(r, c);
+    const int effect = int(fz::Random48::lrand48() % 2) + 1;
+    Box* special = sRewardsHooks.createSpecialBox(r, c, old->getBoxType(), effect);
+    if (!special) {
+      fz::logDebug("GameInfo: the reward element at (%d, %d) cannot be made", r, c);
+      continue;
+    }
+    special->setPosition(GameMap::getBoxPoint(r, c));
+    special->setVisible(false);
+    if (!special->getParent()) node->addChild(special, special->getLocalZOrder());
+    map->setBox(r, c, special);
+    mRewardsBoxArr.push_back(special);
+    ++mRewardsMarkCount;
+    launchRewardMark(int(mRewardsBoxArr.size()) - 1, old, special);
+  }
+  if (mRewardsBoxArr.empty()) {
+    sendWinDialog();
+    kernel->setIsCanTouch(true);
+    return;
+  }
+}
+
+void GameInfo::launchRewardMark(int i, Box* old, Box* special) {
+  const fz::Vec2 from = mMovesLabel ? mMovesLabel->getParent()->convertToWorldSpace(mMovesLabel->getPosition())
+                                    : convertToWorldSpace(fz::Vec2(120, getContentSize().height - 120));
+  const fz::Vec2 target = special->convertToWorldSpace(fz::Vec2(0, 0)) + fz::Vec2(39, 39);
+  fz::Sprite* mark = makeSprite("move_mark.png");
+  fz::Node* flyer = mark ? static_cast<fz::Node*>(mark) : fz::Node::create();
+  flyer->setPosition(convertToNodeSpace(from));
+  flyer->setVisible(false);
+  flyer->setRotation(getMarkRoate(target.x - from.x, target.y - from.y));
+  addChild(flyer, 20);
+  fz::RefPtr<Box> oldRef(old), specialRef(special);
+  std::vector<fz::FiniteTimeAction*> steps;
+  steps.push_back(fz::DelayTime::create(float(i) * 0.2f));
+  steps.push_back(fz::CallFuncN::create([this, i](fz::Node* n) {
+    playBoardEffect("move_award.mp3");
+    refreshMovesLabel(mMoves - (i + 1));
+    n->setVisible(true);
+  }));
+  steps.push_back(fz::MoveTo::create(0.3f, convertToNodeSpace(target)));
+  fz::Animate* burst = mark ? createFrameAnimate("Move_tan_%d.png", 5, 0.1f) : nullptr;
+  if (burst) steps.push_back(burst);
+  else steps.push_back(fz::DelayTime::create(0.5f));
+  steps.push_back(fz::CallFuncN::create([this, oldRef, specialRef](fz::Node* n) {
+    n->removeFromParent();
+    if (oldRef) oldRef->removeFromParent();
+    if (specialRef) specialRef->setVisible(true);
+    // The last mark to land fires every reward at once.
+    if (--mRewardsMarkCount > 0) return;
+    if (sRewardsHooks.startEliminate) {
+      sRewardsHooks.startEliminate();
+    } else {
+      fz::logDebug("GameInfo: no elimination cycle to fire the rewards; the win dialog follows");
+      sendWinDialog();
+    }
+  }));
+  flyer->runAction(fz::Sequence::create(steps));
 }

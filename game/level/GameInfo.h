@@ -1,43 +1,80 @@
 // The level's play state at the top of the level scene: moves left, the goals and the two
 // progress counts of each (the board's, counted the moment an item is collected, and the shown
-// one, counted when its flying picture lands), the star bar's fill and the peanut supply.
+// one, counted when its flying picture lands), the star bar, the peanut supply, the end-of-level
+// verdict hooks and the move rewards that turn spare moves into line elements.
 #pragma once
 #include <array>
+#include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
+#include "engine/scene/Label.h"
+#include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 #include "level/Target.h"
+
+class Box;
+
+namespace fz {
+class EventListenerCustom;
+}
 
 class GameInfo : public fz::Layer {
  public:
   static constexpr size_t kMaxTargets = 5;
+  /// Drawing order of the end dialogs and the no-move notice on this layer.
+  static constexpr int kZDialog = 69888;
 
   /// Reads the moves and goals of the current level's record; nullptr when no record is current.
   static GameInfo* create();
   bool init() override;
   ~GameInfo() override;
+  void onEnter() override;
+  void onExit() override;
 
   /// The live level's play state (set when one is initialised, cleared when it is destroyed).
   static GameInfo* mGameInfo;
   static GameInfo* getGameInfo() { return mGameInfo; }
 
+  // ----- moves
   virtual int getMoves() const { return mMoves; }
-  /// Moves left += delta (-1 for a released link, more for bought moves).
+  /// Moves left += delta (-1 for a released link, more for bought moves); the label follows.
   void refreshMove(int delta);
 
+  // ----- goals
   /// The goals in catalogue order (a copy).
   std::vector<Target> getTargetArr() const { return mTargetArr; }
   /// The board's progress of each goal (a copy).
   std::vector<int> getTargetProgressArr() const { return mTargetProgressArr; }
   /// The shown progress of goal `index` (0 for an index without a goal).
   int getTargetScore(size_t index) const { return index < kMaxTargets ? mTargetScore[index] : 0; }
+  /// World position of each goal icon, in goal order.
+  std::vector<fz::Vec2> getTargetWorldPos() const { return mTargetWorldPos; }
 
   /// An item of `type` was collected: every goal of that type counts it; the star bar follows.
   void addTempTargetScore(int type, int n);
   /// A collected item reached its goal icon: the first goal of that type shows it.
   void addTargetScore(int type, int n);
   bool isTargetType(int type) const;
+  /// The icon of the first goal of that type; nullptr when no goal has it (or its picture is
+  /// missing).
+  fz::Sprite* getTargetIcon(int type) const;
+  /// The first monster goal needs one monster more (a monster spread).
+  void addMonsterTarget();
+  /// Every goal's board progress has reached its count (no side effects; the harness reads it).
+  /// False for a board without goals.
+  bool isAllTargetsReached() const;
 
+  /// Flies the goal picture of `type` from `worldPoint` to its icon; the shown count rises when
+  /// it lands. Nothing flies for a type no goal has.
+  void showCollectTarget(const fz::Vec2& worldPoint, int type);
+  void showCollectMonster(const fz::Vec2& worldPoint);
+  /// Number of pictures in flight towards the goal icons.
+  int getFlyingCount() const { return mFlyingCount; }
+
+  // ----- peanuts
   /// Some goal asks for peanuts.
   bool isHaveHuaSheng() const;
   /// The board may make another peanut: at most one is on the board and those on the board plus
@@ -46,18 +83,102 @@ class GameInfo : public fz::Layer {
   int getHuaShengNum() const { return mHuaShengNum; }
   void setHuaShengNum(int n) { mHuaShengNum = n; }
 
+  // ----- star bar
   /// The star bar's fill in percent (it only grows).
   float getProgressPercent() const { return mProgressPercent; }
   /// Whether star marker i (0..2) has been earned during this level.
   bool getIsStarShown(int i) const { return i >= 0 && i < 3 && mIsStarShown[size_t(i)]; }
   /// The bar's percentage for collected / needed = x, and the marker band x lies in (-1: none).
   static float getStarBarPercent(float x, int* band = nullptr);
+  fz::ProgressTimer* getProgressTimer() const { return mProgressTimer; }
+  fz::Sprite* getStarMarker(int i) const { return i >= 0 && i < 3 ? mStarArr[size_t(i)] : nullptr; }
 
+  // ----- the verdict
+  /// Every goal met. When not, and in the event mode every playable cell holds jam, the level
+  /// scene is first asked to switch to the next event board.
+  bool isGameWin();
+  /// The goals-complete banner; its leaving starts the move rewards.
+  void showComplete();
+  /// The extra-moves offer.
+  void showMovesDialog();
+  /// The failure screen (in the event mode: jam counted, then the event's own exit).
+  void showFailed();
+  /// The end dialog last asked for: "", "complete", "moves" or "failed". Bought moves clear
+  /// "moves" again.
+  const std::string& getOutcome() const { return mOutcome; }
+  /// "showWinDialog" has been sent during this level.
+  bool getIsWinDialogSent() const { return mIsWinDialogSent; }
+
+  /// What the level scene supplies once it runs: the end dialogs and the event board switch.
+  /// Each answers whether it handled the call; without them this layer plays the stand-ins.
+  struct SceneHooks {
+    std::function<bool()> showComplete;
+    std::function<bool()> showMovesDialog;
+    std::function<bool()> showFailed;
+    std::function<bool()> showPause;
+    std::function<void()> nextEventBoard;
+  };
+  static void setSceneHooks(const SceneHooks& hooks) { sSceneHooks = hooks; }
+  static const SceneHooks& getSceneHooks() { return sSceneHooks; }
+
+  // ----- move rewards
+  /// Turns the moves left into line elements on random jelly cells, one mark after another, and
+  /// starts the last elimination cycle when the last mark lands.
+  void showMoveRewards();
   bool getIsRewards() const { return mIsRewards; }
+  std::vector<Box*> getRewardsBoxArr() const { return mRewardsBoxArr; }
+  /// The angle in degrees (0 to 180) between (floor(dx), floor(dy)) and the x axis; 0 for a
+  /// vector that floors to zero length.
+  static float getMarkRoate(float dx, float dy);
+
+  /// How the rewards make their elements and start their cycle; the board's cycle installs
+  /// these. Without a maker no reward element is made; without a starter the cycle's place is
+  /// taken by sending "showWinDialog" at once.
+  struct RewardsHooks {
+    std::function<Box*(int row, int col, int type, int effect)> createSpecialBox;
+    std::function<void()> startEliminate;
+  };
+  static void setRewardsHooks(const RewardsHooks& hooks) { sRewardsHooks = hooks; }
+  /// The board's own maker and cycle (what a level plays with).
+  static void resetRewardsHooks();
+  /// State 1 of the rewards cycle: every reward element not yet in the elimination set joins it
+  /// and its line is walked with strength 1; the whole set then pops at once.
+  void setMoveRewards();
+  static const RewardsHooks& getRewardsHooks() { return sRewardsHooks; }
+
+  /// The board's verdict, flying pictures, rewards set and shuffle check come to the live goal
+  /// display; the hooks found before are put back when this layer leaves. Done on entering when
+  /// the layer is hosted by a level scene.
+  void installBoardHooks();
+  void restoreBoardHooks();
+
+  // ----- the rest of the display
+  /// Makes the goal icons and labels visible (the goals dialog has flown them in).
+  void showTarget();
+  /// Lifts every descendant of `node` above the tutorial's dimmer, and back.
+  static void showGuideState(fz::Node* node);
+  static void hideGuideState(fz::Node* node);
+  /// In the event mode, banks the jam of every jam goal into the stored totals.
+  void addGUOjiangNumber();
+  void onPauseClicked(fz::Ref* sender);
+
+  fz::Label* getMovesLabel() const { return mMovesLabel; }
+  fz::Label* getTargetLabel(size_t i) const { return i < kMaxTargets ? mTargetLabelArr[i] : nullptr; }
+  fz::Sprite* getTargetCheck(size_t i) const { return i < kMaxTargets ? mTargetCheckArr[i] : nullptr; }
+  fz::Sprite* getTargetIconAt(size_t i) const { return i < kMaxTargets ? mTargetIconArr[i] : nullptr; }
 
  protected:
+  void initUI();
+  void initTargets(fz::Node* bar);
   void refreshProgressTimer(float x);
+  void playStarAnimation(int i);
   void refreshTargets();
+  void refreshMovesLabel(int shown);
+  float getIconScale(size_t i) const;
+  void sendWinDialog();
+  void launchRewardMark(int i, Box* old, Box* special);
+
+  static bool isEventMode();
 
   int mMoves = 0;
   std::vector<Target> mTargetArr;
@@ -65,7 +186,29 @@ class GameInfo : public fz::Layer {
   std::array<int, kMaxTargets> mTargetScore{};
   std::array<int, kMaxTargets> mLastTargetScore{};
   bool mIsRewards = false;
+  std::vector<Box*> mRewardsBoxArr;  // children of the board node
+  std::vector<fz::Vec2> mTargetWorldPos;
   int mHuaShengNum = 0;
   std::array<bool, 3> mIsStarShown{};
   float mProgressPercent = 0;
+  std::string mOutcome;
+  bool mIsWinDialogSent = false;
+  int mFlyingCount = 0;
+  int mRewardsMarkCount = 0;  // marks still flying
+
+  // Display nodes, children of this layer (any may be missing when its picture is).
+  fz::Sprite* mTopBar = nullptr;
+  fz::Node* mMoveBox = nullptr;
+  fz::Label* mMovesLabel = nullptr;
+  fz::ProgressTimer* mProgressTimer = nullptr;
+  std::array<fz::Sprite*, 3> mStarArr{};
+  std::array<fz::Sprite*, kMaxTargets> mTargetIconArr{};
+  std::array<fz::Label*, kMaxTargets> mTargetLabelArr{};
+  std::array<fz::Sprite*, kMaxTargets> mTargetCheckArr{};
+  fz::EventListenerCustom* mWinListener = nullptr;
+  struct SavedHooks;
+  std::unique_ptr<SavedHooks> mSavedHooks;
+
+  static SceneHooks sSceneHooks;
+  static RewardsHooks sRewardsHooks;
 };

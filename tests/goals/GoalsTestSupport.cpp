@@ -1,0 +1,209 @@
+#include "GoalsTestSupport.h"
+
+#include <unistd.h>
+
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "board/BoardHost.h"
+#include "board/Box.h"
+#include "board/GameMap.h"
+#include "board/KernelGame.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/KeyValueStore.h"
+#include "engine/io/TextureCache.h"
+#include "engine/scene/SpriteFrame.h"
+#include "level/GameInfo.h"
+#include "player/GameApp.h"
+#include "player/HostBridge.h"
+#include "player/PlayerInfo.h"
+
+namespace goalstest {
+
+LogCapture::LogCapture() {
+  fz::setLogSink([this](const std::string& line) { mLineArr.push_back(line); });
+}
+
+LogCapture::~LogCapture() { fz::setLogSink(nullptr); }
+
+bool LogCapture::contains(const std::string& part) const {
+  for (const std::string& l : mLineArr)
+    if (l.find(part) != std::string::npos) return true;
+  return false;
+}
+
+void GoalsTest::SetUp() {
+  if (!std::filesystem::exists(std::string(FZ_RES_DIR) + "/plist/levels.plist"))
+    GTEST_SKIP() << "no generated resources in " << FZ_RES_DIR;
+  fz::Director* director = fz::Director::getInstance();
+  director->reset();
+  director->setFrameSize(720, 1280);
+  director->setDesignResolutionSize(720, 1280);
+  static std::mt19937 rng(std::random_device{}());
+  mDir = std::filesystem::temp_directory_path() /
+         ("fz-goals-" + std::to_string(rng()) + "-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(mDir);
+  fz::FileUtils* files = fz::FileUtils::getInstance();
+  files->setResourceRoot(FZ_RES_DIR);
+  files->setSearchPaths(GameApp::getSearchPaths());
+  files->setWritablePath(mDir.string());
+  fz::KeyValueStore::getInstance()->open((mDir / "store.kv").string());
+  HostBridge::setHost(&mHost);
+  fz::setLogSink([this](const std::string& line) {
+    if (line.find("missing resource") != std::string::npos) mMissingArr.push_back(line);
+  });
+  GameInfo::setSceneHooks({});
+  GameInfo::resetRewardsHooks();
+  KernelGame* kernel = KernelGame::getInstance();
+  kernel->setIsCanTouch(true);
+  kernel->setIsEliminateMonster(false);
+  kernel->setIsHaveIce(false);
+  KernelGame::setSrand(1234);
+  mRecord.setShowElements({{18, 1}});
+  mRecord.setMoveNum(20);
+  PlayerInfo::getInstance()->setCurLevelData(&mRecord);
+}
+
+void GoalsTest::TearDown() {
+  fz::Director::getInstance()->reset();
+  fz::setLogSink(nullptr);
+  for (const std::string& line : mMissingArr) ADD_FAILURE() << line;
+  GameInfo::setSceneHooks({});
+  GameInfo::resetRewardsHooks();
+  PlayerInfo::getInstance()->setCurLevelData(nullptr);
+  HostBridge::setHost(nullptr);
+  fz::SpriteFrameCache::getInstance()->removeSpriteFrames();
+  fz::TextureCache::getInstance()->removeAllTextures();
+  std::error_code ec;
+  if (!mDir.empty()) std::filesystem::remove_all(mDir, ec);
+}
+
+namespace {
+
+struct Obj {
+  int id;
+  std::string type;
+};
+
+bool parsePart(const std::string& part, std::vector<Obj>& out) {
+  static const std::map<std::string, int> kPlain = {
+      {"r", 11}, {"y", 12}, {"b", 13}, {"g", 14}, {"p", 15}, {"n", 101}, {"#", 0},  {"o", 1},
+      {"M", 40}, {"K", 50}, {"C", 60}, {"J", 100}, {"s1", 20}, {"s2", 21}, {"w", 70}, {"t", 71},
+      {"W", 72}, {"T", 73}, {"S1", 30}, {"S2", 31}, {"S3", 32}, {"S4", 33}};
+  if (part == ".") return true;
+  auto it = kPlain.find(part);
+  if (it != kPlain.end()) {
+    out.push_back({it->second, ""});
+    return true;
+  }
+  const std::string bears = "RYBGP";
+  size_t colour = bears.find(part[0]);
+  if (part.size() >= 2 && colour != std::string::npos) {
+    out.push_back({80 + int(colour), part.substr(1)});
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string GoalsTest::writeBoard(const std::string& name, const std::vector<std::string>& rows) {
+  std::vector<std::vector<std::vector<Obj>>> cells;
+  size_t cols = 0;
+  for (const std::string& line : rows) {
+    std::istringstream in(line);
+    std::vector<std::vector<Obj>> row;
+    std::string token;
+    while (in >> token) {
+      std::vector<Obj> objs;
+      std::stringstream parts(token);
+      std::string part;
+      while (std::getline(parts, part, '+')) {
+        EXPECT_TRUE(parsePart(part, objs)) << "bad cell token " << token;
+      }
+      row.push_back(objs);
+    }
+    cols = std::max(cols, row.size());
+    cells.push_back(row);
+  }
+  const size_t height = cells.size();
+  std::ostringstream xml;
+  xml << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      << "<map version=\"1.10\" orientation=\"orthogonal\" renderorder=\"right-down\" width=\"" << cols
+      << "\" height=\"" << height << "\" tilewidth=\"78\" tileheight=\"78\" infinite=\"0\">\n"
+      << " <objectgroup id=\"2\" name=\"object\">\n";
+  int id = 1;
+  for (size_t t = 0; t < height; ++t) {
+    for (size_t c = 0; c < cells[t].size(); ++c) {
+      for (const Obj& o : cells[t][c]) {
+        xml << "  <object id=\"" << id++ << "\" name=\"" << o.id << "\"";
+        if (!o.type.empty()) xml << " type=\"" << o.type << "\"";
+        xml << " x=\"" << c * 78 << "\" y=\"" << (t + 1) * 78 << "\" width=\"78\" height=\"78\"/>\n";
+      }
+    }
+  }
+  xml << " </objectgroup>\n</map>\n";
+  std::filesystem::path path = mDir / name;
+  std::ofstream(path) << xml.str();
+  return path.string();
+}
+
+void GoalsTest::openBoard(const std::string& path, const std::vector<Target>& targets, int moves,
+                          const std::vector<ShowElem>& show) {
+  mRecord.setShowElements(show);
+  mRecord.setTargets(targets);
+  mRecord.setMoveNum(moves);
+  PlayerInfo::getInstance()->setCurLevelData(&mRecord);
+  BoardHost::Overrides overrides;
+  overrides.show = show;
+  overrides.targets = targets;
+  overrides.moves = moves;
+  std::string error;
+  ASSERT_TRUE(BoardHost::openMap(path, overrides, &error)) << error;
+  ASSERT_NE(GameMap::getGameMap(), nullptr);
+  ASSERT_NE(GameInfo::getGameInfo(), nullptr);
+  tick(1.0f / 60);  // the scene enters
+}
+
+void GoalsTest::tick(float seconds) {
+  fz::Director* director = fz::Director::getInstance();
+  for (float t = 0; t < seconds - 1e-4f; t += 1.0f / 60) director->tick(1.0f / 60);
+}
+
+void GoalsTest::countEvent(const std::string& name) {
+  fz::Director::getInstance()->getEventDispatcher()->addCustomEventListener(
+      name, [this, name](fz::EventCustom*) { ++mEventCount[name]; });
+}
+
+int GoalsTest::eventCount(const std::string& name) const {
+  auto it = mEventCount.find(name);
+  return it == mEventCount.end() ? 0 : it->second;
+}
+
+char GoalsTest::letterOf(const Box* box) {
+  if (!box) return '-';
+  const int t = box->getBoxType();
+  if (KernelGame::isJellyBoxType(t)) return "rygbp"[t - 18];
+  if (KernelGame::isBearBoxType(t)) return "RYBGP"[t - 8];
+  if (KernelGame::isSodaBoxType(t)) return "12345"[t - 13];
+  if (t == 23) return 'n';
+  return '?';
+}
+
+std::vector<std::string> GoalsTest::boardLetters() {
+  std::vector<std::string> out;
+  GameMap* map = GameMap::getGameMap();
+  if (!map) return out;
+  for (int r = map->getMapRow() - 1; r >= 0; --r) {
+    std::string row;
+    for (int c = 0; c < map->getMapCol(); ++c) row += letterOf(map->getBox(r, c));
+    out.push_back(row);
+  }
+  return out;
+}
+
+}  // namespace goalstest

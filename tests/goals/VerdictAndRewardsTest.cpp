@@ -1,0 +1,187 @@
+// The end of a level as the goal display drives it: the win test, the three end hooks and what
+// they report, the jam banked in the event mode, and the move rewards that turn spare moves into
+// line elements before the win dialog.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "GoalsTestSupport.h"
+#include "board/Box.h"
+#include "board/GameMap.h"
+#include "board/KernelGame.h"
+#include "engine/io/KeyValueStore.h"
+#include "level/GameInfo.h"
+
+using goalstest::GoalsTest;
+
+namespace {
+
+Box* makeLineBox(int row, int col, int type, int effect) {
+  Box* box = Box::create(row, col, type);
+  if (box) {
+    box->setBoxEffect(effect);
+    box->setTempBoxEffect(effect);
+  }
+  return box;
+}
+
+}  // namespace
+
+class Verdict : public GoalsTest {
+ protected:
+  void SetUp() override {
+    GoalsTest::SetUp();
+    if (IsSkipped()) return;
+    GameInfo::SceneHooks hooks;
+    hooks.showComplete = [this] { ++mComplete; return true; };
+    hooks.showMovesDialog = [this] { ++mMoves; return true; };
+    hooks.showFailed = [this] { ++mFailed; return true; };
+    hooks.nextEventBoard = [this] { ++mNextBoard; };
+    GameInfo::setSceneHooks(hooks);
+  }
+  int mComplete = 0, mMoves = 0, mFailed = 0, mNextBoard = 0;
+};
+
+TEST_F(Verdict, WinNeedsEveryGoalsBoardProgress) {
+  openBoard(writeBoard("v.tmx", {"r r r", "r r r"}), {{18, 3}, {25, 1}}, 5);
+  GameInfo* info = GameInfo::getGameInfo();
+  info->addTempTargetScore(18, 5);
+  EXPECT_FALSE(info->isGameWin());
+  info->addTempTargetScore(25, 1);  // counted by the board, label not yet
+  EXPECT_EQ(info->getTargetScore(1), 0);
+  EXPECT_TRUE(info->isGameWin());
+  EXPECT_EQ(mNextBoard, 0);
+}
+
+TEST_F(Verdict, EndHooksReportTheOutcomeAndBoughtMovesReopenPlay) {
+  openBoard(writeBoard("v.tmx", {"r r r"}), {{18, 3}}, 1);
+  GameInfo* info = GameInfo::getGameInfo();
+  EXPECT_EQ(info->getOutcome(), "");
+  info->showMovesDialog();
+  EXPECT_EQ(mMoves, 1);
+  EXPECT_EQ(info->getOutcome(), "moves");
+  info->refreshMove(5);
+  EXPECT_EQ(info->getOutcome(), "");
+  EXPECT_EQ(info->getMovesLabel()->getString(), "6");
+  mHost.takeCalls();
+  info->showFailed();
+  EXPECT_EQ(mFailed, 1);
+  EXPECT_EQ(info->getOutcome(), "failed");
+  bool reported = false;
+  for (const auto& call : mHost.takeCalls())
+    if (call.method == "DialogTount" && !call.args.empty()) reported = true;
+  EXPECT_TRUE(reported);
+  info->showComplete();
+  EXPECT_EQ(mComplete, 1);
+  EXPECT_EQ(info->getOutcome(), "complete");
+}
+
+TEST_F(Verdict, EventModeCoveredBoardAsksForTheNextBoardAndFailureBanksTheJam) {
+  fz::KeyValueStore* store = fz::KeyValueStore::getInstance();
+  store->setBool("isNewYearLayer", true);
+  store->setInt("GuoJiangNumber", 10);
+  store->setInt("GuoJiangNumberBest", 5);
+  store->setInt("GuoJiangNumberlocal", 1);
+  openBoard(writeBoard("jam.tmx", {"r+J r+J", "# r+J"}), {{3, 50}}, 5);
+  GameInfo* info = GameInfo::getGameInfo();
+  EXPECT_EQ(info->getTargetProgressArr()[0], 3);
+  EXPECT_FALSE(info->isGameWin());
+  EXPECT_EQ(mNextBoard, 1);
+  info->showFailed();
+  EXPECT_EQ(store->getInt("GuoJiangNumber", 0), 13);
+  EXPECT_EQ(store->getInt("GuoJiangNumberBest", 0), 5);
+  EXPECT_EQ(store->getInt("GuoJiangNumberlocal", 0), 4);
+  store->setBool("isNewYearLayer", false);
+  // Outside the event mode a covered board is just a board.
+  info->isGameWin();
+  EXPECT_EQ(mNextBoard, 1);
+}
+
+class MoveRewards : public GoalsTest {
+ protected:
+  void SetUp() override {
+    GoalsTest::SetUp();
+    if (IsSkipped()) return;
+    GameInfo::RewardsHooks hooks;
+    hooks.createSpecialBox = makeLineBox;
+    hooks.startEliminate = [this] {
+      ++mStarted;
+      mMovesAtStart = GameInfo::getGameInfo()->getMoves();
+    };
+    GameInfo::setRewardsHooks(hooks);
+    countEvent("showWinDialog");
+  }
+  int mStarted = 0;
+  int mMovesAtStart = -1;
+};
+
+TEST_F(MoveRewards, ThreeMovesLeftGiveThreeLineElementsMarkedTwoTenthsApart) {
+  openBoard(writeBoard("r.tmx", {"r r r", "r r r", "r r r"}), {{18, 1}}, 3);
+  GameInfo* info = GameInfo::getGameInfo();
+  info->showMoveRewards();
+  EXPECT_FALSE(KernelGame::getInstance()->getIsCanTouch());
+  EXPECT_TRUE(info->getIsRewards());
+  std::vector<Box*> rewards = info->getRewardsBoxArr();
+  ASSERT_EQ(rewards.size(), 3u);
+  GameMap* map = GameMap::getGameMap();
+  for (Box* box : rewards) {
+    EXPECT_TRUE(box->getBoxEffect() == 1 || box->getBoxEffect() == 2);
+    EXPECT_EQ(map->getBox(box->getBoxRow(), box->getBoxCol()), box);
+    EXPECT_FALSE(box->isVisible());
+  }
+  // The label counts 2, 1, 0 as each mark leaves, 0.2 s apart.
+  std::vector<std::string> shown;
+  for (int step = 0; step < 3; ++step) {
+    tick(1.0f / 30);
+    shown.push_back(info->getMovesLabel()->getString());
+    tick(0.2f - 1.0f / 30);
+  }
+  EXPECT_EQ(shown, (std::vector<std::string>{"2", "1", "0"}));
+  // The last mark leaves at 0.4 s and lands 0.3 s later; its burst lasts 0.5 s.
+  tick(1.1f - 0.6f);
+  EXPECT_EQ(mStarted, 0);
+  EXPECT_TRUE(rewards[0]->isVisible());
+  tick(0.2f);
+  EXPECT_EQ(mStarted, 1);
+  EXPECT_EQ(mMovesAtStart, 3);
+  EXPECT_EQ(info->getMoves(), 3);
+  EXPECT_TRUE(rewards[2]->isVisible());
+  tick(1);
+  EXPECT_EQ(mStarted, 1);
+}
+
+TEST_F(MoveRewards, NoMovesLeftGoesStraightToTheWinDialog) {
+  openBoard(writeBoard("r.tmx", {"r r r"}), {{18, 1}}, 0);
+  GameInfo* info = GameInfo::getGameInfo();
+  info->showMoveRewards();
+  EXPECT_EQ(eventCount("showWinDialog"), 1);
+  EXPECT_TRUE(info->getIsWinDialogSent());
+  EXPECT_FALSE(info->getIsRewards());
+  EXPECT_TRUE(KernelGame::getInstance()->getIsCanTouch());
+  tick(2);
+  EXPECT_EQ(mStarted, 0);
+}
+
+TEST_F(MoveRewards, FewerJellyCellsThanMovesRewardEveryOneAndStartAfterTheLast) {
+  // Two plain jelly cells; bears, covered jelly and holes are not eligible.
+  openBoard(writeBoard("few.tmx", {"r R3 #", "b+C y+K g"}), {{18, 1}}, 6);
+  GameInfo* info = GameInfo::getGameInfo();
+  info->showMoveRewards();
+  std::vector<Box*> rewards = info->getRewardsBoxArr();
+  ASSERT_EQ(rewards.size(), 2u);
+  std::set<std::pair<int, int>> cells;
+  for (Box* box : rewards) cells.insert({box->getBoxRow(), box->getBoxCol()});
+  EXPECT_EQ(cells, (std::set<std::pair<int, int>>{{1, 0}, {0, 2}}));
+  tick(0.2f + 0.8f + 0.1f);
+  EXPECT_EQ(mStarted, 1);
+  EXPECT_EQ(info->getMoves(), 6);
+}
+
+TEST_F(MoveRewards, BoardWithoutJellyOpensTheWinDialogInsteadOfWaitingForever) {
+  openBoard(writeBoard("none.tmx", {"R2 #", "# Y1"}), {{8, 1}}, 4);
+  GameInfo* info = GameInfo::getGameInfo();
+  info->showMoveRewards();
+  EXPECT_TRUE(info->getRewardsBoxArr().empty());
+  EXPECT_EQ(eventCount("showWinDialog"), 1);
+  EXPECT_TRUE(KernelGame::getInstance()->getIsCanTouch());
+}
