@@ -79,7 +79,10 @@ void Box::move() {
   std::vector<fz::FiniteTimeAction*> parts;
   for (const fz::Vec2& cell : mMovePoints)
     parts.push_back(fz::MoveTo::create(step, GameMap::getBoxPoint(int(cell.x), int(cell.y))));
-  parts.push_back(fz::CallFunc::create([] { --EliminateLogic::mMoveBoxCount; }));
+  const unsigned serial = EliminateLogic::getCycleSerial();
+  parts.push_back(fz::CallFunc::create([serial] {
+    if (serial == EliminateLogic::getCycleSerial()) --EliminateLogic::mMoveBoxCount;
+  }));
   parts.push_back(fz::EaseSineIn::create(fz::ScaleTo::create(0.2f, 1.2f, 0.8f)));
   parts.push_back(fz::EaseElasticOut::create(fz::ScaleTo::create(1.5f, 1.0f, 1.0f)));
   runAction(fz::Sequence::create(parts));
@@ -113,9 +116,11 @@ void Box::eliminateBox() {
   fz::RefPtr<Box> self(this);
   EliminateLogic* logic = KernelGame::getInstance()->getEliminateLogic();
   const bool jam = logic && logic->isNeedAddGuoJiang(this);
-  auto removal = fz::CallFunc::create([self, jam] {
-    --EliminateLogic::mEliminateBoxCount;
+  const unsigned serial = EliminateLogic::getCycleSerial();
+  auto removal = fz::CallFunc::create([self, jam, serial] {
     self->removeFromParent();
+    if (serial != EliminateLogic::getCycleSerial()) return;  // its cycle was dropped
+    --EliminateLogic::mEliminateBoxCount;
     if (jam) {
       if (EliminateLogic* l = KernelGame::getInstance()->getEliminateLogic()) l->addGuoJiang(self.get());
     }
@@ -163,8 +168,10 @@ void Box::eliminateBear() {
   hideTempSpecialIcon();
   --EliminateLogic::mLinBoxCount;
   fz::RefPtr<Box> self(this);
+  const unsigned serial = EliminateLogic::getCycleSerial();
   runAction(fz::Sequence::create(fz::ScaleTo::create(0.5f, 1.2f), fz::ScaleTo::create(0.5f, 1.0f),
-                                 fz::CallFunc::create([self] {
+                                 fz::CallFunc::create([self, serial] {
+                                   if (serial != EliminateLogic::getCycleSerial()) return;
                                    --EliminateLogic::mEliminateBoxCount;
                                    self->finishBear();
                                  })));

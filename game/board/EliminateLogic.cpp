@@ -22,6 +22,7 @@ int EliminateLogic::mLinBoxCount = 0;
 int EliminateLogic::mEliminateIndex = 0;
 bool EliminateLogic::mIsEliminateEffectBox = false;
 int EliminateLogic::mIceCount = 0;
+unsigned EliminateLogic::mCycleSerial = 0;
 
 namespace {
 
@@ -452,21 +453,26 @@ void EliminateLogic::realEliminateBox(Box* box, bool sequential) {
     steps.push_back(fz::DelayTime::create(float(mEliminateIndex) * 0.1f));
     ++mEliminateIndex;
   }
+  // A pop that comes due after its cycle was dropped (the board left) touches nothing.
+  const unsigned serial = mCycleSerial;
   if (cowhide && bear) {
-    steps.push_back(fz::CallFunc::create([this, keep, row, col] {
+    steps.push_back(fz::CallFunc::create([this, keep, row, col, serial] {
+      if (serial != mCycleSerial) return;
       eliminateGrid(row, col, false);
       keep->playEliminateAnimation(true);
     }));
   } else if (cowhide) {
     // Only the cowhide goes; the element stays where it is.
-    steps.push_back(fz::CallFunc::create([this, keep, row, col] {
+    steps.push_back(fz::CallFunc::create([this, keep, row, col, serial] {
+      if (serial != mCycleSerial) return;
       --mEliminateBoxCount;
       --mLinBoxCount;
       eliminateGrid(row, col, false);
       keep->hideBoxLinked();
     }));
   } else {
-    steps.push_back(fz::CallFunc::create([this, keep, row, col, sequential] {
+    steps.push_back(fz::CallFunc::create([this, keep, row, col, sequential, serial] {
+      if (serial != mCycleSerial) return;
       eliminateAroundGrid(row, col, !sequential);
       eliminateGrid(row, col, false);
       keep->playEliminateAnimation(sequential);
@@ -479,6 +485,7 @@ void EliminateLogic::realEliminateBox(Box* box, bool sequential) {
 }
 
 void EliminateLogic::resetCycle() {
+  ++mCycleSerial;
   stopCycleTimers();
   mEliminateState = 0;
   mEliminateBoxCount = 0;
@@ -491,6 +498,12 @@ void EliminateLogic::resetCycle() {
   clearSetLists();
   mSpecialBox.reset();
   mMoveMonsterArr.clear();
+}
+
+void EliminateLogic::onExit() {
+  fz::Node::onExit();
+  // Its timers would only be paused and would resume under the next level's board.
+  resetCycle();
 }
 
 void EliminateLogic::cleanup() {

@@ -129,12 +129,18 @@ class EliminateLogic : public fz::Node {
   bool getIsEffectsDone() const { return mIsEffectsDone; }
   /// Drops a cycle in progress and everything it holds: timers, state, counters, the set.
   void resetCycle();
-  /// Leaving the board (a level ends) ends any cycle with it.
+  /// Leaving the board (a level ends, even in the middle of a move) ends any cycle with it, so
+  /// nothing of it resumes on the next level's board.
+  void onExit() override;
   void cleanup() override;
   /// What the cycle is waiting on, as one line (watchdog, harness).
   std::string describePending() const;
   /// Times the watchdog had to finish a move.
   int getWatchdogCount() const { return mWatchdogCount; }
+
+  /// Changes whenever a cycle is dropped (resetCycle): animation callbacks made before compare
+  /// it and leave the counters and the board alone when it has moved on.
+  static unsigned getCycleSerial() { return mCycleSerial; }
 
   static int mEliminateBoxCount;
   static int mMoveBoxCount;
@@ -144,6 +150,7 @@ class EliminateLogic : public fz::Node {
   static int mIceCount;
 
  protected:
+  static unsigned mCycleSerial;
   void clearSetLists();
   /// Adds the walked elements of a line effect and chains into the specials met on it.
   void walkLineCell(int row, int col, int turnFrom);

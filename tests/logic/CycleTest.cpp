@@ -247,6 +247,23 @@ TEST_F(CycleTest, TheWatchdogEndsAMoveWhoseCallbackWasLost) {
   EXPECT_EQ(logic()->getWatchdogCount(), fired + 1);
 }
 
+TEST_F(CycleTest, ABoardLeftDuringAMoveDoesNotCarryItsCycleIntoTheNextOne) {
+  openMap(3, 3);
+  drag({{0, 0}, {0, 1}, {0, 2}});
+  while (logic()->getEliminateState() < 2) tick(1.0f / 60);
+  openMap(3, 3);  // the level is left while the move resolves
+  EXPECT_EQ(logic()->getEliminateState(), 0);
+  EXPECT_FALSE(logic()->isCycleRunning());
+  std::vector<Box*> before;
+  for (int c = 0; c < 3; ++c) before.push_back(box(0, c));
+  tick(2);
+  for (int c = 0; c < 3; ++c) EXPECT_EQ(box(0, c), before[size_t(c)]) << c;
+  EXPECT_EQ(findBoardFault(map()), "");
+  KernelGame::getInstance()->setIsCanTouch(true);
+  play({{0, 0}, {0, 1}, {0, 2}});
+  EXPECT_EQ(GameInfo::getGameInfo()->getMoves(), 19);
+}
+
 TEST_F(CycleTest, SeveralMovesOnAMixedBoardLeaveItConsistent) {
   mRecord.setShowElements({{18, 1}});
   openMap(9, 9, {{50, 4, 4, ""}, {60, 2, 2, ""}, {31, 6, 6, ""}, {73, 3, 0, ""}, {70, 5, 7, ""}, {1, 8, 3, ""},
