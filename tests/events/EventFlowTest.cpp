@@ -143,4 +143,29 @@ TEST_F(EventFlowTest, SpringExchangeThenThePlaysPanelWithTooFewCoins) {
   EXPECT_TRUE(shot("events_spring_plays.png"));
 }
 
+TEST_F(EventFlowTest, EventPlayCostsNoLifeBanksItsJamAndReturnsToTheEventScreen) {
+  prepare([](fz::KeyValueStore* s) { s->setBool("AlreadyReceiveReward", true); });
+  RunResult r = run("events_level.script");
+  std::vector<std::string> st = states(r);
+  ASSERT_EQ(st.size(), 5u);
+  // In the event level: one play spent, the chain's next board queued, no life charged.
+  EXPECT_TRUE(has(st[0], "\"scene\":\"GameScene\"")) << st[0];
+  EXPECT_TRUE(has(st[0], "\"spring\":{\"plays\":1,\"jam\":0,\"best\":0,\"eventMode\":true,\"mapNumber\":2}")) << st[0];
+  EXPECT_TRUE(has(st[0], "\"lives\":5,")) << st[0];
+  EXPECT_TRUE(has(st[1], "\"dialogs\":[\"PauseDialog\"]")) << st[1];
+  // Back on the map through the pause menu: the event screen is open again, in event mode.
+  EXPECT_TRUE(has(st[2], "\"scene\":\"LevelsScene\"")) << st[2];
+  EXPECT_TRUE(has(st[2], "\"dialogs\":[\"Spring\"]")) << st[2];
+  EXPECT_TRUE(has(st[2], "\"eventMode\":true")) << st[2];
+  EXPECT_TRUE(has(st[2], "\"lives\":5,")) << st[2];
+  EXPECT_FALSE(has(st[2], "\"jam\":0,")) << "the jam on the board when the level was left is banked: " << st[2];
+  EXPECT_TRUE(has(st[3], "\"dialogs\":[]")) << st[3];
+  EXPECT_TRUE(has(st[3], "\"eventMode\":false")) << st[3];
+  // The next ordinary level is played outside event mode and charges its life.
+  EXPECT_TRUE(has(st[4], "\"scene\":\"GameScene\"")) << st[4];
+  EXPECT_TRUE(has(st[4], "\"eventMode\":false")) << st[4];
+  EXPECT_TRUE(has(st[4], "\"lives\":4,")) << st[4];
+  EXPECT_TRUE(shot("events_level.png"));
+}
+
 }  // namespace

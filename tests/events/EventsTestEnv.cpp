@@ -104,6 +104,8 @@ void EventsTest::buildResources(const std::string& dir) {
     if (std::filesystem::exists(ttf)) {
       std::filesystem::copy_file(ttf, dir + "/w9_BG.TTF", std::filesystem::copy_options::overwrite_existing);
       std::filesystem::copy_file(ttf, dir + "/Marker Felt.ttf", std::filesystem::copy_options::overwrite_existing);
+      std::filesystem::create_directories(dir + "/fonts");
+      std::filesystem::copy_file(ttf, dir + "/fonts/Marker Felt.ttf", std::filesystem::copy_options::overwrite_existing);
       break;
     }
   }
