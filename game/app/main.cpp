@@ -11,6 +11,9 @@
 #include <vector>
 
 #include "FirstScene.h"
+#include "level/GameScene.h"
+#include "player/PlayerInfo.h"
+#include "screens/LevelsScene.h"
 #include "ScriptRunner.h"
 #include "engine/audio/Audio.h"
 #include "engine/backend/curl/CurlTransport.h"
@@ -44,7 +47,7 @@ namespace {
 const char* kUsage =
     "usage: fizzlemoor [--headless] [--script FILE] [--seed N] [--data-dir DIR] [--res DIR]\n"
     "                  [--store approve|decline] [--extra-data FILE] [--size WxH]\n"
-    "                  [--frame-stats] [--network] [--probe-input] [--demo-scene]\n";
+    "                  [--frame-stats] [--network] [--probe-input] [--demo-scene] [--level N]\n";
 
 struct Options {
   bool headless = false;
@@ -60,6 +63,7 @@ struct Options {
   bool network = false;     // headless: let HTTP requests reach the network (off: they fail)
   bool probeInput = false;  // print every touch, back key and transition the engine sees (tests)
   bool demoScene = false;   // open the program's own demo scene instead of the game's first screen
+  long level = 0;           // open this level's scene first (0: the title)
 };
 
 bool parseLong(const char* s, long& out) {
@@ -120,6 +124,12 @@ bool parseOptions(int argc, char** argv, Options& o) {
     } else if (a == "--data-dir") {
       if (!value(v)) return false;
       o.dataDir = v;
+    } else if (a == "--level") {
+      if (!value(v)) return false;
+      if (!parseLong(v, o.level) || o.level < 1 || o.level > PlayerInfo::kMaxLevel) {
+        std::fprintf(stderr, "fizzlemoor: --level needs a level number from 1 to %d, not '%s'\n", PlayerInfo::kMaxLevel, v);
+        return false;
+      }
     } else if (a == "--res") {
       if (!value(v)) return false;
       o.resDir = v;
@@ -376,7 +386,13 @@ int main(int argc, char** argv) {
     // Launch seeds the generator from the machine's clock just before the first scene is made;
     // a headless or seeded run replaces that seed here, before anything draws a number.
     if (fixedSeed) fz::Random48::srand48(opt.seed);
-    return opt.demoScene ? createSceneAtPriority(0) : createFirstScene();
+    if (opt.demoScene) return createSceneAtPriority(0);
+    if (opt.level > 0) {
+      // Straight into the level (its intro and goals first); the title when it cannot be built.
+      LevelsScene::setPlayerInfo(int(opt.level));
+      if (fz::Scene* level = GameScene::createScene()) return level;
+    }
+    return createFirstScene();
   });
   if (window) window->setHooks({hooks.didEnterBackground, hooks.willEnterForeground});
   if (!app.applicationDidFinishLaunching()) std::fprintf(stderr, "fizzlemoor: the first scene could not be made\n");

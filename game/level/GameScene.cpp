@@ -146,6 +146,9 @@ bool GameScene::init() {
     mGameInfo->showTarget();
   }
   installBoardHooks();
+  // Installed with each level rather than at start-up: the goal display's hook table is a static
+  // of another file, which may be constructed after the harness's start-up code ran.
+  installLevelWindows();
   return true;
 }
 
@@ -256,7 +259,6 @@ std::string GameScene::getBackgroundName(int level, bool eventMode) {
 void GameScene::setNewGuideFactory(GuideFactory factory) { guideFactory() = std::move(factory); }
 
 void GameScene::installFrontLinks() {
-  installLevelWindows();
   FrontLinks::setLevelSceneFactory([] { return GameScene::createScene(); });
   FrontLinks::setWindowFactory(FrontLinks::Window::PlayDialog, []() -> fz::Node* { return PlayDialog::create(); });
   BoardHost::setSceneFactory([](const std::string& file) { return GameScene::createScene(file, false); });

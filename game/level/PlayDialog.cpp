@@ -1,5 +1,6 @@
 #include "level/PlayDialog.h"
 
+#include "board/BoardHost.h"
 #include "board/KernelGame.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
@@ -19,6 +20,9 @@
 PlayDialog* PlayDialog::create() { return fz::createAuto<PlayDialog>(); }
 
 bool PlayDialog::init() {
+  // The stars and the goal pictures are frames of the board's sheets, which the map may not
+  // have loaded yet.
+  BoardHost::loadBoardSheets();
   if (!GameBaseDialog::init()) return false;
   HostBridge::DialogTount(HostBridge::kMsgPlayDialog);
   mLevel = PlayerInfo::getInstance()->getCurLevel();

@@ -1,0 +1,174 @@
+// The level-scene flow scripts (tests/flows/scene_*.script) run through the real program,
+// headless, against the build's generated resources: a level won from the play button, a level
+// lost through the extra-moves offer, and the pause. Each run must end with exit 0 and no missing
+// resource. The screenshots land in the build tree (screenshots/scene_*.png).
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+struct RunResult {
+  int exitCode = -1;
+  std::vector<std::string> lines;
+};
+
+std::string buildDir() { return std::string(FZ_BIN_DIR) + "/.."; }
+
+RunResult runScript(const std::string& name, const std::string& dataDir) {
+  std::string program = std::string(FZ_BIN_DIR) + "/fizzlemoor";
+  std::string script = std::string(FZ_SOURCE_DIR) + "/tests/flows/" + name;
+  std::string command = "cd '" + buildDir() + "' && '" + program + "' --headless --script '" + script + "' --res '" +
+                        FZ_RES_DIR + "' --data-dir '" + dataDir + "' 2>&1";
+  RunResult result;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return result;
+  std::string line;
+  std::array<char, 8192> buf{};
+  while (fgets(buf.data(), int(buf.size()), pipe)) {
+    line += buf.data();
+    if (!line.empty() && line.back() == '\n') {
+      line.pop_back();
+      result.lines.push_back(line);
+      line.clear();
+    }
+  }
+  int status = pclose(pipe);
+  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return result;
+}
+
+bool has(const std::string& line, const std::string& part) { return line.find(part) != std::string::npos; }
+
+/// The `state` lines, in order.
+std::vector<std::string> stateLines(const RunResult& r) {
+  std::vector<std::string> out;
+  for (const std::string& l : r.lines)
+    if (l.rfind("{\"", 0) == 0 && has(l, "\"scene\":")) out.push_back(l);
+  return out;
+}
+
+/// The value text of a `store KEY` line, "" when the key was not printed.
+std::string storedValue(const RunResult& r, const std::string& key) {
+  const std::string prefix = "{\"key\":\"" + key + "\",\"value\":";
+  for (const std::string& l : r.lines)
+    if (l.rfind(prefix, 0) == 0) return l.substr(prefix.size(), l.size() - prefix.size() - 1);
+  return "";
+}
+
+/// The JSON text of field `key` of a state line (up to the next field); "" when absent.
+std::string field(const std::string& state, const std::string& key) {
+  const std::string tag = "\"" + key + "\":";
+  size_t at = state.find(tag);
+  if (at == std::string::npos) return "";
+  at += tag.size();
+  int depth = 0;
+  size_t end = at;
+  for (; end < state.size(); ++end) {
+    char c = state[end];
+    if (c == '{' || c == '[') ++depth;
+    if (c == '}' || c == ']') {
+      if (depth == 0) break;
+      --depth;
+    }
+    if (c == ',' && depth == 0) break;
+  }
+  return state.substr(at, end - at);
+}
+
+class SceneFlowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::filesystem::exists(std::string(FZ_BIN_DIR) + "/fizzlemoor")) GTEST_SKIP() << "the program is not built";
+    if (!std::filesystem::exists(std::string(FZ_RES_DIR) + "/plist/levels.plist"))
+      GTEST_SKIP() << "no generated resources in " << FZ_RES_DIR;
+    char pattern[] = "/tmp/fz-scene-flow-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    mDataDir = pattern;
+    std::filesystem::create_directories(buildDir() + "/screenshots");
+  }
+  void TearDown() override {
+    std::error_code ec;
+    if (!mDataDir.empty()) std::filesystem::remove_all(mDataDir, ec);
+  }
+  RunResult run(const std::string& name) {
+    RunResult r = runScript(name, mDataDir);
+    for (const std::string& l : r.lines) EXPECT_FALSE(has(l, "missing resource")) << l;
+    EXPECT_EQ(r.exitCode, 0);
+    return r;
+  }
+  static void expectShot(const std::string& name) {
+    EXPECT_TRUE(std::filesystem::exists(buildDir() + "/screenshots/" + name)) << name;
+  }
+  std::string mDataDir;
+};
+}  // namespace
+
+TEST_F(SceneFlowTest, PlayOneWinsWithThreeStarsAndTheLifeComesBack) {
+  RunResult r = run("scene_win.script");
+  std::vector<std::string> s = stateLines(r);
+  ASSERT_EQ(s.size(), 6u);
+  // The intro and the goals dialog swallow the back key: no pause dialog over them.
+  EXPECT_EQ(field(s[0], "dialogs"), "[\"LoadingLayer\"]");
+  EXPECT_EQ(field(s[0], "lives"), "4") << "the attempt costs a life when the scene is built";
+  EXPECT_EQ(field(s[1], "dialogs"), "[\"TargetDialog\"]");
+  EXPECT_EQ(field(s[2], "dialogs"), "[]") << "play begins once the goals dialog has gone";
+  EXPECT_EQ(field(s[2], "moves"), "25");
+  // The back key after the goals are met opens no pause dialog over the banner.
+  EXPECT_EQ(field(s[3], "dialogs"), "[\"CompleteDialog\"]");
+  EXPECT_EQ(field(s[3], "moves"), "23");
+  EXPECT_EQ(field(s[4], "dialogs"), "[\"WinDialog\"]");
+  EXPECT_EQ(field(s[4], "lives"), "5") << "the win gives the life back";
+  EXPECT_EQ(field(s[4], "moves"), "23") << "the move rewards spend no move";
+  EXPECT_EQ(storedValue(r, "level_star_num_0"), "3") << "23 moves left give three stars";
+  EXPECT_EQ(storedValue(r, "userConjianLife"), "0");
+  EXPECT_EQ(storedValue(r, "IsHaveGuide1"), "true");
+  // Next pressed twice: one exit, to the map with the marker moved on.
+  EXPECT_EQ(field(s[5], "scene"), "\"LevelsScene\"");
+  EXPECT_EQ(field(s[5], "marker"), "2");
+  for (const char* shot : {"scene_intro.png", "scene_level.png", "scene_win.png"}) expectShot(shot);
+}
+
+TEST_F(SceneFlowTest, LossThroughTheExtraMovesOfferAndTheShop) {
+  RunResult r = run("scene_loss.script");
+  std::vector<std::string> s = stateLines(r);
+  ASSERT_EQ(s.size(), 8u);
+  EXPECT_EQ(field(s[0], "dialogs"), "[\"MovesDialog\"]");
+  EXPECT_EQ(field(s[0], "coins"), "20");
+  EXPECT_EQ(field(s[0], "props"), "[4,3,3]") << "the jar bought on the bar for 80 coins";
+  // 20 coins do not pay for five moves: the shop opens over the offer and nothing is charged.
+  EXPECT_EQ(field(s[1], "dialogs"), "[\"MovesDialog\",\"CoinDialog\"]");
+  EXPECT_EQ(field(s[1], "moves"), "0");
+  EXPECT_EQ(field(s[2], "coins"), "120");
+  EXPECT_EQ(field(s[2], "dialogs"), "[\"MovesDialog\"]");
+  EXPECT_EQ(field(s[3], "moves"), "5");
+  EXPECT_EQ(field(s[3], "coins"), "70");
+  EXPECT_EQ(field(s[3], "dialogs"), "[]");
+  EXPECT_EQ(field(s[4], "dialogs"), "[\"PauseDialog\"]") << "the back key works again after buying moves";
+  EXPECT_EQ(field(s[5], "dialogs"), "[\"MovesDialog\"]") << "the offer opens again when the moves run out";
+  EXPECT_EQ(field(s[6], "dialogs"), "[\"FailedDialog\"]");
+  EXPECT_EQ(field(s[6], "lives"), "4") << "a lost level keeps the life it cost";
+  EXPECT_EQ(field(s[7], "scene"), "\"LevelsScene\"");
+  expectShot("scene_failed.png");
+}
+
+TEST_F(SceneFlowTest, PauseFreezesTheMoveAndResumeFinishesIt) {
+  RunResult r = run("scene_pause.script");
+  std::vector<std::string> s = stateLines(r);
+  ASSERT_EQ(s.size(), 6u);
+  EXPECT_EQ(field(s[0], "dialogs"), "[\"PauseDialog\"]");
+  EXPECT_EQ(field(field(s[0], "cycle"), "running"), "true");
+  // Five seconds later nothing of the move has advanced.
+  EXPECT_EQ(field(s[1], "cycle"), field(s[0], "cycle"));
+  // The back key closed the dialog; the second one opened none.
+  EXPECT_EQ(field(s[2], "dialogs"), "[]");
+  EXPECT_EQ(field(field(s[3], "cycle"), "running"), "false");
+  EXPECT_EQ(field(s[3], "moves"), "24");
+  EXPECT_EQ(field(s[4], "dialogs"), "[\"PauseDialog\"]") << "the goal display's pause button";
+  EXPECT_EQ(field(s[5], "scene"), "\"LevelsScene\"");
+  expectShot("scene_pause.png");
+}
