@@ -2,14 +2,11 @@
 
 #include <cstdio>
 
+#include "board/BoardHooks.h"
 #include "board/BoardSprite.h"
-#include "engine/audio/Audio.h"
 #include "engine/base/Log.h"
-#include "player/PlayerInfo.h"
 
-void playBoardEffect(const std::string& name) {
-  if (PlayerInfo::getInstance()->getEffectEnabled()) fz::Audio::getInstance()->playEffect(name);
-}
+void playBoardEffect(const std::string& name) { BoardHooks::playEffect(name); }
 
 fz::Animate* createFrameAnimate(const std::string& pattern, int count, float delay) {
   std::vector<fz::SpriteFrame*> frames;
