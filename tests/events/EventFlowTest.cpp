@@ -168,4 +168,20 @@ TEST_F(EventFlowTest, EventPlayCostsNoLifeBanksItsJamAndReturnsToTheEventScreen)
   EXPECT_TRUE(shot("events_level.png"));
 }
 
+TEST_F(EventFlowTest, LostEventLevelShowsNoFailureDialogBanksItsJamAndReturnsToTheEventScreen) {
+  prepare([](fz::KeyValueStore* s) { s->setBool("AlreadyReceiveReward", true); });
+  RunResult r = run("events_lost_level.script");
+  for (const std::string& l : r.lines) EXPECT_FALSE(has(l, "FailedDialog")) << l;
+  std::vector<std::string> st = states(r);
+  ASSERT_EQ(st.size(), 3u);
+  EXPECT_TRUE(has(st[0], "\"dialogs\":[\"MovesDialog\"]")) << st[0];
+  EXPECT_TRUE(has(st[0], "\"eventMode\":true")) << st[0];
+  EXPECT_TRUE(has(st[0], "\"jam\":0,")) << st[0];
+  EXPECT_TRUE(has(st[1], "\"scene\":\"GameScene\"")) << "the transition is still leaving: " << st[1];
+  EXPECT_TRUE(has(st[2], "\"scene\":\"LevelsScene\"")) << st[2];
+  EXPECT_TRUE(has(st[2], "\"dialogs\":[\"Spring\"]")) << st[2];
+  EXPECT_FALSE(has(st[2], "\"jam\":0,")) << "the jam of the lost level is banked: " << st[2];
+  EXPECT_TRUE(has(st[2], "\"lives\":5,")) << st[2];
+}
+
 }  // namespace
