@@ -7,7 +7,11 @@
 #include <vector>
 
 #include "ScriptRegistry.h"
+#include "engine/io/KeyValueStore.h"
 #include "player/HostBridge.h"
+#include "player/PlayerInfo.h"
+#include "player/SdStore.h"
+#include "player/StoredKeys.h"
 #include "player/PlayerJson.h"
 
 namespace {
@@ -39,6 +43,37 @@ bool parseOutcome(const std::string& text, bool& ok) {
 const ScriptCommandRegistrar kStore("store", [](ScriptContext& ctx, const Args& a) {
   if (a.size() != 2) return usage(ctx, "store KEY");
   ctx.printJson(PlayerJson::storedValue(a[1]));
+  return 0;
+});
+
+// `setstore KEY VALUE` writes a stored value the way the game writes it (scrambled keys through
+// SdStore, plain ones directly) and reloads the profile, so a script can start from any saved
+// progress, for example a returning player. Only names of the stored key table are accepted.
+const ScriptCommandRegistrar kSetStore("setstore", [](ScriptContext& ctx, const Args& a) {
+  if (a.size() != 3) return usage(ctx, "setstore KEY VALUE");
+  const StoredKeys::Entry* e = StoredKeys::find(a[1]);
+  if (!e) {
+    ctx.report("setstore: " + a[1] + " is not a stored key");
+    return 2;
+  }
+  int number = 0;
+  if (e->type == StoredKeys::Type::Bool) {
+    if (a[2] != "true" && a[2] != "false") return usage(ctx, "setstore KEY true|false");
+  } else if (e->type == StoredKeys::Type::Int && !parseInt(a[2], number)) {
+    return usage(ctx, "setstore KEY NUMBER");
+  }
+  fz::KeyValueStore* store = fz::KeyValueStore::getInstance();
+  if (e->scrambled) {
+    if (e->type == StoredKeys::Type::String) SdStore::saveStringDataToSD(a[1].c_str(), a[2].c_str());
+    else if (e->type == StoredKeys::Type::Bool) SdStore::saveIntegerDataToSD(a[1].c_str(), a[2] == "true");
+    else SdStore::saveIntegerDataToSD(a[1].c_str(), number);
+  } else {
+    if (e->type == StoredKeys::Type::Bool) store->setBool(a[1], a[2] == "true");
+    else if (e->type == StoredKeys::Type::Int) store->setInt(a[1], number);
+    else store->setString(a[1], a[2]);
+    store->flush();
+  }
+  PlayerInfo::getInstance()->init();
   return 0;
 });
 

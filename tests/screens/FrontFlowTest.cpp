@@ -77,20 +77,17 @@ class FrontFlowTest : public ::testing::Test {
 };
 }  // namespace
 
-TEST_F(FrontFlowTest, FirstStartTitleStraightOnThenTheMapAndTheShop) {
+TEST_F(FrontFlowTest, FirstStartGoesFromTheTitleStraightIntoLevelOne) {
   RunResult r = run("front_first_start.script");
   std::vector<std::string> states = stateLines(r);
-  ASSERT_EQ(states.size(), 5u);
+  ASSERT_EQ(states.size(), 3u);
   EXPECT_TRUE(has(states[0], "\"scene\":\"MainScene\""));
   EXPECT_TRUE(has(states[1], "\"scene\":\"MainScene\""));
   bool cleared = false;
   for (const std::string& l : r.lines) cleared = cleared || l == "{\"key\":\"isnewplayerWK\",\"value\":false}";
   EXPECT_TRUE(cleared) << "the brand-new player's flag is cleared by the first play";
-  EXPECT_TRUE(has(states[2], "\"scene\":\"MainScene\"")) << "the back key returns to the title";
-  EXPECT_TRUE(has(states[3], "\"scene\":\"LevelsScene\"")) << "the second play opens the map";
-  EXPECT_TRUE(has(states[3], "\"marker\":1"));
-  EXPECT_TRUE(has(states[4], "\"dialogs\":[\"CoinDialog\"]"));
-  for (const char* shot : {"front_loading.png", "front_title.png", "front_map.png", "front_shop.png"})
+  EXPECT_TRUE(has(states[2], "\"scene\":\"GameScene\"")) << "a brand-new player plays level 1 at once";
+  for (const char* shot : {"front_loading.png", "front_title.png"})
     EXPECT_TRUE(std::filesystem::exists(std::string(FZ_BIN_DIR) + "/../screenshots/" + shot)) << shot;
 }
 
@@ -103,7 +100,10 @@ TEST_F(FrontFlowTest, APurchaseClosesTheShopAndTheBackKeyWorksAgain) {
   ASSERT_EQ(states.size(), 2u);
   EXPECT_TRUE(has(states[0], "\"dialogs\":[]")) << states[0];
   EXPECT_TRUE(has(states[0], "\"scene\":\"LevelsScene\""));
+  EXPECT_TRUE(has(states[0], "\"marker\":1"));
   EXPECT_TRUE(has(states[1], "\"scene\":\"MainScene\"")) << "the back key left the map after the purchase";
+  for (const char* shot : {"front_map.png", "front_shop.png"})
+    EXPECT_TRUE(std::filesystem::exists(std::string(FZ_BIN_DIR) + "/../screenshots/" + shot)) << shot;
 }
 
 TEST_F(FrontFlowTest, SwipesScrollWithinTheMapAndOpenNoLevel) {
