@@ -52,6 +52,8 @@ struct DayCase {
   bool badge;
 };
 
+void PrintTo(const DayCase& c, std::ostream* os) { *os << "day " << c.day; }
+
 class DayRewardTest : public DayLoadLayerTest, public ::testing::WithParamInterface<DayCase> {};
 
 TEST_P(DayRewardTest, MarksEarlierDaysAndGrantsTodayOnReceive) {

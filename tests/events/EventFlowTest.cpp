@@ -7,7 +7,11 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <string>
 #include <vector>
@@ -182,6 +186,47 @@ TEST_F(EventFlowTest, LostEventLevelShowsNoFailureDialogBanksItsJamAndReturnsToT
   EXPECT_TRUE(has(st[2], "\"dialogs\":[\"Spring\"]")) << st[2];
   EXPECT_FALSE(has(st[2], "\"jam\":0,")) << "the jam of the lost level is banked: " << st[2];
   EXPECT_TRUE(has(st[2], "\"lives\":5,")) << st[2];
+}
+
+// The rows and columns a level map file declares ("width" and "height" of its map element).
+std::pair<int, int> mapSize(const std::string& file) {
+  std::ifstream in(file);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  size_t map = text.find("<map ");
+  auto attr = [&](const char* name) {
+    size_t at = text.find(std::string(" ") + name + "=\"", map);
+    return at == std::string::npos ? -1 : std::atoi(text.c_str() + at + std::strlen(name) + 3);
+  };
+  return {attr("height"), attr("width")};
+}
+
+TEST_F(EventFlowTest, BoardCoveredWithJamBringsTheNextBoardOfTheChain) {
+  prepare([](fz::KeyValueStore* s) { s->setBool("AlreadyReceiveReward", true); });
+  std::string fixtures = std::string(FZ_BIN_DIR) + "/../flow-fixtures";
+  std::filesystem::create_directories(fixtures);
+  std::filesystem::copy_file(std::string(FZ_FIXTURES_DIR) + "/events/jam_strip.tmx", fixtures + "/events_jam_strip.tmx",
+                             std::filesystem::copy_options::overwrite_existing);
+  auto [rows, cols] = mapSize(std::string(FZ_RES_DIR) + "/map/level102.tmx");
+  ASSERT_GT(rows, 0);
+
+  RunResult r = run("events_board_chain.script");
+  std::vector<std::string> st = states(r);
+  ASSERT_EQ(st.size(), 2u);
+  EXPECT_TRUE(has(st[0], "\"mapNumber\":2}")) << "a play queues the second board: " << st[0];
+  EXPECT_TRUE(has(st[0], "\"progress\":1,")) << st[0];
+  // One link covered the strip: the chain moved on to board 102 and queued 103.
+  EXPECT_TRUE(has(st[1], "\"mapNumber\":3}")) << st[1];
+  EXPECT_TRUE(has(st[1], "\"progress\":4,")) << "the jam spread over the strip counts: " << st[1];
+  EXPECT_TRUE(has(st[1], "\"scene\":\"GameScene\"")) << st[1];
+  bool board = false;
+  for (const std::string& l : r.lines) {
+    if (l.rfind("{\"rows\":", 0) == 0) {
+      board = true;
+      EXPECT_TRUE(has(l, "{\"rows\":" + std::to_string(rows) + ",\"cols\":" + std::to_string(cols) + ","))
+          << "the board is level 102's: " << l.substr(0, 40);
+    }
+  }
+  EXPECT_TRUE(board);
 }
 
 }  // namespace
