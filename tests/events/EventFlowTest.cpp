@@ -229,4 +229,22 @@ TEST_F(EventFlowTest, BoardCoveredWithJamBringsTheNextBoardOfTheChain) {
   EXPECT_TRUE(board);
 }
 
+// Disabled until the win dialog banks the jam of an event level for the exchange (it now adds the
+// jam goal only to the running total "GuoJiangNumber", so a win leaves nothing to exchange while
+// a loss banks its jam). Enable it once the win path banks like the loss and menu paths do.
+TEST_F(EventFlowTest, DISABLED_WonEventLevelBanksItsJamForTheExchange) {
+  prepare([](fz::KeyValueStore* s) { s->setBool("AlreadyReceiveReward", true); });
+  std::string fixtures = std::string(FZ_BIN_DIR) + "/../flow-fixtures";
+  std::filesystem::create_directories(fixtures);
+  std::filesystem::copy_file(std::string(FZ_FIXTURES_DIR) + "/events/jam_strip.tmx", fixtures + "/events_jam_strip.tmx",
+                             std::filesystem::copy_options::overwrite_existing);
+  RunResult r = run("events_won_level.script");
+  std::vector<std::string> st = states(r);
+  ASSERT_EQ(st.size(), 2u);
+  EXPECT_TRUE(has(st[0], "\"dialogs\":[\"WinDialog\"]")) << st[0];
+  EXPECT_TRUE(has(st[0], "\"lives\":5,")) << "an event win gives no life back: " << st[0];
+  EXPECT_TRUE(has(st[1], "\"dialogs\":[\"Spring\"]")) << st[1];
+  EXPECT_TRUE(has(st[1], "\"jam\":3,\"best\":3,")) << "the won level's jam is banked: " << st[1];
+}
+
 }  // namespace
