@@ -7,7 +7,9 @@
 #include <sstream>
 
 #include "board/BoardHost.h"
+#include "board/BoardHooks.h"
 #include "board/Box.h"
+#include "board/EliminateLogic.h"
 #include "board/GameMap.h"
 #include "board/KernelGame.h"
 #include "engine/base/Log.h"
@@ -53,6 +55,8 @@ void GoalsTest::SetUp() {
   files->setWritablePath(mDir.string());
   fz::KeyValueStore::getInstance()->open((mDir / "store.kv").string());
   HostBridge::setHost(&mHost);
+  BoardHooks::reset();
+  KernelGame::getInstance()->getEliminateLogic()->resetCycle();
   fz::setLogSink([this](const std::string& line) {
     if (line.find("missing resource") != std::string::npos) mMissingArr.push_back(line);
   });
@@ -69,7 +73,9 @@ void GoalsTest::SetUp() {
 }
 
 void GoalsTest::TearDown() {
+  KernelGame::getInstance()->getEliminateLogic()->resetCycle();
   fz::Director::getInstance()->reset();
+  BoardHooks::reset();
   fz::setLogSink(nullptr);
   for (const std::string& line : mMissingArr) ADD_FAILURE() << line;
   GameInfo::setSceneHooks({});
@@ -172,6 +178,31 @@ void GoalsTest::openBoard(const std::string& path, const std::vector<Target>& ta
 void GoalsTest::tick(float seconds) {
   fz::Director* director = fz::Director::getInstance();
   for (float t = 0; t < seconds - 1e-4f; t += 1.0f / 60) director->tick(1.0f / 60);
+}
+
+void GoalsTest::drag(const std::vector<std::pair<int, int>>& cells, bool lift) {
+  GameMap* map = GameMap::getGameMap();
+  if (!map || cells.empty()) return;
+  for (size_t i = 0; i < cells.size(); ++i) {
+    const fz::Vec2 p = GameMap::getGridPoint(cells[i].first, cells[i].second);
+    if (i == 0) map->touchBeganAt(p);
+    else map->touchMovedAt(p);
+    tick(1.0f / 60);
+  }
+  if (lift) {
+    map->touchEndedAt(GameMap::getGridPoint(cells.back().first, cells.back().second));
+    tick(1.0f / 60);
+  }
+}
+
+bool GoalsTest::settle(float limit) {
+  EliminateLogic* logic = KernelGame::getInstance()->getEliminateLogic();
+  for (float t = 0; t < limit; t += 1.0f / 60) {
+    if (!logic->isCycleRunning() && logic->getEliminateState() == 0 && KernelGame::getInstance()->getIsCanTouch())
+      return true;
+    fz::Director::getInstance()->tick(1.0f / 60);
+  }
+  return false;
 }
 
 void GoalsTest::countEvent(const std::string& name) {

@@ -47,6 +47,11 @@ class GoalsTest : public ::testing::Test {
                  const std::vector<ShowElem>& show = {{18, 1}});
   /// Runs frames of 1/60 s.
   static void tick(float seconds);
+  /// A finger through the cells' centres, a frame after each step, lifted on the last unless
+  /// `lift` is false.
+  static void drag(const std::vector<std::pair<int, int>>& cells, bool lift = true);
+  /// Runs frames until no cycle runs and the board takes touches; false after `limit` seconds.
+  static bool settle(float limit = 60);
   /// Custom events of that name sent since the test began (a listener counts them).
   int eventCount(const std::string& name) const;
   void countEvent(const std::string& name);
