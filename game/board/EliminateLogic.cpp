@@ -1,6 +1,5 @@
 #include "board/EliminateLogic.h"
 
-#include <algorithm>
 #include <cstdio>
 
 #include "board/BoardHooks.h"
@@ -8,7 +7,9 @@
 #include "board/Box.h"
 #include "board/GameMap.h"
 #include "board/Grid.h"
+#include "board/JamLogic.h"
 #include "board/KernelGame.h"
+#include "board/MonsterLogic.h"
 #include "board/SpecialLogic.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
@@ -207,74 +208,27 @@ void EliminateLogic::pushGuoJiangBox(Box* box) {
 
 void EliminateLogic::collectLineJam(int row, int col, bool horizontal) {
   GameMap* map = GameMap::getGameMap();
-  Grid* start = map ? map->getGrid(row, col) : nullptr;
-  if (!start) return;
-  bool runHasJam = false;
-  auto take = [&](Grid* grid, Box* box) {
-    if (grid->getGuoJiang()) runHasJam = true;
-    if (box && !grid->getSugar() && !grid->getGuoJiang()) pushGuoJiangBox(box);
-  };
-  auto blocks = [](const Grid* g) {
-    return g->getSugar() || g->getMonster() || g->getPackage() || g->getSyrup() || g->getCowhide() || g->getIce();
-  };
-  if (!blocks(start)) take(start, map->getBox(row, col));
-  // The run goes out both ways from the effect's cell; a wall on the edge it would cross ends
-  // it (for the walls stored on this side of the edge, the cell before the wall is the last).
-  for (int step : {1, -1}) {
-    int r = row, c = col;
-    const Grid* previous = start;
-    while (true) {
-      const int wallDir = horizontal ? 2 : 0;
-      if (step > 0 && previous->isHaveLineByDir(wallDir)) break;
-      if (horizontal) c += step;
-      else r += step;
-      Grid* grid = map->getGrid(r, c);
-      if (!grid) break;
-      if (step < 0 && grid->isHaveLineByDir(wallDir)) break;
-      previous = grid;
-      if (isPassHole(grid)) continue;
-      if (blocks(grid)) break;
-      take(grid, map->getBox(r, c));
-    }
-  }
+  if (!map) return;
+  const std::vector<Coord> run = JamLogic::getLineRun(map, row, col, horizontal);
+  for (Box* box : JamLogic::getLineCandidates(map, run)) pushGuoJiangBox(box);
   // Without a link (boosters, move rewards) a run through jam is what spreads it.
-  if (runHasJam && mEliminateBoxArr.empty()) mIsAddGuoJiang = true;
-}
-
-bool EliminateLogic::isBombCutOff(int row, int col, int centreRow, int centreCol) const {
-  GameMap* map = GameMap::getGameMap();
-  auto wall = [map](int r, int c, int dir) {
-    const Grid* g = map->getGrid(r, c);
-    return g && g->isHaveLineByDir(dir);
-  };
-  const int dr = row < centreRow ? 1 : (row > centreRow ? -1 : 0);
-  const int dc = col < centreCol ? 1 : (col > centreCol ? -1 : 0);
-  if (dr == 0 && dc == 0) return false;
-  if (dr == 0) return wall(row, dc > 0 ? col : col - 1, 2);  // the right edge between them
-  if (dc == 0) return wall(dr > 0 ? row : row - 1, col, 0);  // the top edge between them
-  // Diagonal: only a whole line through the shared corner cuts it off.
-  const int nr = row + dr, nc = col + dc;
-  const int lowRow = std::min(row, nr), leftCol = std::min(col, nc);
-  return (wall(lowRow, col, 0) && wall(lowRow, nc, 0)) || (wall(row, leftCol, 2) && wall(nr, leftCol, 2));
+  if (mEliminateBoxArr.empty() && JamLogic::isRunOnJam(map, run)) mIsAddGuoJiang = true;
 }
 
 void EliminateLogic::setBombEffectsBoxArr(int row, int col, int bombNum) {
   GameMap* map = GameMap::getGameMap();
   if (!map) return;
+  // Jam: judged on the square as the walk finds it, before its elements join the set.
+  auto inSet = [this](const Box* b) { return isBoxAlreadyPushed(b); };
+  for (Box* box : JamLogic::getBombCandidates(map, row, col, bombNum, inSet)) pushGuoJiangBox(box);
+  if (mEliminateBoxArr.empty() && JamLogic::isBombOnJam(map, row, col, bombNum, inSet)) mIsAddGuoJiang = true;
   for (int r = row - bombNum; r <= row + bombNum; ++r) {
     for (int c = col - bombNum; c <= col + bombNum; ++c) {
       Grid* grid = map->getGrid(r, c);
       if (!grid || isPassHole(grid)) continue;
       pushEffectsSelectBarrier(r, c);
       Box* box = map->getBox(r, c);
-      if (r == row && c == col) {
-        if (box && !grid->getMonster() && !grid->getPackage() && !grid->getCowhide() && !grid->getIce())
-          pushGuoJiangBox(box);
-      }
       if (!box || isBoxAlreadyPushed(box)) continue;
-      if (grid->getGuoJiang() && mEliminateBoxArr.empty()) mIsAddGuoJiang = true;
-      if (!grid->getSugar() && !grid->getSyrup() && !grid->getGuoJiang() && !isBombCutOff(r, c, row, col))
-        pushGuoJiangBox(box);
       pushEffectsSelectBox(box);
       if (box->getTempBoxEffect() != 0) setEffectsSelectBoxArr(r, c, box->getTempBoxEffect(), 1);
     }
@@ -657,11 +611,11 @@ void EliminateLogic::eliminateAroundGrid(int row, int col, bool byEffect) {
 // ----------------------------------------------------------------------------- end of a move
 
 void EliminateLogic::moveMonster() {
-  // Monsters spreading after a move belong to the creature rules; until a monster can move,
-  // the board simply becomes touchable again and is checked for a possible link.
+  // One monster spreads; touch comes back when it reaches its cell, or at once when none can.
   mMoveMonsterArr.clear();
-  KernelGame::getInstance()->setIsCanTouch(true);
-  BoardHooks::isResetGame();
+  for (Grid* grid : MonsterLogic::findMoveMonsters()) mMoveMonsterArr.pushBack(grid);
+  MonsterLogic::moveMonster();
+  mMoveMonsterArr.clear();
 }
 
 void EliminateLogic::deleteHuaSheng() {

@@ -55,8 +55,6 @@ class EliminateLogic : public fz::Node {
   void setSlashEffectsBoxArr(int row, int col);
   /// The cells a row (horizontal) or column walk from (row, col) may spread jam to.
   void collectLineJam(int row, int col, bool horizontal);
-  /// A cell of a bomb's square that a wall separates from its neighbour towards the centre.
-  bool isBombCutOff(int row, int col, int centreRow, int centreCol) const;
   /// Counts one element of the set (every call is one removal to wait for).
   void setBoxNumByType(int type);
   /// The set's count of non-bear elements of the type's colour; 0 for types without a colour.
@@ -105,6 +103,7 @@ class EliminateLogic : public fz::Node {
   static int getGridDirHaveLine(const Grid* grid);
 
   // ----- creatures and collectibles at the end of a move
+  /// Lets one monster spread (the creature rules).
   void moveMonster();
   /// Pops the peanuts that reached the bottom in a cycle of their own, or gives the verdict.
   void deleteHuaSheng();

@@ -1,6 +1,5 @@
-// Jam carried by effects: which cells a line's run or a bomb's square may spread jam to, the
-// walls that cut them off, and that only a link through jam (or, without a link, an area through
-// jam) spreads any.
+// Jam carried by effects through the elimination cycle: a line's run bounded by walls and
+// covers, and that only a link through jam (or, without a link, an area through jam) spreads any.
 #include "LogicTestSupport.h"
 
 #include "board/BoardCheck.h"
@@ -63,30 +62,5 @@ TEST_F(JamTest, WithoutALinkAnAreaThroughJamSpreadsIt) {
   EXPECT_FALSE(isCandidate(1, 3));  // already jam
   EXPECT_TRUE(isCandidate(0, 1));
 }
-
-struct CutCase {
-  std::vector<MapObject> walls;
-  int row, col;  // the cell of the 5 x 5 square around (2, 2)
-  bool cut;
-};
-
-class BombCutTest : public JamTest, public ::testing::WithParamInterface<CutCase> {};
-
-TEST_P(BombCutTest, OnlyTheEdgeOrTheWholeLineTowardsTheCentreCutsACellOff) {
-  const CutCase& c = GetParam();
-  openMap(5, 5, c.walls);
-  EXPECT_EQ(logic()->isBombCutOff(c.row, c.col, 2, 2), c.cut);
-}
-
-// 70: a wall on the right edge, 71: on the top edge of the cell named.
-INSTANTIATE_TEST_SUITE_P(
-    Walls, BombCutTest,
-    ::testing::Values(CutCase{{{70, 2, 2, ""}}, 2, 3, true}, CutCase{{{70, 2, 1, ""}}, 2, 1, true},
-                      CutCase{{{70, 2, 1, ""}}, 2, 3, false}, CutCase{{{71, 2, 2, ""}}, 3, 2, true},
-                      CutCase{{{71, 1, 2, ""}}, 1, 2, true}, CutCase{{{71, 2, 2, ""}}, 1, 2, false},
-                      CutCase{{{71, 2, 2, ""}, {71, 2, 3, ""}}, 3, 3, true},
-                      CutCase{{{70, 2, 2, ""}, {70, 3, 2, ""}}, 3, 3, true},
-                      CutCase{{{71, 2, 3, ""}, {70, 3, 2, ""}}, 3, 3, false},
-                      CutCase{{{71, 2, 3, ""}}, 3, 3, false}, CutCase{{}, 2, 2, false}));
 
 }  // namespace
