@@ -86,6 +86,21 @@ class EventFlowTest : public ::testing::Test {
       if (l.rfind("{", 0) == 0 && has(l, "\"scene\":")) out.push_back(l);
     return out;
   }
+  /// Puts the jam strip where the scripts open it (flow-fixtures/ in the build tree). Written
+  /// aside and renamed, so a flow running in parallel never reads half a file.
+  void placeJamStrip() {
+    std::string fixtures = std::string(FZ_BIN_DIR) + "/../flow-fixtures";
+    std::filesystem::create_directories(fixtures);
+    std::string aside = mDataDir + "/events_jam_strip.tmx";
+    std::filesystem::copy_file(std::string(FZ_FIXTURES_DIR) + "/events/jam_strip.tmx", aside,
+                               std::filesystem::copy_options::overwrite_existing);
+    std::error_code ec;
+    std::filesystem::rename(aside, fixtures + "/events_jam_strip.tmx", ec);
+    if (ec) {  // another file system: copy in place instead
+      std::filesystem::copy_file(aside, fixtures + "/events_jam_strip.tmx",
+                                 std::filesystem::copy_options::overwrite_existing);
+    }
+  }
   static bool shot(const char* name) {
     return std::filesystem::exists(std::string(FZ_BIN_DIR) + "/../screenshots/" + name);
   }
@@ -202,10 +217,7 @@ std::pair<int, int> mapSize(const std::string& file) {
 
 TEST_F(EventFlowTest, BoardCoveredWithJamBringsTheNextBoardOfTheChain) {
   prepare([](fz::KeyValueStore* s) { s->setBool("AlreadyReceiveReward", true); });
-  std::string fixtures = std::string(FZ_BIN_DIR) + "/../flow-fixtures";
-  std::filesystem::create_directories(fixtures);
-  std::filesystem::copy_file(std::string(FZ_FIXTURES_DIR) + "/events/jam_strip.tmx", fixtures + "/events_jam_strip.tmx",
-                             std::filesystem::copy_options::overwrite_existing);
+  placeJamStrip();
   auto [rows, cols] = mapSize(std::string(FZ_RES_DIR) + "/map/level102.tmx");
   ASSERT_GT(rows, 0);
 
@@ -234,10 +246,7 @@ TEST_F(EventFlowTest, BoardCoveredWithJamBringsTheNextBoardOfTheChain) {
 // a loss banks its jam). Enable it once the win path banks like the loss and menu paths do.
 TEST_F(EventFlowTest, DISABLED_WonEventLevelBanksItsJamForTheExchange) {
   prepare([](fz::KeyValueStore* s) { s->setBool("AlreadyReceiveReward", true); });
-  std::string fixtures = std::string(FZ_BIN_DIR) + "/../flow-fixtures";
-  std::filesystem::create_directories(fixtures);
-  std::filesystem::copy_file(std::string(FZ_FIXTURES_DIR) + "/events/jam_strip.tmx", fixtures + "/events_jam_strip.tmx",
-                             std::filesystem::copy_options::overwrite_existing);
+  placeJamStrip();
   RunResult r = run("events_won_level.script");
   std::vector<std::string> st = states(r);
   ASSERT_EQ(st.size(), 2u);
