@@ -335,6 +335,7 @@ void GameInfo::onPauseClicked(fz::Ref*) {
   playBoardEffect("button.mp3");
   // A tutorial overlay or a resolving move keeps the game running.
   if (!KernelGame::getInstance()->getIsCanTouch()) return;
+  if (BoardHooks::isGuideRunning && BoardHooks::isGuideRunning()) return;
   if (sSceneHooks.showPause && sSceneHooks.showPause()) return;
   fz::logDebug("GameInfo: pause asked for, but no level scene offers the pause dialog");
 }

@@ -163,3 +163,43 @@ TEST_F(LevelEnd, OutOfMovesWithGoalsOpenOffersMovesAndWithMovesLeftNothing) {
   EXPECT_EQ(mOffers, 1);
   EXPECT_EQ(eventCount("showWinDialog"), 0);
 }
+
+TEST_F(Moves, AMoveWithoutACatchLetsOneMonsterSpreadWithoutCountingWhatItAte) {
+  openBoard(writeBoard("spread.tmx", {"M r r r", "r r r M", "r r r r"}), {{7, 2}, {18, 50}}, 5);
+  GameMap* map = GameMap::getGameMap();
+  GameInfo* info = GameInfo::getGameInfo();
+  drag({{0, 0}, {0, 1}, {0, 2}});
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(map->getMonsterArr().size(), 3u);
+  EXPECT_EQ(info->getTargetArr()[0].count, 3);
+  EXPECT_EQ(info->getTargetProgressArr(), (std::vector<int>{0, 3}));  // only the linked three
+  // The new monster's cell holds no element and takes no link.
+  int monsterCells = 0;
+  for (int r = 0; r < map->getMapRow(); ++r)
+    for (int c = 0; c < map->getMapCol(); ++c)
+      if (map->getGrid(r, c)->getMonster()) {
+        ++monsterCells;
+        EXPECT_EQ(map->getBox(r, c), nullptr);
+        EXPECT_FALSE(map->getGrid(r, c)->getIsCanLink());
+      }
+  EXPECT_EQ(monsterCells, 3);
+}
+
+TEST_F(Moves, AMoveThatCatchesAMonsterLetsNoneSpread) {
+  openBoard(writeBoard("catch.tmx", {"M r r r r", "r r r r r", "r r r r M"}), {{7, 2}}, 5);
+  GameMap* map = GameMap::getGameMap();
+  GameInfo* info = GameInfo::getGameInfo();
+  drag({{0, 1}, {0, 2}, {0, 3}});
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(map->getMonsterArr().size(), 1u);
+  EXPECT_NE(map->getGrid(2, 0)->getMonster(), nullptr);
+  EXPECT_EQ(map->getGrid(0, 4)->getMonster(), nullptr);
+  EXPECT_NE(map->getBox(0, 4), nullptr);  // the caught monster's cell refilled
+  EXPECT_EQ(info->getTargetArr()[0].count, 2);
+  EXPECT_EQ(info->getTargetProgressArr()[0], 1);
+  // The next move catches nothing: now one spreads.
+  drag({{0, 1}, {0, 2}, {0, 3}});
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(map->getMonsterArr().size(), 2u);
+  EXPECT_EQ(info->getTargetArr()[0].count, 3);
+}
