@@ -1,5 +1,7 @@
 #include "level/WinDialog.h"
 
+#include "events/SpringEvent.h"
+
 #include "engine/action/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Button.h"
@@ -125,7 +127,9 @@ void WinDialog::showStarAnimation() {
         }
       }
     }
-    LevelCommon::setStoredInt("GuoJiangNumber", LevelCommon::getStoredInt("GuoJiangNumber", 0) + jam);
+    // A win banks its jam for the exchange as a loss or the pause menu does; adding it only to the
+    // running total would leave nothing to spend, so losing would pay better than winning.
+    SpringEvent::bankJam(jam);
   }
   playStarAnimation();
 }

@@ -241,10 +241,8 @@ TEST_F(EventFlowTest, BoardCoveredWithJamBringsTheNextBoardOfTheChain) {
   EXPECT_TRUE(board);
 }
 
-// Disabled until the win dialog banks the jam of an event level for the exchange (it now adds the
-// jam goal only to the running total "GuoJiangNumber", so a win leaves nothing to exchange while
-// a loss banks its jam). Enable it once the win path banks like the loss and menu paths do.
-TEST_F(EventFlowTest, DISABLED_WonEventLevelBanksItsJamForTheExchange) {
+// A won event level banks its jam for the exchange, as a loss and the pause menu do.
+TEST_F(EventFlowTest, WonEventLevelBanksItsJamForTheExchange) {
   prepare([](fz::KeyValueStore* s) { s->setBool("AlreadyReceiveReward", true); });
   placeJamStrip();
   RunResult r = run("events_won_level.script");
