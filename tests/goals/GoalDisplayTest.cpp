@@ -134,3 +134,17 @@ TEST(MarkAngle, AngleOfTheFlooredVectorFromTheXAxis) {
     EXPECT_NEAR(a, c.degrees, 1e-3) << c.dx << "," << c.dy;
   }
 }
+
+TEST_F(GoalDisplay, PeanutsEnterWhileAtMostOneIsOnTheBoardAndTheGoalStillWantsMore) {
+  struct Case { int onBoard, collected; bool more; };
+  const Case cases[] = {{0, 0, true}, {1, 0, true}, {2, 0, false}, {0, 2, true}, {1, 2, false}, {0, 3, false}};
+  for (const Case& c : cases) {
+    GameInfo* info = open({{18, 5}, {23, 3}});
+    info->addTempTargetScore(23, c.collected);
+    info->setHuaShengNum(c.onBoard);
+    EXPECT_EQ(info->isAddHuaSheng(), c.more) << c.onBoard << " on the board, " << c.collected << " collected";
+    EXPECT_TRUE(info->isHaveHuaSheng());
+  }
+  GameInfo* none = open({{18, 5}});
+  EXPECT_FALSE(none->isAddHuaSheng());
+}

@@ -105,6 +105,9 @@ TEST_P(GoalFlowTest, WinThenLossOfARealLevel) {
   EXPECT_EQ(goals(s[0])[0][0], c.goalType) << s[0];
   EXPECT_TRUE(has(s[0], "\"outcome\":null")) << s[0];
   EXPECT_TRUE(has(s[0], "\"won\":false")) << s[0];
+  EXPECT_TRUE(has(s[0], "\"canTouch\":true")) << s[0];
+  // The peanut level places one peanut; with a goal of one, no random peanut joins it.
+  EXPECT_TRUE(has(s[0], std::string("\"peanuts\":") + (c.goalType == 23 ? "1" : "0"))) << s[0];
 
   // The links meet the goal: the banner is up, moves are left for the rewards.
   EXPECT_TRUE(allMet(s[1])) << s[1];
