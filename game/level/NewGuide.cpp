@@ -75,6 +75,8 @@ NewGuide* NewGuide::create() {
 bool NewGuide::init() {
   const fz::Size visible = fz::Director::getInstance()->getVisibleSize();
   if (!fz::LayerColor::initWithColor(fz::Color4B(0, 0, 0, 100), visible.width, visible.height)) return false;
+  // The dimming's alpha is the layer's own; the balloon, words and finger on it are drawn solid.
+  setCascadeOpacityEnabled(false);
   PlayerInfo* player = PlayerInfo::getInstance();
   LevelData* data = player->getCurLevelData();
   if (!data) {
