@@ -5,45 +5,29 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "../support/FlowRun.h"
 #include "engine/io/KeyValueStore.h"
 #include "player/SdStore.h"
 
 namespace {
 
-struct RunResult {
-  int exitCode = -1;
-  std::vector<std::string> lines;
-};
+using flowrun::has;
+using flowrun::RunResult;
 
-bool has(const std::string& line, const std::string& part) { return line.find(part) != std::string::npos; }
+class EventFlowTest : public flowrun::FlowTest<> {
+ public:
+  EventFlowTest() : FlowTest("events-flow") {}
 
-class EventFlowTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    if (!std::filesystem::exists(std::string(FZ_BIN_DIR) + "/fizzlemoor")) GTEST_SKIP() << "the program is not built";
-    if (!std::filesystem::exists(std::string(FZ_RES_DIR) + "/plist/levels.plist"))
-      GTEST_SKIP() << "no generated resources in " << FZ_RES_DIR;
-    char pattern[] = "/tmp/fz-events-flow-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    mDataDir = pattern;
-    std::filesystem::create_directories(std::string(FZ_BIN_DIR) + "/../screenshots");
-  }
-  void TearDown() override {
-    std::error_code ec;
-    if (!mDataDir.empty()) std::filesystem::remove_all(mDataDir, ec);
-  }
-
   /// Writes the program's store before it starts: a player past the first start, plus `fill`.
   void prepare(const std::function<void(fz::KeyValueStore*)>& fill) {
     fz::KeyValueStore* store = fz::KeyValueStore::getInstance();
@@ -55,41 +39,11 @@ class EventFlowTest : public ::testing::Test {
     store->closeForTests();
   }
 
-  RunResult run(const std::string& name) {
-    std::string program = std::string(FZ_BIN_DIR) + "/fizzlemoor";
-    std::string script = std::string(FZ_SOURCE_DIR) + "/tests/flows/" + name;
-    std::string command = "cd '" + std::string(FZ_BIN_DIR) + "/..' && '" + program + "' --headless --script '" +
-                          script + "' --res '" + FZ_RES_DIR + "' --data-dir '" + mDataDir + "' 2>&1";
-    RunResult r;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return r;
-    std::string line;
-    std::array<char, 4096> buf{};
-    while (fgets(buf.data(), int(buf.size()), pipe)) {
-      line += buf.data();
-      if (!line.empty() && line.back() == '\n') {
-        line.pop_back();
-        r.lines.push_back(line);
-        line.clear();
-      }
-    }
-    int status = pclose(pipe);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    for (const std::string& l : r.lines) EXPECT_FALSE(has(l, "missing resource")) << l;
-    EXPECT_EQ(r.exitCode, 0);
-    return r;
-  }
-
-  static std::vector<std::string> states(const RunResult& r) {
-    std::vector<std::string> out;
-    for (const std::string& l : r.lines)
-      if (l.rfind("{", 0) == 0 && has(l, "\"scene\":")) out.push_back(l);
-    return out;
-  }
+  static std::vector<std::string> states(const RunResult& r) { return flowrun::linesWithField(r, "scene"); }
   /// Puts the jam strip where the scripts open it (flow-fixtures/ in the build tree). Written
   /// aside and renamed, so a flow running in parallel never reads half a file.
   void placeJamStrip() {
-    std::string fixtures = std::string(FZ_BIN_DIR) + "/../flow-fixtures";
+    std::string fixtures = flowrun::buildDir() + "/flow-fixtures";
     std::filesystem::create_directories(fixtures);
     std::string aside = mDataDir + "/events_jam_strip.tmx";
     std::filesystem::copy_file(std::string(FZ_FIXTURES_DIR) + "/events/jam_strip.tmx", aside,
@@ -101,11 +55,7 @@ class EventFlowTest : public ::testing::Test {
                                  std::filesystem::copy_options::overwrite_existing);
     }
   }
-  static bool shot(const char* name) {
-    return std::filesystem::exists(std::string(FZ_BIN_DIR) + "/../screenshots/" + name);
-  }
-
-  std::string mDataDir;
+  static bool shot(const char* name) { return shotExists(name); }
 };
 
 TEST_F(EventFlowTest, DailyRewardOnDayFourThenTheGiftPackage) {

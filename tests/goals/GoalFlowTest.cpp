@@ -2,54 +2,21 @@
 // from the first move to the win dialog, then from the first move to the failure dialog. Each
 // run must end with exit 0 and no missing resource; the play state lines are checked here.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <array>
-#include <cstdio>
-#include <filesystem>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "../support/FlowRun.h"
+
 namespace {
 
-struct RunResult {
-  int exitCode = -1;
-  std::vector<std::string> lines;
-};
-
-RunResult runScript(const std::string& name, const std::string& dataDir) {
-  const std::string program = std::string(FZ_BIN_DIR) + "/fizzlemoor";
-  const std::string script = std::string(FZ_SOURCE_DIR) + "/tests/flows/" + name;
-  const std::string command = "cd '" + std::string(FZ_BIN_DIR) + "/..' && '" + program + "' --headless --script '" +
-                              script + "' --res '" + FZ_RES_DIR + "' --data-dir '" + dataDir + "' 2>&1";
-  RunResult result;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return result;
-  std::string line;
-  std::array<char, 8192> buf{};
-  while (fgets(buf.data(), int(buf.size()), pipe)) {
-    line += buf.data();
-    if (!line.empty() && line.back() == '\n') {
-      line.pop_back();
-      result.lines.push_back(line);
-      line.clear();
-    }
-  }
-  const int status = pclose(pipe);
-  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
-}
-
-bool has(const std::string& line, const std::string& part) { return line.find(part) != std::string::npos; }
+using flowrun::has;
+using flowrun::RunResult;
 
 // The play state lines: the `state` objects (they carry the "outcome" field).
-std::vector<std::string> stateLines(const RunResult& r) {
-  std::vector<std::string> out;
-  for (const std::string& l : r.lines)
-    if (l.rfind("{", 0) == 0 && has(l, "\"outcome\":")) out.push_back(l);
-  return out;
-}
+std::vector<std::string> stateLines(const RunResult& r) { return flowrun::linesWithField(r, "outcome"); }
 
 // Every goal of the line as (type, count, progress).
 std::vector<std::array<int, 3>> goals(const std::string& line) {
@@ -73,28 +40,16 @@ struct FlowCase {
   int goalType;  // the element type of the goal the win plays for
 };
 
-class GoalFlowTest : public ::testing::TestWithParam<FlowCase> {
- protected:
-  void SetUp() override {
-    if (!std::filesystem::exists(std::string(FZ_BIN_DIR) + "/fizzlemoor")) GTEST_SKIP() << "the program is not built";
-    if (!std::filesystem::exists(std::string(FZ_RES_DIR) + "/plist/levels.plist"))
-      GTEST_SKIP() << "no generated resources in " << FZ_RES_DIR;
-    char pattern[] = "/tmp/fz-goals-flow-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    mDataDir = pattern;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    if (!mDataDir.empty()) std::filesystem::remove_all(mDataDir, ec);
-  }
-  std::string mDataDir;
+class GoalFlowTest : public flowrun::FlowTest<::testing::TestWithParam<FlowCase>> {
+ public:
+  GoalFlowTest() : FlowTest("goals-flow") {}
 };
 
 }  // namespace
 
 TEST_P(GoalFlowTest, WinThenLossOfARealLevel) {
   const FlowCase& c = GetParam();
-  const RunResult r = runScript(std::string("goals_") + c.kind + ".script", mDataDir);
+  const RunResult r = flowrun::runScript(std::string("goals_") + c.kind + ".script", mDataDir);
   for (const std::string& l : r.lines) EXPECT_FALSE(has(l, "missing resource")) << l;
   ASSERT_EQ(r.exitCode, 0) << (r.lines.empty() ? "" : r.lines.back());
   const std::vector<std::string> s = stateLines(r);

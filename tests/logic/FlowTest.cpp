@@ -4,10 +4,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "../support/FlowRun.h"
 
 namespace {
 
@@ -27,21 +28,14 @@ TEST(LogicFlowTest, SeveralMovesOnARealLevelEachEndAtRestWithAConsistentBoard) {
   const std::filesystem::path res(FZ_RES_DIR);
   if (!std::filesystem::exists(program)) GTEST_SKIP() << "the program is not built: " << program;
   if (findLevelMap(res, "level12.tmx").empty()) GTEST_SKIP() << "no generated levels under " << res;
-  const std::filesystem::path script = std::filesystem::path(FZ_SOURCE_DIR) / "tests/flows/logic_moves.script";
   const std::filesystem::path data = std::filesystem::temp_directory_path() / ("fz-logic-flow-" + std::to_string(::getpid()));
   std::filesystem::create_directories(data);
-  const std::string command = "'" + program.string() + "' --headless --script '" + script.string() + "' --res '" +
-                              res.string() + "' --data-dir '" + data.string() + "' 2>&1";
-  FILE* pipe = ::popen(command.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  std::vector<std::string> lines;
-  char buffer[1 << 16];
-  while (std::fgets(buffer, sizeof buffer, pipe)) lines.emplace_back(buffer);
-  const int status = ::pclose(pipe);
+  const flowrun::RunResult run = flowrun::runScript("logic_moves.script", data.string());
   std::filesystem::remove_all(data);
+  const std::vector<std::string>& lines = run.lines;
   std::string all;
-  for (const std::string& l : lines) all += l;
-  ASSERT_EQ(WEXITSTATUS(status), 0) << all;
+  for (const std::string& l : lines) all += l + "\n";
+  ASSERT_EQ(run.exitCode, 0) << all;
 
   int states = 0;
   std::string lastCycle;

@@ -3,54 +3,18 @@
 // lost through the extra-moves offer, and the pause. Each run must end with exit 0 and no missing
 // resource. The screenshots land in the build tree (screenshots/scene_*.png).
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <array>
-#include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "../support/FlowRun.h"
+
 namespace {
-struct RunResult {
-  int exitCode = -1;
-  std::vector<std::string> lines;
-};
-
-std::string buildDir() { return std::string(FZ_BIN_DIR) + "/.."; }
-
-RunResult runScript(const std::string& name, const std::string& dataDir) {
-  std::string program = std::string(FZ_BIN_DIR) + "/fizzlemoor";
-  std::string script = std::string(FZ_SOURCE_DIR) + "/tests/flows/" + name;
-  std::string command = "cd '" + buildDir() + "' && '" + program + "' --headless --script '" + script + "' --res '" +
-                        FZ_RES_DIR + "' --data-dir '" + dataDir + "' 2>&1";
-  RunResult result;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return result;
-  std::string line;
-  std::array<char, 8192> buf{};
-  while (fgets(buf.data(), int(buf.size()), pipe)) {
-    line += buf.data();
-    if (!line.empty() && line.back() == '\n') {
-      line.pop_back();
-      result.lines.push_back(line);
-      line.clear();
-    }
-  }
-  int status = pclose(pipe);
-  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
-}
-
-bool has(const std::string& line, const std::string& part) { return line.find(part) != std::string::npos; }
+using flowrun::has;
+using flowrun::RunResult;
 
 /// The `state` lines, in order.
-std::vector<std::string> stateLines(const RunResult& r) {
-  std::vector<std::string> out;
-  for (const std::string& l : r.lines)
-    if (l.rfind("{\"", 0) == 0 && has(l, "\"scene\":")) out.push_back(l);
-  return out;
-}
+std::vector<std::string> stateLines(const RunResult& r) { return flowrun::linesWithField(r, "scene"); }
 
 /// The value text of a `store KEY` line, "" when the key was not printed.
 std::string storedValue(const RunResult& r, const std::string& key) {
@@ -80,31 +44,12 @@ std::string field(const std::string& state, const std::string& key) {
   return state.substr(at, end - at);
 }
 
-class SceneFlowTest : public ::testing::Test {
+class SceneFlowTest : public flowrun::FlowTest<> {
+ public:
+  SceneFlowTest() : FlowTest("scene-flow") {}
+
  protected:
-  void SetUp() override {
-    if (!std::filesystem::exists(std::string(FZ_BIN_DIR) + "/fizzlemoor")) GTEST_SKIP() << "the program is not built";
-    if (!std::filesystem::exists(std::string(FZ_RES_DIR) + "/plist/levels.plist"))
-      GTEST_SKIP() << "no generated resources in " << FZ_RES_DIR;
-    char pattern[] = "/tmp/fz-scene-flow-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    mDataDir = pattern;
-    std::filesystem::create_directories(buildDir() + "/screenshots");
-  }
-  void TearDown() override {
-    std::error_code ec;
-    if (!mDataDir.empty()) std::filesystem::remove_all(mDataDir, ec);
-  }
-  RunResult run(const std::string& name) {
-    RunResult r = runScript(name, mDataDir);
-    for (const std::string& l : r.lines) EXPECT_FALSE(has(l, "missing resource")) << l;
-    EXPECT_EQ(r.exitCode, 0);
-    return r;
-  }
-  static void expectShot(const std::string& name) {
-    EXPECT_TRUE(std::filesystem::exists(buildDir() + "/screenshots/" + name)) << name;
-  }
-  std::string mDataDir;
+  static void expectShot(const std::string& name) { EXPECT_TRUE(shotExists(name)) << name; }
 };
 }  // namespace
 

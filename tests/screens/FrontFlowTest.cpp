@@ -2,78 +2,21 @@
 // against the build's generated resources. Each run must end with exit 0 and no missing resource;
 // its JSON lines are checked here. The screenshots land in the build tree (screenshots/).
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <array>
-#include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "../support/FlowRun.h"
+
 namespace {
-struct RunResult {
-  int exitCode = -1;
-  std::vector<std::string> lines;
-};
+using flowrun::has;
+using flowrun::RunResult;
 
-RunResult runScript(const std::string& name, const std::string& dataDir) {
-  std::string program = std::string(FZ_BIN_DIR) + "/fizzlemoor";
-  std::string script = std::string(FZ_SOURCE_DIR) + "/tests/flows/" + name;
-  std::string command = "cd '" + std::string(FZ_BIN_DIR) + "/..' && '" + program + "' --headless --script '" +
-                        script + "' --res '" + FZ_RES_DIR + "' --data-dir '" + dataDir + "' 2>&1";
-  RunResult result;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return result;
-  std::string line;
-  std::array<char, 4096> buf{};
-  while (fgets(buf.data(), int(buf.size()), pipe)) {
-    line += buf.data();
-    if (!line.empty() && line.back() == '\n') {
-      line.pop_back();
-      result.lines.push_back(line);
-      line.clear();
-    }
-  }
-  int status = pclose(pipe);
-  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
-}
+std::vector<std::string> stateLines(const RunResult& r) { return flowrun::linesWithField(r, "dialogs"); }
 
-std::vector<std::string> stateLines(const RunResult& r) {
-  std::vector<std::string> out;
-  for (const std::string& l : r.lines) {
-    if (l.rfind("{\"", 0) == 0 && l.find("\"dialogs\":") != std::string::npos) out.push_back(l);
-  }
-  return out;
-}
-
-bool has(const std::string& line, const std::string& part) { return line.find(part) != std::string::npos; }
-
-class FrontFlowTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (!std::filesystem::exists(std::string(FZ_BIN_DIR) + "/fizzlemoor"))
-      GTEST_SKIP() << "the program is not built";
-    if (!std::filesystem::exists(std::string(FZ_RES_DIR) + "/plist/levels.plist"))
-      GTEST_SKIP() << "no generated resources in " << FZ_RES_DIR;
-    char pattern[] = "/tmp/fz-front-flow-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    mDataDir = pattern;
-    std::filesystem::create_directories(std::string(FZ_BIN_DIR) + "/../screenshots");
-  }
-  void TearDown() override {
-    std::error_code ec;
-    if (!mDataDir.empty()) std::filesystem::remove_all(mDataDir, ec);
-  }
-  RunResult run(const std::string& name) {
-    RunResult r = runScript(name, mDataDir);
-    for (const std::string& l : r.lines) {
-      EXPECT_FALSE(has(l, "missing resource")) << l;
-    }
-    EXPECT_EQ(r.exitCode, 0);
-    return r;
-  }
-  std::string mDataDir;
+class FrontFlowTest : public flowrun::FlowTest<> {
+ public:
+  FrontFlowTest() : FlowTest("front-flow") {}
 };
 }  // namespace
 
@@ -88,7 +31,7 @@ TEST_F(FrontFlowTest, FirstStartGoesFromTheTitleStraightIntoLevelOne) {
   EXPECT_TRUE(cleared) << "the brand-new player's flag is cleared by the first play";
   EXPECT_TRUE(has(states[2], "\"scene\":\"GameScene\"")) << "a brand-new player plays level 1 at once";
   for (const char* shot : {"front_loading.png", "front_title.png"})
-    EXPECT_TRUE(std::filesystem::exists(std::string(FZ_BIN_DIR) + "/../screenshots/" + shot)) << shot;
+    EXPECT_TRUE(shotExists(shot)) << shot;
 }
 
 TEST_F(FrontFlowTest, APurchaseClosesTheShopAndTheBackKeyWorksAgain) {
@@ -103,7 +46,7 @@ TEST_F(FrontFlowTest, APurchaseClosesTheShopAndTheBackKeyWorksAgain) {
   EXPECT_TRUE(has(states[0], "\"marker\":1"));
   EXPECT_TRUE(has(states[1], "\"scene\":\"MainScene\"")) << "the back key left the map after the purchase";
   for (const char* shot : {"front_map.png", "front_shop.png"})
-    EXPECT_TRUE(std::filesystem::exists(std::string(FZ_BIN_DIR) + "/../screenshots/" + shot)) << shot;
+    EXPECT_TRUE(shotExists(shot)) << shot;
 }
 
 TEST_F(FrontFlowTest, SwipesScrollWithinTheMapAndOpenNoLevel) {
