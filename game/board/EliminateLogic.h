@@ -73,6 +73,8 @@ class EliminateLogic : public fz::Node {
   bool isCycleRunning() const { return mIsCycleRunning; }
   /// State 1: start the removals.
   void eliminateAllBox();
+  /// State 1 of a booster cycle: the donut's square or the jar's colour becomes the set.
+  void useProp();
   void eliminateBox();
   /// The effect of the special element a link of n elements earns (0 for none).
   static int getSpecialEffectByLength(int n);

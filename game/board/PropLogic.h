@@ -1,19 +1,100 @@
 // Booster aiming and firing on the board (glass jar, donut, ice): the aimed cell, the cells the
-// booster would affect, and the ice's countdown.
+// booster would affect, the visuals, and the ice's freeze and three-move countdown. The jar and
+// the donut end in an elimination cycle whose set the cycle builds from the aim; the ice runs no
+// cycle. None of them spends a move; paying for one is the player profile's business.
 #pragma once
+#include <functional>
 #include <vector>
 
+#include "engine/base/Geometry.h"
 #include "level/Coord.h"
+
+namespace fz {
+class Node;
+}
 
 class PropLogic {
  public:
+  static constexpr int kBottle = 0;
+  static constexpr int kDonut = 1;
+  static constexpr int kIce = 2;
+  static constexpr float kCellSize = 78;
+  static constexpr int kIceZOrder = 7;
+  /// Drawing order of the donut sprites on the board node: above elements and their pops.
+  static constexpr int kDonutZOrder = 40;
+  /// Drawing order of the jar's flight and its collection on the goal display: above everything.
+  static constexpr int kBottleZOrder = 70000;
+
+  /// What the booster bar tells the board: whether the selected booster may fire on the touch
+  /// that just ended (picked, aimed, affordable), and that the cycle has applied it.
+  struct BarHooks {
+    std::function<bool()> isCanFire;
+    std::function<void()> clearSelectProp;
+  };
+
   PropLogic() = default;
   virtual ~PropLogic() = default;
 
+  /// Routes the board's booster hooks through the live board's logic: aiming and firing here,
+  /// the cycle's booster set in EliminateLogic::useProp, the countdown at the end of a cycle.
+  /// `bar` is the booster bar's side (without it every aim may fire and nothing is cleared).
+  /// The hooks found before the first install come back with restoreBoardHooks.
+  static void installBoardHooks(const BarHooks& bar);
+  static void restoreBoardHooks();
+  static const BarHooks& getBarHooks();
+
   Coord getUsePropCoord() const { return mUsePropCoord; }
   int getIceTurn() const { return mIceTurn; }
+  int getPropAnimCount() const { return mPropAnimCount; }
+
+  // ----- aiming (points in board-node coordinates)
+  /// The selected booster can be aimed at the point; on success mUsePropCoord is that cell.
+  /// Any id other than the three boosters is refused.
+  bool isCanUseProp(const fz::Vec2& point);
+  /// In a cell's square and the cell holds a monster.
+  bool isCanUseIceProp(const fz::Vec2& point);
+  /// In a cell's square and the cell is not a hole.
+  bool isCanUseDonutProp(const fz::Vec2& point);
+  /// On an element's bounding box, the element not a peanut.
+  bool isCanUseBottleProp(const fz::Vec2& point);
+
+  // ----- affected cells
+  /// Recomputes and answers the cells the selected booster affects from mUsePropCoord.
+  const std::vector<Coord>& getPropSelectArr();
+  /// Monster cells without a package, rows from 0 upward.
+  void icePropSelect();
+  /// The existing cells of the 3 x 3 square around the aim that are not holes, row by row.
+  void donutPropSelect();
+  /// Elements on linkable cells of the aimed element's colour, rows from 0 upward; peanuts are
+  /// never taken.
+  void bottlePropSelect();
+
+  // ----- firing
+  /// Fires the selected booster at mUsePropCoord, then pays for it (stock first, else coins).
+  void useProp();
+  void useIceProp();
+  void useDonutProp();
+  void useBottleProp();
+  /// Ice on every monster cell without a package; touch comes back when the frost has formed.
+  void showFrostAnimation();
+  void showDonutAnimation();
+  /// The jar flies from the aimed element to the goal display, where the collection plays and
+  /// then the cycle starts. Without a goal display the cycle starts at once.
+  void showBottleAnimation();
+  /// The collection on the goal display: dimming, the jar's animation, the elements flying in.
+  void showBottleCollect();
+  /// Counts the ice down at the end of a cycle; the end of the third cycle thaws it.
+  void showThawAnimation();
+
+  /// Where the jar flies to and collects: the goal display's top bar (nullptr without one).
+  static fz::Node* getTopBar();
 
  protected:
+  /// One ice animation has ended; the last one gives touch back (and, for the frost, moves a
+  /// tutorial on).
+  void onPropAnimEnd(bool frost);
+  static bool isInCellSquare(int row, int col, const fz::Vec2& point);
+
   Coord mUsePropCoord;
   std::vector<Coord> mPropSelectArr;
   int mPropAnimCount = 0;

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "board/KernelGame.h"
+#include "board/PropLogic.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
@@ -66,6 +67,34 @@ bool GameProp::init() {
   listener->onTouchCancelled = [this](fz::Touch* t, fz::Event* e) { onTouchEnded(t, e); };
   fz::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
   return true;
+}
+
+namespace {
+// The bar whose hooks are in; a bar leaving after a newer one entered leaves them.
+GameProp* sHooksOwner = nullptr;
+}  // namespace
+
+void GameProp::onEnter() {
+  fz::Layer::onEnter();
+  sHooksOwner = this;
+  // The hooks reach the live bar, never this one, so none outlives the bar it names.
+  PropLogic::BarHooks bar;
+  bar.isCanFire = [] {
+    GameProp* live = GameScene::getGameProp();
+    return live && live->getIsPropAimed() && live->isCanUseProp(live->getSelectPropId());
+  };
+  bar.clearSelectProp = [] {
+    if (GameProp* live = GameScene::getGameProp()) live->setSelectPropId(-1);
+  };
+  PropLogic::installBoardHooks(bar);
+}
+
+void GameProp::onExit() {
+  if (sHooksOwner == this) {
+    sHooksOwner = nullptr;
+    PropLogic::restoreBoardHooks();
+  }
+  fz::Layer::onExit();
 }
 
 void GameProp::initUI() {

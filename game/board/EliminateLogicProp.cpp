@@ -1,0 +1,44 @@
+// The booster cycles of the elimination logic: a donut or glass jar fired on the board becomes
+// the elimination set of a cycle with no link, which then pops all at once like an effect area.
+// The ice runs no cycle; its freeze and thaw live in PropLogic.
+#include "board/BoardHooks.h"
+#include "board/Box.h"
+#include "board/EliminateLogic.h"
+#include "board/GameMap.h"
+#include "board/Grid.h"
+#include "board/KernelGame.h"
+#include "board/PropLogic.h"
+
+void EliminateLogic::useProp() {
+  const int id = BoardHooks::getSelectPropId();
+  GameMap* map = GameMap::getGameMap();
+  PropLogic* prop = KernelGame::getInstance()->getPropLogic();
+  if (!map) return;
+  const Coord aim = prop->getUsePropCoord();
+
+  if (id == PropLogic::kDonut) {
+    setEliminateBox();  // from the empty link: a clean set and counters
+    setEffectsSelectBoxArr(aim.row, aim.col, 3, 1);
+  } else if (id == PropLogic::kBottle) {
+    setEliminateBox();
+    for (const Coord& cell : prop->getPropSelectArr()) {
+      Grid* grid = map->getGrid(cell.row, cell.col);
+      Box* box = map->getBox(cell.row, cell.col);
+      if (!grid || !box) continue;
+      if (grid->getGuoJiang()) mIsAddGuoJiang = true;
+      // An element an earlier chain already took is not taken twice.
+      if (isBoxAlreadyPushed(box)) continue;
+      if (!grid->getSyrup() && !grid->getCowhide()) pushGuoJiangBox(box);
+      pushEffectsSelectBox(box);
+      if (box->getTempBoxEffect() != 0) setEffectsSelectBoxArr(cell.row, cell.col, box->getTempBoxEffect(), 1);
+    }
+  } else {
+    // The ice (or a selection left from it) has no set: a link's cycle stays as it is.
+    return;
+  }
+
+  const PropLogic::BarHooks& bar = PropLogic::getBarHooks();
+  if (bar.clearSelectProp) bar.clearSelectProp();
+  // No link to pop one by one: the whole set goes at once, as after an effect.
+  mIsEliminateEffectBox = true;
+}

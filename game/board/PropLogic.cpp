@@ -1,0 +1,421 @@
+#include "board/PropLogic.h"
+
+#include <memory>
+
+#include "board/BoardHooks.h"
+#include "board/BoardSprite.h"
+#include "board/Box.h"
+#include "board/EliminateLogic.h"
+#include "board/GameMap.h"
+#include "board/Grid.h"
+#include "board/KernelGame.h"
+#include "board/ResetLogic.h"
+#include "engine/action/Actions.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "level/GameInfo.h"
+#include "player/PlayerInfo.h"
+#include "player/UIManager.h"
+
+namespace {
+
+constexpr int kPeanutType = 23;
+constexpr int kFrostAnimation = 33, kThawAnimation = 34, kBottleAnimation = 35;
+constexpr int kDonutBigAnimation = 36, kDonutSmallAnimation = 37;
+constexpr float kFrameDelay = 0.1f;
+constexpr float kDonutFlight = 0.3f;
+constexpr float kBottleFlight = 0.8f;
+constexpr float kBottleTurn = 135;
+constexpr int kBottleFrames = 13;
+// The collection draws in front of the dimming over the goal display.
+constexpr float kCollectGlobalZ = 2;
+constexpr uint8_t kDimOpacity = 100;
+
+struct SavedHooks {
+  std::function<bool(const fz::Vec2&)> isCanUseProp;
+  std::function<void()> useProp;
+  std::function<void()> useBoardProp;
+  std::function<void()> showThawAnimation;
+};
+
+std::unique_ptr<SavedHooks>& savedHooks() {
+  static std::unique_ptr<SavedHooks> saved;
+  return saved;
+}
+
+PropLogic::BarHooks& barHooks() {
+  static PropLogic::BarHooks bar;
+  return bar;
+}
+
+PropLogic* logic() { return KernelGame::getInstance()->getPropLogic(); }
+
+/// A frame animation of the catalogue, or a plain wait as long as it would have been, so a
+/// missing picture never changes when the next step comes.
+fz::FiniteTimeAction* animateOrWait(int type, int frames, float delay) {
+  if (fz::Animate* animate = UIManager::getInstance()->createAnimate(type, frames, delay)) return animate;
+  return fz::DelayTime::create(float(frames) * delay);
+}
+
+/// A sprite of an image file or sheet frame; an empty sprite (logged) when it is missing, so
+/// the animation around it keeps its timing.
+fz::Sprite* spriteOrEmpty(const std::string& name) {
+  if (fz::Sprite* sprite = createBoardSprite(name)) return sprite;
+  return fz::Sprite::create();
+}
+
+/// Where a node's own origin lies on the screen.
+fz::Vec2 worldOrigin(const fz::Node* node) { return node->convertToWorldSpace(fz::Vec2(0, 0)); }
+
+/// Where a node's anchor lies on the screen.
+fz::Vec2 worldAnchor(const fz::Node* node) {
+  return node->getParent() ? node->getParent()->convertToWorldSpace(node->getPosition()) : node->getPosition();
+}
+
+}  // namespace
+
+// ----------------------------------------------------------------------------- hooks
+
+void PropLogic::installBoardHooks(const BarHooks& bar) {
+  if (!savedHooks()) {
+    savedHooks() = std::make_unique<SavedHooks>(SavedHooks{BoardHooks::isCanUseProp, BoardHooks::useProp,
+                                                           BoardHooks::useBoardProp, BoardHooks::showThawAnimation});
+  }
+  barHooks() = bar;
+  // The aim must suit both the board (a target under the finger) and the bar (the touch that
+  // ended was the aiming one and the booster can still be paid for).
+  BoardHooks::isCanUseProp = [](const fz::Vec2& point) {
+    const BarHooks& b = barHooks();
+    if (b.isCanFire && !b.isCanFire()) return false;
+    return logic()->isCanUseProp(point);
+  };
+  BoardHooks::useProp = [] { logic()->useProp(); };
+  BoardHooks::useBoardProp = [] { KernelGame::getInstance()->getEliminateLogic()->useProp(); };
+  BoardHooks::showThawAnimation = [] { logic()->showThawAnimation(); };
+}
+
+void PropLogic::restoreBoardHooks() {
+  barHooks() = BarHooks{};
+  std::unique_ptr<SavedHooks>& saved = savedHooks();
+  if (!saved) return;
+  BoardHooks::isCanUseProp = saved->isCanUseProp;
+  BoardHooks::useProp = saved->useProp;
+  BoardHooks::useBoardProp = saved->useBoardProp;
+  BoardHooks::showThawAnimation = saved->showThawAnimation;
+  saved.reset();
+}
+
+const PropLogic::BarHooks& PropLogic::getBarHooks() { return barHooks(); }
+
+// ----------------------------------------------------------------------------- aiming
+
+bool PropLogic::isInCellSquare(int row, int col, const fz::Vec2& point) {
+  const fz::Vec2 centre = GameMap::getGridPoint(row, col);
+  const float half = kCellSize / 2;
+  return fz::Rect(centre.x - half, centre.y - half, kCellSize, kCellSize).containsPoint(point);
+}
+
+bool PropLogic::isCanUseProp(const fz::Vec2& point) {
+  switch (BoardHooks::getSelectPropId()) {
+    case kBottle: return isCanUseBottleProp(point);
+    case kDonut: return isCanUseDonutProp(point);
+    case kIce: return isCanUseIceProp(point);
+    default: return false;
+  }
+}
+
+bool PropLogic::isCanUseIceProp(const fz::Vec2& point) {
+  GameMap* map = GameMap::getGameMap();
+  if (!map) return false;
+  for (int r = 0; r < map->getMapRow(); ++r) {
+    for (int c = 0; c < map->getMapCol(); ++c) {
+      Grid* grid = map->getGrid(r, c);
+      if (grid && grid->getMonster() && isInCellSquare(r, c, point)) {
+        mUsePropCoord = Coord(r, c);
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+bool PropLogic::isCanUseDonutProp(const fz::Vec2& point) {
+  GameMap* map = GameMap::getGameMap();
+  if (!map) return false;
+  for (int r = 0; r < map->getMapRow(); ++r) {
+    for (int c = 0; c < map->getMapCol(); ++c) {
+      Grid* grid = map->getGrid(r, c);
+      if (grid && !grid->getIsBlank() && isInCellSquare(r, c, point)) {
+        mUsePropCoord = Coord(r, c);
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+bool PropLogic::isCanUseBottleProp(const fz::Vec2& point) {
+  GameMap* map = GameMap::getGameMap();
+  if (!map) return false;
+  for (int r = 0; r < map->getMapRow(); ++r) {
+    for (int c = 0; c < map->getMapCol(); ++c) {
+      Box* box = map->getBox(r, c);
+      if (box && box->getBoxType() != kPeanutType && box->getBoundingBox().containsPoint(point)) {
+        mUsePropCoord = Coord(r, c);
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+// ----------------------------------------------------------------------------- affected cells
+
+const std::vector<Coord>& PropLogic::getPropSelectArr() {
+  mPropSelectArr.clear();
+  switch (BoardHooks::getSelectPropId()) {
+    case kBottle: bottlePropSelect(); break;
+    case kDonut: donutPropSelect(); break;
+    case kIce: icePropSelect(); break;
+    default: break;
+  }
+  return mPropSelectArr;
+}
+
+void PropLogic::icePropSelect() {
+  GameMap* map = GameMap::getGameMap();
+  if (!map) return;
+  for (int r = 0; r < map->getMapRow(); ++r) {
+    for (int c = 0; c < map->getMapCol(); ++c) {
+      Grid* grid = map->getGrid(r, c);
+      if (grid && grid->getMonster() && !grid->getPackage()) mPropSelectArr.emplace_back(r, c);
+    }
+  }
+}
+
+void PropLogic::donutPropSelect() {
+  GameMap* map = GameMap::getGameMap();
+  if (!map) return;
+  for (int r = mUsePropCoord.row - 1; r <= mUsePropCoord.row + 1; ++r) {
+    for (int c = mUsePropCoord.col - 1; c <= mUsePropCoord.col + 1; ++c) {
+      Grid* grid = map->getGrid(r, c);  // none outside the map
+      if (grid && !grid->getIsBlank()) mPropSelectArr.emplace_back(r, c);
+    }
+  }
+}
+
+void PropLogic::bottlePropSelect() {
+  GameMap* map = GameMap::getGameMap();
+  if (!map) return;
+  Box* aimed = map->getBox(mUsePropCoord.row, mUsePropCoord.col);
+  if (!aimed) return;
+  for (int r = 0; r < map->getMapRow(); ++r) {
+    for (int c = 0; c < map->getMapCol(); ++c) {
+      Box* box = map->getBox(r, c);
+      Grid* grid = map->getGrid(r, c);
+      // The colour rule lets a peanut match red jelly; the jar never takes one.
+      if (!box || !grid || !grid->getIsCanLink() || box->getBoxType() == kPeanutType) continue;
+      if (KernelGame::isSameTypeOfTwoBox(box, aimed)) mPropSelectArr.emplace_back(r, c);
+    }
+  }
+}
+
+// ----------------------------------------------------------------------------- firing
+
+void PropLogic::useProp() {
+  const int id = BoardHooks::getSelectPropId();
+  switch (id) {
+    case kBottle: useBottleProp(); break;
+    case kDonut: useDonutProp(); break;
+    case kIce: useIceProp(); break;
+    default:
+      fz::logDebug("PropLogic::useProp: no booster is selected (%d)", id);
+      KernelGame::getInstance()->setIsCanTouch(true);
+      return;
+  }
+  PlayerInfo::getInstance()->costProp(id);
+}
+
+void PropLogic::useDonutProp() {
+  showDonutAnimation();
+  KernelGame::getInstance()->startEliminate();
+}
+
+void PropLogic::useBottleProp() { showBottleAnimation(); }
+
+void PropLogic::useIceProp() {
+  mPropAnimCount = 0;
+  mIceTurn = 3;
+  KernelGame::getInstance()->setIsHaveIce(true);
+  showFrostAnimation();
+}
+
+void PropLogic::onPropAnimEnd(bool frost) {
+  if (--mPropAnimCount > 0) return;
+  mPropAnimCount = 0;
+  KernelGame* kernel = KernelGame::getInstance();
+  // A cycle that began meanwhile (peanuts after the thawing move) or a pending shuffle gives
+  // touch back itself when it is done.
+  if (!kernel->getEliminateLogic()->isCycleRunning() && !kernel->getResetLogic()->getIsResetting())
+    kernel->setIsCanTouch(true);
+  // A tutorial of the ice waits for the frost before its next step.
+  if (frost && BoardHooks::isGuideRunning()) BoardHooks::nextGuideStep();
+}
+
+void PropLogic::showFrostAnimation() {
+  BoardHooks::playEffect("ice_frost.mp3");
+  GameMap* map = GameMap::getGameMap();
+  mPropSelectArr.clear();
+  icePropSelect();
+  EliminateLogic::mIceCount = int(mPropSelectArr.size());
+  fz::Node* node = map ? map->getMapNode() : nullptr;
+  if (node) {
+    for (const Coord& cell : mPropSelectArr) {
+      Grid* grid = map->getGrid(cell.row, cell.col);
+      if (!grid) continue;
+      // Ice laid again over old ice replaces it rather than leaving the old sprite behind.
+      if (fz::Sprite* old = grid->getIce()) old->removeFromParent();
+      fz::Sprite* ice = fz::Sprite::create();
+      ice->setPosition(GameMap::getGridPoint(cell.row, cell.col));
+      node->addChild(ice, kIceZOrder);
+      grid->setIce(ice);
+      ++mPropAnimCount;
+      ice->runAction(fz::Sequence::create(animateOrWait(kFrostAnimation, 6, kFrameDelay),
+                                          fz::CallFunc::create([this] { onPropAnimEnd(true); })));
+    }
+  }
+  if (mPropAnimCount > 0) return;
+  // Nothing could be frozen (every monster under a package): the board must not stay locked.
+  EliminateLogic::mIceCount = 0;
+  mIceTurn = 0;
+  KernelGame::getInstance()->setIsHaveIce(false);
+  KernelGame::getInstance()->setIsCanTouch(true);
+  if (BoardHooks::isGuideRunning()) BoardHooks::nextGuideStep();
+}
+
+void PropLogic::showThawAnimation() {
+  if (mIceTurn == 0) return;
+  if (--mIceTurn != 0) return;
+  BoardHooks::playEffect("ice_thaw.mp3");
+  KernelGame* kernel = KernelGame::getInstance();
+  mPropAnimCount = 0;
+  kernel->setIsCanTouch(false);
+  kernel->setIsHaveIce(false);
+  EliminateLogic::mIceCount = 0;
+  mPropSelectArr.clear();
+  icePropSelect();
+  GameMap* map = GameMap::getGameMap();
+  for (const Coord& cell : mPropSelectArr) {
+    Grid* grid = map ? map->getGrid(cell.row, cell.col) : nullptr;
+    fz::Sprite* ice = grid ? grid->getIce() : nullptr;
+    if (!ice) continue;  // a monster freed from its package after the freeze has no ice
+    grid->setIce(nullptr);
+    ++mPropAnimCount;
+    ice->runAction(fz::Sequence::create(animateOrWait(kThawAnimation, 6, kFrameDelay),
+                                        fz::CallFunc::create([this] { onPropAnimEnd(false); }), fz::RemoveSelf::create()));
+  }
+  if (mPropAnimCount == 0) {
+    // No ice was left to melt: nothing to wait for.
+    mPropAnimCount = 1;
+    onPropAnimEnd(false);
+  }
+}
+
+void PropLogic::showDonutAnimation() {
+  BoardHooks::playEffect("donut.mp3");
+  GameMap* map = GameMap::getGameMap();
+  fz::Node* node = map ? map->getMapNode() : nullptr;
+  if (!node) return;
+  mPropSelectArr.clear();
+  donutPropSelect();
+  const fz::Vec2 centre = GameMap::getGridPoint(mUsePropCoord.row, mUsePropCoord.col);
+  for (const Coord& cell : mPropSelectArr) {
+    if (cell == mUsePropCoord) continue;
+    fz::Sprite* small = spriteOrEmpty("donut_small.png");
+    small->setPosition(centre);
+    node->addChild(small, kDonutZOrder);
+    small->runAction(fz::Sequence::create(fz::MoveTo::create(kDonutFlight, GameMap::getGridPoint(cell.row, cell.col)),
+                                          animateOrWait(kDonutSmallAnimation, 4, kFrameDelay),
+                                          fz::RemoveSelf::create()));
+  }
+  fz::Sprite* big = spriteOrEmpty("donut_big.png");
+  big->setPosition(centre);
+  node->addChild(big, kDonutZOrder + 1);
+  big->runAction(fz::Sequence::create(fz::DelayTime::create(kDonutFlight),
+                                      animateOrWait(kDonutBigAnimation, 4, kFrameDelay), fz::RemoveSelf::create()));
+}
+
+fz::Node* PropLogic::getTopBar() {
+  GameInfo* info = GameInfo::getGameInfo();
+  if (!info) return nullptr;
+  // The bar hangs from the top middle of the screen, the only child so anchored.
+  for (fz::Node* child : info->getChildren()) {
+    const fz::Vec2 anchor = child->getAnchorPoint();
+    if (anchor.x == 0.5f && anchor.y == 1.0f) return child;
+  }
+  return nullptr;
+}
+
+void PropLogic::showBottleAnimation() {
+  BoardHooks::playEffect("bottle.mp3");
+  GameInfo* info = GameInfo::getGameInfo();
+  GameMap* map = GameMap::getGameMap();
+  Box* aimed = map ? map->getBox(mUsePropCoord.row, mUsePropCoord.col) : nullptr;
+  fz::Node* bar = getTopBar();
+  if (!info || !aimed || !bar) {
+    // Nowhere to fly to: the jar still takes its colour.
+    fz::logDebug("PropLogic: the jar has no goal display to fly to; collecting at once");
+    KernelGame::getInstance()->startEliminate();
+    return;
+  }
+  fz::Sprite* jar = spriteOrEmpty("prop_bottle.png");
+  jar->setPosition(info->convertToNodeSpace(worldOrigin(aimed) + fz::Vec2(39, 39)));
+  info->addChild(jar, kBottleZOrder);
+  const fz::Vec2 target = info->convertToNodeSpace(worldOrigin(bar) + fz::Vec2(100, 50));
+  jar->runAction(fz::Sequence::create(
+      fz::Spawn::create(fz::RotateBy::create(kBottleFlight, kBottleTurn), fz::MoveTo::create(kBottleFlight, target)),
+      fz::CallFunc::create([this] { showBottleCollect(); }), fz::RemoveSelf::create()));
+}
+
+void PropLogic::showBottleCollect() {
+  GameInfo* info = GameInfo::getGameInfo();
+  fz::Node* bar = getTopBar();
+  if (!info || !bar) {
+    KernelGame::getInstance()->startEliminate();
+    return;
+  }
+  fz::LayerColor* dim = fz::LayerColor::create(fz::Color4B(0, 0, 0, kDimOpacity));
+  // The flying elements on it keep their own opacity.
+  dim->setCascadeOpacityEnabled(false);
+  info->addChild(dim, kBottleZOrder);
+
+  fz::Sprite* collect = fz::Sprite::create();
+  collect->setPosition(200, 0);
+  collect->setGlobalZOrder(kCollectGlobalZ);
+  bar->addChild(collect, 10);
+  fz::RefPtr<fz::Node> dimKeep(dim);
+  collect->runAction(fz::Sequence::create(animateOrWait(kBottleAnimation, kBottleFrames, kFrameDelay),
+                                          fz::CallFunc::create([dimKeep] {
+                                            dimKeep->removeFromParent();
+                                            KernelGame::getInstance()->startEliminate();
+                                          }),
+                                          fz::RemoveSelf::create()));
+
+  GameMap* map = GameMap::getGameMap();
+  if (!map) return;
+  const fz::Vec2 target = dim->convertToNodeSpace(worldAnchor(collect) + fz::Vec2(-35, 30));
+  for (const Coord& cell : getPropSelectArr()) {
+    Box* box = map->getBox(cell.row, cell.col);
+    if (!box || !box->getSpriteFrame()) continue;
+    fz::Sprite* copy = fz::Sprite::createWithSpriteFrame(box->getSpriteFrame());
+    if (!copy) continue;
+    copy->setAnchorPoint(fz::Vec2(0.5f, 0));
+    copy->setPosition(dim->convertToNodeSpace(worldAnchor(box)));
+    dim->addChild(copy);
+    copy->runAction(fz::Sequence::create(
+        fz::Spawn::create(fz::ScaleTo::create(kBottleFlight, 0.2f), fz::MoveTo::create(kBottleFlight, target)),
+        fz::RemoveSelf::create()));
+  }
+}

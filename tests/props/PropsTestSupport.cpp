@@ -1,0 +1,269 @@
+#include "PropsTestSupport.h"
+
+#include <unistd.h>
+
+#include <fstream>
+#include <map>
+#include <random>
+#include <sstream>
+
+#include "board/BoardHooks.h"
+#include "board/BoardHost.h"
+#include "board/Box.h"
+#include "board/EliminateLogic.h"
+#include "board/GameMap.h"
+#include "board/KernelGame.h"
+#include "board/PropLogic.h"
+#include "engine/audio/Audio.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/KeyValueStore.h"
+#include "engine/io/TextureCache.h"
+#include "engine/scene/SpriteFrame.h"
+#include "level/GameInfo.h"
+#include "player/GameApp.h"
+#include "player/HostBridge.h"
+#include "player/PlayerInfo.h"
+
+namespace propstest {
+
+namespace {
+
+struct Obj {
+  int id;
+  std::string type;
+};
+
+bool parsePart(const std::string& part, std::vector<Obj>& out) {
+  static const std::map<std::string, int> kPlain = {
+      {"r", 11},  {"y", 12},  {"b", 13},  {"g", 14},  {"p", 15},  {"n", 101}, {"#", 0},   {"o", 1},
+      {"M", 40},  {"K", 50},  {"C", 60},  {"J", 100}, {"s1", 20}, {"s2", 21}, {"w", 70},  {"t", 71},
+      {"S1", 30}, {"S2", 31}, {"S3", 32}, {"S4", 33}};
+  if (part == ".") return true;
+  auto it = kPlain.find(part);
+  if (it != kPlain.end()) {
+    out.push_back({it->second, ""});
+    return true;
+  }
+  const std::string bears = "RYBGP";
+  size_t colour = bears.find(part[0]);
+  if (part.size() >= 2 && colour != std::string::npos) {
+    out.push_back({80 + int(colour), part.substr(1)});
+    return true;
+  }
+  return false;
+}
+
+/// The fixture's rows of cells, top row first.
+std::vector<std::vector<std::vector<Obj>>> readFixture(const std::filesystem::path& path) {
+  std::vector<std::vector<std::vector<Obj>>> cells;
+  std::ifstream in(path);
+  EXPECT_TRUE(in.good()) << "no fixture " << path;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#' || line.find_first_not_of(" \t") == std::string::npos) continue;
+    std::istringstream words(line);
+    std::vector<std::vector<Obj>> row;
+    std::string token;
+    while (words >> token) {
+      std::vector<Obj> objs;
+      std::stringstream parts(token);
+      std::string part;
+      while (std::getline(parts, part, '+')) EXPECT_TRUE(parsePart(part, objs)) << "bad cell token " << token;
+      row.push_back(objs);
+    }
+    cells.push_back(row);
+  }
+  return cells;
+}
+
+}  // namespace
+
+void PropsTest::SetUp() {
+  if (!std::filesystem::exists(std::string(FZ_RES_DIR) + "/plist/levels.plist"))
+    GTEST_SKIP() << "no generated resources in " << FZ_RES_DIR;
+  fz::Director* director = fz::Director::getInstance();
+  director->reset();
+  director->setFrameSize(720, 1280);
+  director->setDesignResolutionSize(720, 1280);
+  static std::mt19937 rng(std::random_device{}());
+  mDir = std::filesystem::temp_directory_path() /
+         ("fz-props-" + std::to_string(rng()) + "-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(mDir);
+  fz::FileUtils* files = fz::FileUtils::getInstance();
+  files->setResourceRoot(FZ_RES_DIR);
+  files->setSearchPaths(GameApp::getSearchPaths());
+  files->setWritablePath(mDir.string());
+  fz::KeyValueStore::getInstance()->open((mDir / "store.kv").string());
+  PlayerInfo::getInstance()->init();
+  HostBridge::setHost(&mHost);
+  BoardHooks::reset();
+  KernelGame* kernel = KernelGame::getInstance();
+  kernel->getEliminateLogic()->resetCycle();
+  fz::setLogSink([this](const std::string& line) {
+    if (line.find("missing resource") != std::string::npos) mMissingArr.push_back(line);
+  });
+  GameInfo::setSceneHooks({});
+  GameInfo::resetRewardsHooks();
+  kernel->setIsCanTouch(true);
+  kernel->setIsEliminateMonster(false);
+  kernel->setIsHaveIce(false);
+  EliminateLogic::mIceCount = 0;
+  KernelGame::setSrand(4321);
+
+  // The stand-in bar: the test picks the booster; the cycle's clearing is counted.
+  BoardHooks::getSelectPropId = [this] { return mSelectedId; };
+  PropLogic::BarHooks bar;
+  bar.isCanFire = [this] { return mBarAllows; };
+  bar.clearSelectProp = [this] {
+    mSelectedId = -1;
+    ++mClearCount;
+  };
+  PropLogic::installBoardHooks(bar);
+  fz::Audio::getInstance()->takePlayedEffects();
+}
+
+void PropsTest::TearDown() {
+  KernelGame::getInstance()->getEliminateLogic()->resetCycle();
+  PropLogic::restoreBoardHooks();
+  fz::Director::getInstance()->reset();
+  BoardHooks::reset();
+  fz::setLogSink(nullptr);
+  for (const std::string& line : mMissingArr) ADD_FAILURE() << line;
+  GameInfo::setSceneHooks({});
+  GameInfo::resetRewardsHooks();
+  PlayerInfo::getInstance()->setCurLevelData(nullptr);
+  HostBridge::setHost(nullptr);
+  fz::SpriteFrameCache::getInstance()->removeSpriteFrames();
+  fz::TextureCache::getInstance()->removeAllTextures();
+  std::error_code ec;
+  if (!mDir.empty()) std::filesystem::remove_all(mDir, ec);
+}
+
+void PropsTest::openFixture(const std::string& name, const std::vector<Target>& targets, int moves,
+                            const std::vector<ShowElem>& show) {
+  const auto cells = readFixture(std::filesystem::path(FZ_FIXTURES_DIR) / "props" / (name + ".board"));
+  size_t cols = 0;
+  for (const auto& row : cells) cols = std::max(cols, row.size());
+  std::ostringstream xml;
+  xml << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      << "<map version=\"1.10\" orientation=\"orthogonal\" renderorder=\"right-down\" width=\"" << cols
+      << "\" height=\"" << cells.size() << "\" tilewidth=\"78\" tileheight=\"78\" infinite=\"0\">\n"
+      << " <objectgroup id=\"2\" name=\"object\">\n";
+  int id = 1;
+  for (size_t t = 0; t < cells.size(); ++t) {
+    for (size_t c = 0; c < cells[t].size(); ++c) {
+      for (const Obj& o : cells[t][c]) {
+        xml << "  <object id=\"" << id++ << "\" name=\"" << o.id << "\"";
+        if (!o.type.empty()) xml << " type=\"" << o.type << "\"";
+        xml << " x=\"" << c * 78 << "\" y=\"" << (t + 1) * 78 << "\" width=\"78\" height=\"78\"/>\n";
+      }
+    }
+  }
+  xml << " </objectgroup>\n</map>\n";
+  const std::filesystem::path path = mDir / (name + ".tmx");
+  std::ofstream(path) << xml.str();
+
+  mRecord.setShowElements(show);
+  mRecord.setTargets(targets);
+  mRecord.setMoveNum(moves);
+  PlayerInfo::getInstance()->setCurLevelData(&mRecord);
+  BoardHost::Overrides overrides;
+  overrides.show = show;
+  overrides.targets = targets;
+  overrides.moves = moves;
+  std::string error;
+  ASSERT_TRUE(BoardHost::openMap(path.string(), overrides, &error)) << error;
+  ASSERT_NE(GameMap::getGameMap(), nullptr);
+  ASSERT_NE(GameInfo::getGameInfo(), nullptr);
+  tick(1.0f / 60);  // the scene enters
+  sounds();
+}
+
+void PropsTest::aim(int id, int row, int col) {
+  mSelectedId = id;
+  GameMap* map = GameMap::getGameMap();
+  ASSERT_NE(map, nullptr);
+  const fz::Vec2 p = GameMap::getGridPoint(row, col);
+  if (map->touchBeganAt(p)) {
+    tick(1.0f / 60);
+    map->touchEndedAt(p);
+  }
+  tick(1.0f / 60);
+}
+
+void PropsTest::drag(const std::vector<Cell>& cells) {
+  GameMap* map = GameMap::getGameMap();
+  if (!map || cells.empty()) return;
+  for (size_t i = 0; i < cells.size(); ++i) {
+    const fz::Vec2 p = GameMap::getGridPoint(cells[i].first, cells[i].second);
+    if (i == 0) map->touchBeganAt(p);
+    else map->touchMovedAt(p);
+    tick(1.0f / 60);
+  }
+  map->touchEndedAt(GameMap::getGridPoint(cells.back().first, cells.back().second));
+  tick(1.0f / 60);
+}
+
+void PropsTest::tick(float seconds) {
+  fz::Director* director = fz::Director::getInstance();
+  for (float t = 0; t < seconds - 1e-4f; t += 1.0f / 60) director->tick(1.0f / 60);
+}
+
+bool PropsTest::settle(float limit) {
+  EliminateLogic* logic = KernelGame::getInstance()->getEliminateLogic();
+  for (float t = 0; t < limit; t += 1.0f / 60) {
+    if (!logic->isCycleRunning() && logic->getEliminateState() == 0 && KernelGame::getInstance()->getIsCanTouch())
+      return true;
+    fz::Director::getInstance()->tick(1.0f / 60);
+  }
+  return false;
+}
+
+Box* PropsTest::box(int row, int col) {
+  GameMap* map = GameMap::getGameMap();
+  return map ? map->getBox(row, col) : nullptr;
+}
+
+Grid* PropsTest::grid(int row, int col) {
+  GameMap* map = GameMap::getGameMap();
+  return map ? map->getGrid(row, col) : nullptr;
+}
+
+std::vector<std::string> PropsTest::letters() {
+  std::vector<std::string> out;
+  GameMap* map = GameMap::getGameMap();
+  if (!map) return out;
+  for (int r = map->getMapRow() - 1; r >= 0; --r) {
+    std::string row;
+    for (int c = 0; c < map->getMapCol(); ++c) {
+      const Box* b = map->getBox(r, c);
+      char letter = '-';
+      if (b) {
+        const int t = b->getBoxType();
+        if (KernelGame::isJellyBoxType(t)) letter = "rygbp"[t - 18];
+        else if (KernelGame::isBearBoxType(t)) letter = "RYBGP"[t - 8];
+        else if (t == 23) letter = 'n';
+        else letter = '?';
+      }
+      row += letter;
+    }
+    out.push_back(row);
+  }
+  return out;
+}
+
+int PropsTest::moves() {
+  GameInfo* info = GameInfo::getGameInfo();
+  return info ? info->getMoves() : -1;
+}
+
+int PropsTest::monsterCount() {
+  GameMap* map = GameMap::getGameMap();
+  return map ? int(map->getMonsterArr().size()) : 0;
+}
+
+std::vector<std::string> PropsTest::sounds() { return fz::Audio::getInstance()->takePlayedEffects(); }
+
+}  // namespace propstest
