@@ -6,6 +6,7 @@
 #include "board/Box.h"
 #include "board/GameMap.h"
 #include "board/Grid.h"
+#include "board/KernelGame.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
@@ -95,6 +96,8 @@ bool NewGuide::init() {
   }
   mIsHaveGuide = true;
   sLiveGuide = this;
+  // The back key opens no pause dialog over a tutorial; "clearNewGuide" gives it back.
+  KernelGame::getInstance()->setIsKeyboard(false);
   // The board's hooks are static tables that their own file fills with defaults at start-up and
   // tests put back between cases: they are set again with every overlay.
   installBoardHooks();
