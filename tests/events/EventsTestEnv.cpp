@@ -1,33 +1,21 @@
 #include "EventsTestEnv.h"
 
-#include <stdlib.h>
-
 #include <filesystem>
 #include <fstream>
 
-#include "board/KernelGame.h"
+#include "../support/WindowTestKit.h"
 #include "engine/audio/Audio.h"
-#include "engine/base/MainQueue.h"
 #include "engine/base/WallClock.h"
-#include "engine/core/Director.h"
-#include "engine/core/EventDispatcher.h"
-#include "engine/io/FileUtils.h"
-#include "engine/io/Image.h"
 #include "engine/io/KeyValueStore.h"
-#include "engine/io/TextureCache.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/SpriteFrame.h"
-#include "events/DayLoadLayer.h"
 #include "events/EventWindows.h"
 #include "player/HostBridge.h"
-#include "player/PlayerInfo.h"
-#include "player/TimeSystem.h"
 #include "screens/FrontLinks.h"
 
 std::string EventsTest::sResDir;
 
 namespace {
-const char* const kEvents[] = {"refreshLevelCoin", "refreshGameCoin", "refreshLife", "refreshProp"};
+const std::vector<std::string> kEvents = {"refreshLevelCoin", "refreshGameCoin", "refreshLife", "refreshProp"};
 
 // Pictures whose size the layouts depend on; every other picture is a 60 x 60 square.
 struct Sized {
@@ -45,31 +33,10 @@ const Sized kSized[] = {{"win_frame.png", 660, 830},        {"dayLoadBG.png", 58
                         {"map1.jpg", 800, 1280}};
 
 // The characters the event windows write: digits, '*', 'x', ':' and '/'.
-std::string fntText() {
-  std::string chars = "0123456789*x:/";
-  std::string text = "info face=\"t\" size=16\ncommon lineHeight=16 base=13 scaleW=256 scaleH=16 pages=1\n";
-  text += "page id=0 file=\"digits.png\"\nchars count=" + std::to_string(chars.size()) + "\n";
-  for (size_t i = 0; i < chars.size(); ++i) {
-    text += "char id=" + std::to_string(int(chars[i])) + " x=" + std::to_string(i * 10) +
-            " y=0 width=10 height=16 xoffset=0 yoffset=0 xadvance=10 page=0 chnl=0\n";
-  }
-  return text;
-}
+const char* const kFontChars = "0123456789*x:/";
 
-std::string png(int w, int h) {
-  fz::Image img;
-  img.width = w;
-  img.height = h;
-  img.rgba.assign(size_t(w) * size_t(h) * 4, 200);
-  std::string bytes;
-  fz::encodePng(img, bytes);
-  return bytes;
-}
-
-void writeFile(const std::string& path, const std::string& bytes) {
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-  std::ofstream(path, std::ios::binary) << bytes;
-}
+using windowkit::pngBytes;
+using windowkit::writeFile;
 }  // namespace
 
 void EventsTest::buildResources(const std::string& dir) {
@@ -92,11 +59,11 @@ void EventsTest::buildResources(const std::string& dir) {
                         "RedPoint.png", "dayLoadIcon.png", "Package_Icon.png", "spring_icon.png", "shop_tubiao.png",
                         "MoonkeepIcon.png"})
     pictures.push_back(n);
-  for (const std::string& n : pictures) writeFile(dir + "/" + n, png(60, 60));
-  for (const Sized& s : kSized) writeFile(dir + "/" + s.name, png(s.w, s.h));
-  writeFile(dir + "/digits.png", png(256, 16));
+  for (const std::string& n : pictures) writeFile(dir + "/" + n, pngBytes(60, 60));
+  for (const Sized& s : kSized) writeFile(dir + "/" + s.name, pngBytes(s.w, s.h));
+  writeFile(dir + "/digits.png", pngBytes(256, 16));
   for (const char* fnt : {"day_load.fnt", "level_scene.fnt", "game_moves.fnt", "game_level.fnt"})
-    writeFile(dir + "/" + fnt, fntText());
+    writeFile(dir + "/" + fnt, windowkit::bitmapFontText(kFontChars));
   for (const char* sound : {"button.mp3", "replace_scene.mp3", "main_scene.mp3"}) writeFile(dir + "/" + sound, "sound");
   for (const char* ttf : {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
                           "/usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf",
@@ -112,76 +79,31 @@ void EventsTest::buildResources(const std::string& dir) {
 }
 
 void EventsTest::SetUp() {
-  char pattern[] = "/tmp/fz-events-XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  mDir = pattern;
+  mDir = windowkit::makeTempDir("events");
+  ASSERT_FALSE(mDir.empty());
   mDataDir = mDir + "/data";
   std::filesystem::create_directories(mDataDir);
-  if (sResDir.empty()) {
-    char resPattern[] = "/tmp/fz-events-res-XXXXXX";
-    ASSERT_NE(mkdtemp(resPattern), nullptr);
-    sResDir = resPattern;
-    buildResources(sResDir);
-    static struct Cleanup {
-      ~Cleanup() {
-        std::error_code ec;
-        std::filesystem::remove_all(sResDir, ec);
-      }
-    } cleanup;
-  }
+  sResDir = windowkit::resourceDirOnce("events", buildResources);
+  ASSERT_FALSE(sResDir.empty());
 
-  fz::Director* director = fz::Director::getInstance();
-  director->reset();
-  director->setFrameSize(720, 1280);
-  director->setDesignResolutionSize(720, 1280);
-  fz::FileUtils* files = fz::FileUtils::getInstance();
-  files->setResourceRoot(sResDir);
-  files->setSearchPaths({});
-  files->setWritablePath(mDataDir);
-  fz::TextureCache::getInstance()->setSynchronousLoads(true);
-  fz::TextureCache::getInstance()->removeAllTextures();
-  fz::SpriteFrameCache::getInstance()->removeSpriteFrames();
-
-  fz::WallClock::freezeAt(1710072000);  // 2024-03-10 12:00 UTC
-  fz::KeyValueStore::getInstance()->closeForTests();
-  fz::KeyValueStore::getInstance()->open(mDataDir + "/settings.store");
-  HostBridge::setHost(&mHost);
-  HostBridge::setGrantListener(nullptr);
-  PlayerInfo::getInstance()->init();
-  if (TimeSystem::isRunning()) TimeSystem::stop();
-  TimeSystem::start();  // rereads the counters of the fresh store
-  KernelGame::getInstance()->setIsKeyboard(true);
-  FrontLinks::setLevelSceneFactory(nullptr);
-  for (int w = 0; w < int(FrontLinks::Window::Count); ++w) FrontLinks::setWindowFactory(FrontLinks::Window(w), nullptr);
+  windowkit::resetDirector(sResDir, mDataDir);
+  windowkit::startProfile(mDataDir, &mHost);
   EventWindows::install();
-
-  fz::EventDispatcher* events = director->getEventDispatcher();
-  for (const char* name : kEvents) {
-    std::string key = name;
-    events->addCustomEventListener(name, [this, key](fz::EventCustom*) { ++mEventCount[key]; });
-  }
+  windowkit::countEvents(mEventCount, kEvents);
   fz::Audio::getInstance()->takePlayedEffects();
   mHost.takeCalls();
   HostBridge::takeCallJournal();
 }
 
 void EventsTest::TearDown() {
-  fz::Director::getInstance()->reset();
-  fz::MainQueue::getInstance().drain();
-  if (TimeSystem::isRunning()) TimeSystem::stop();
+  windowkit::endProfile();
   FrontLinks::setLevelSceneFactory(nullptr);
-  HostBridge::setHost(nullptr);
-  fz::KeyValueStore::getInstance()->closeForTests();
   fz::WallClock::unfreeze();
   std::error_code ec;
   std::filesystem::remove_all(mDir, ec);
 }
 
-void EventsTest::restartStore() {
-  fz::KeyValueStore::getInstance()->closeForTests();
-  fz::KeyValueStore::getInstance()->open(mDataDir + "/settings.store");
-  PlayerInfo::getInstance()->init();
-}
+void EventsTest::restartStore() { windowkit::restartStore(mDataDir); }
 
 void EventsTest::setPlain(const std::string& key, int value) {
   fz::KeyValueStore::getInstance()->setInt(key, value);
@@ -193,24 +115,11 @@ void EventsTest::setFlag(const std::string& key, bool value) {
   fz::KeyValueStore::getInstance()->flush();
 }
 
-void EventsTest::run(float seconds) {
-  int frames = int(seconds * 60 + 0.5f);
-  for (int i = 0; i < frames; ++i) fz::Director::getInstance()->tick(1.0f / 60);
-}
+void EventsTest::run(float seconds) { windowkit::runFor(seconds); }
 
-void EventsTest::tap(const fz::Vec2& point) {
-  fz::Director* d = fz::Director::getInstance();
-  d->queueTouchBegan(point);
-  d->tick(1.0f / 60);
-  d->queueTouchEnded(point);
-  d->tick(1.0f / 60);
-}
+void EventsTest::tap(const fz::Vec2& point) { windowkit::tap(point); }
 
-void EventsTest::tapNode(fz::Node* node) {
-  ASSERT_NE(node, nullptr);
-  fz::Size s = node->getContentSize();
-  tap(node->convertToWorldSpace(fz::Vec2(s.width * 0.5f, s.height * 0.5f)));
-}
+void EventsTest::tapNode(fz::Node* node) { windowkit::tapNode(node); }
 
 fz::Scene* EventsTest::runEmptyScene() {
   fz::Scene* scene = fz::Scene::create();
@@ -218,13 +127,7 @@ fz::Scene* EventsTest::runEmptyScene() {
   return scene;
 }
 
-void EventsTest::runScene(fz::Scene* scene) {
-  ASSERT_NE(scene, nullptr);
-  fz::Director* d = fz::Director::getInstance();
-  if (d->getRunningScene()) d->replaceScene(scene);
-  else d->runWithScene(scene);
-  d->tick(1.0f / 60);
-}
+void EventsTest::runScene(fz::Scene* scene) { windowkit::runScene(scene); }
 
 std::map<std::string, int> EventsTest::takeEvents() {
   std::map<std::string, int> out;
