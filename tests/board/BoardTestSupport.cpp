@@ -158,25 +158,8 @@ void BoardTest::TearDown() {
 
 std::string BoardTest::writeMap(const std::string& name, int cols, int rows,
                                 const std::vector<MapObject>& objects, bool withObjectGroup) {
-  std::ostringstream xml;
-  xml << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-      << "<map version=\"1.10\" orientation=\"orthogonal\" renderorder=\"right-down\" width=\"" << cols
-      << "\" height=\"" << rows << "\" tilewidth=\"78\" tileheight=\"78\" infinite=\"0\">\n";
-  if (withObjectGroup) {
-    xml << " <objectgroup id=\"2\" name=\"object\">\n";
-    int id = 1;
-    for (const MapObject& o : objects) {
-      // Tiled writes a tile object's y at its bottom edge: the bottom of tile row t from the top.
-      int tileRow = rows - 1 - o.row;
-      xml << "  <object id=\"" << id++ << "\" name=\"" << o.mapId << "\"";
-      if (!o.type.empty()) xml << " type=\"" << o.type << "\"";
-      xml << " x=\"" << o.col * 78 << "\" y=\"" << (tileRow + 1) * 78 << "\" width=\"78\" height=\"78\"/>\n";
-    }
-    xml << " </objectgroup>\n";
-  }
-  xml << "</map>\n";
   std::filesystem::path path = mDir / name;
-  std::ofstream(path) << xml.str();
+  std::ofstream(path) << boardkit::tmxText(cols, rows, objects, withObjectGroup);
   return path.string();
 }
 

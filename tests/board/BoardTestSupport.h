@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/BoardTestKit.h"
 #include "level/LevelData.h"
 
 namespace boardtest {
@@ -29,12 +30,7 @@ class LogCapture {
 
 /// One object of a map's "object" group, placed on a cell as Tiled places tile objects (its
 /// bottom edge on the bottom of the cell's tile row).
-struct MapObject {
-  int mapId;
-  int row;
-  int col;
-  std::string type;  // the "type" attribute ("" for none)
-};
+using MapObject = boardkit::MapObject;
 
 class BoardTest : public ::testing::Test {
  protected:

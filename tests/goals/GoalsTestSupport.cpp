@@ -1,11 +1,9 @@
 #include "GoalsTestSupport.h"
 
-#include <unistd.h>
-
 #include <fstream>
-#include <random>
 #include <sstream>
 
+#include "../support/BoardTestKit.h"
 #include "board/BoardHost.h"
 #include "board/BoardHooks.h"
 #include "board/Box.h"
@@ -41,22 +39,14 @@ bool LogCapture::contains(const std::string& part) const {
 void GoalsTest::SetUp() {
   if (!std::filesystem::exists(std::string(FZ_RES_DIR) + "/plist/levels.plist"))
     GTEST_SKIP() << "no generated resources in " << FZ_RES_DIR;
-  fz::Director* director = fz::Director::getInstance();
-  director->reset();
-  director->setFrameSize(720, 1280);
-  director->setDesignResolutionSize(720, 1280);
-  static std::mt19937 rng(std::random_device{}());
-  mDir = std::filesystem::temp_directory_path() /
-         ("fz-goals-" + std::to_string(rng()) + "-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(mDir);
+  boardkit::startBoard();
+  mDir = boardkit::makeScratchDir("goals");
   fz::FileUtils* files = fz::FileUtils::getInstance();
   files->setResourceRoot(FZ_RES_DIR);
   files->setSearchPaths(GameApp::getSearchPaths());
   files->setWritablePath(mDir.string());
   fz::KeyValueStore::getInstance()->open((mDir / "store.kv").string());
   HostBridge::setHost(&mHost);
-  BoardHooks::reset();
-  KernelGame::getInstance()->getEliminateLogic()->resetCycle();
   fz::setLogSink([this](const std::string& line) {
     if (line.find("missing resource") != std::string::npos) mMissingArr.push_back(line);
   });
@@ -73,9 +63,7 @@ void GoalsTest::SetUp() {
 }
 
 void GoalsTest::TearDown() {
-  KernelGame::getInstance()->getEliminateLogic()->resetCycle();
-  fz::Director::getInstance()->reset();
-  BoardHooks::reset();
+  boardkit::endBoard();
   fz::setLogSink(nullptr);
   for (const std::string& line : mMissingArr) ADD_FAILURE() << line;
   GameInfo::setSceneHooks({});
@@ -136,25 +124,15 @@ std::string GoalsTest::writeBoard(const std::string& name, const std::vector<std
     cols = std::max(cols, row.size());
     cells.push_back(row);
   }
-  const size_t height = cells.size();
-  std::ostringstream xml;
-  xml << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-      << "<map version=\"1.10\" orientation=\"orthogonal\" renderorder=\"right-down\" width=\"" << cols
-      << "\" height=\"" << height << "\" tilewidth=\"78\" tileheight=\"78\" infinite=\"0\">\n"
-      << " <objectgroup id=\"2\" name=\"object\">\n";
-  int id = 1;
-  for (size_t t = 0; t < height; ++t) {
+  const int height = int(cells.size());
+  std::vector<boardkit::MapObject> objects;
+  for (int t = 0; t < height; ++t) {
     for (size_t c = 0; c < cells[t].size(); ++c) {
-      for (const Obj& o : cells[t][c]) {
-        xml << "  <object id=\"" << id++ << "\" name=\"" << o.id << "\"";
-        if (!o.type.empty()) xml << " type=\"" << o.type << "\"";
-        xml << " x=\"" << c * 78 << "\" y=\"" << (t + 1) * 78 << "\" width=\"78\" height=\"78\"/>\n";
-      }
+      for (const Obj& o : cells[t][c]) objects.push_back({o.id, height - 1 - t, int(c), o.type});
     }
   }
-  xml << " </objectgroup>\n</map>\n";
   std::filesystem::path path = mDir / name;
-  std::ofstream(path) << xml.str();
+  std::ofstream(path) << boardkit::tmxText(int(cols), height, objects);
   return path.string();
 }
 
@@ -195,15 +173,7 @@ void GoalsTest::drag(const std::vector<std::pair<int, int>>& cells, bool lift) {
   }
 }
 
-bool GoalsTest::settle(float limit) {
-  EliminateLogic* logic = KernelGame::getInstance()->getEliminateLogic();
-  for (float t = 0; t < limit; t += 1.0f / 60) {
-    if (!logic->isCycleRunning() && logic->getEliminateState() == 0 && KernelGame::getInstance()->getIsCanTouch())
-      return true;
-    fz::Director::getInstance()->tick(1.0f / 60);
-  }
-  return false;
-}
+bool GoalsTest::settle(float limit) { return boardkit::settle(limit); }
 
 void GoalsTest::countEvent(const std::string& name) {
   fz::Director::getInstance()->getEventDispatcher()->addCustomEventListener(

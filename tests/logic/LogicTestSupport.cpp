@@ -1,12 +1,10 @@
 #include "LogicTestSupport.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <fstream>
-#include <random>
 #include <sstream>
 
+#include "../support/BoardTestKit.h"
 #include "board/BoardHooks.h"
 #include "board/BoardHost.h"
 #include "board/EliminateLogic.h"
@@ -64,16 +62,9 @@ std::vector<std::string> soundNames() {
 }  // namespace
 
 void LogicTest::SetUp() {
-  fz::Director* director = fz::Director::getInstance();
-  director->reset();
-  director->setFrameSize(720, 1280);
-  director->setDesignResolutionSize(720, 1280);
-  BoardHooks::reset();
-  KernelGame::getInstance()->getEliminateLogic()->resetCycle();
+  boardkit::startBoard();
   fz::setLogEnabled(false);  // missing sheets and the like; the tests check behaviour
-  static std::mt19937 rng(std::random_device{}());
-  mDir = std::filesystem::temp_directory_path() /
-         ("fz-logic-" + std::to_string(rng()) + "-" + std::to_string(::getpid()));
+  mDir = boardkit::makeScratchDir("logic");
   std::filesystem::path res = mDir / "res";
   std::filesystem::create_directories(res);
 
@@ -110,9 +101,7 @@ void LogicTest::SetUp() {
 }
 
 void LogicTest::TearDown() {
-  KernelGame::getInstance()->getEliminateLogic()->resetCycle();
-  fz::Director::getInstance()->reset();
-  BoardHooks::reset();
+  boardkit::endBoard();
   PlayerInfo::getInstance()->setCurLevelData(nullptr);
   fz::SpriteFrameCache::getInstance()->removeSpriteFrames();
   fz::TextureCache::getInstance()->removeAllTextures();
@@ -122,21 +111,9 @@ void LogicTest::TearDown() {
 }
 
 void LogicTest::openMap(int cols, int rows, const std::vector<MapObject>& objects) {
-  std::ostringstream xml;
-  xml << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<map version=\"1.10\" orientation=\"orthogonal\" "
-      << "renderorder=\"right-down\" width=\"" << cols << "\" height=\"" << rows
-      << "\" tilewidth=\"78\" tileheight=\"78\" infinite=\"0\">\n <objectgroup id=\"2\" name=\"object\">\n";
-  int id = 1;
-  for (const MapObject& o : objects) {
-    const int bottomY = (rows - o.row) * 78;  // Tiled puts a tile object's y at its bottom edge
-    xml << "  <object id=\"" << id++ << "\" name=\"" << o.mapId << "\"";
-    if (!o.type.empty()) xml << " type=\"" << o.type << "\"";
-    xml << " x=\"" << o.col * 78 << "\" y=\"" << bottomY << "\" width=\"78\" height=\"78\"/>\n";
-  }
-  xml << " </objectgroup>\n</map>\n";
   static int sMapCount = 0;
   const std::filesystem::path path = mDir / ("map" + std::to_string(++sMapCount) + ".tmx");
-  std::ofstream(path) << xml.str();
+  std::ofstream(path) << boardkit::tmxText(cols, rows, objects);
   PlayerInfo::getInstance()->setCurLevelData(&mRecord);
   std::string error;
   ASSERT_TRUE(BoardHost::openMap(path.string(), BoardHost::Overrides(), &error)) << error;
@@ -186,15 +163,7 @@ void LogicTest::lift(const Cell& at) {
   tick(1.0f / 60);
 }
 
-bool LogicTest::settle(float limit) {
-  EliminateLogic* logic = KernelGame::getInstance()->getEliminateLogic();
-  for (float t = 0; t < limit; t += 1.0f / 60) {
-    if (!logic->isCycleRunning() && logic->getEliminateState() == 0 && KernelGame::getInstance()->getIsCanTouch())
-      return true;
-    fz::Director::getInstance()->tick(1.0f / 60);
-  }
-  return false;
-}
+bool LogicTest::settle(float limit) { return boardkit::settle(limit); }
 
 void LogicTest::tick(float seconds) {
   const int frames = int(seconds * 60 + 0.5f);

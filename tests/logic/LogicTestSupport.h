@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "../support/BoardTestKit.h"
 #include "level/LevelData.h"
 
 class Box;
@@ -18,12 +19,7 @@ class GameMap;
 namespace logictest {
 
 /// One object of a map's "object" group, on a cell (row 0 at the bottom).
-struct MapObject {
-  int mapId;
-  int row;
-  int col;
-  std::string type;  // the "type" attribute ("" for none)
-};
+using MapObject = boardkit::MapObject;
 
 using Cell = std::pair<int, int>;
 

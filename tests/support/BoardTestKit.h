@@ -1,0 +1,88 @@
+// What the board tests (moves, goals) set up alike: a 720 x 1280 headless director with the board's
+// hooks and cycle reset, a scratch folder per test, map files written from a list of objects, and
+// running frames until the board is at rest. Header only, for test folders linked to the game.
+#pragma once
+#include <unistd.h>
+
+#include <filesystem>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "board/BoardHooks.h"
+#include "board/EliminateLogic.h"
+#include "board/KernelGame.h"
+#include "engine/core/Director.h"
+
+namespace boardkit {
+
+/// One object of a map's "object" group, on a cell (row 0 at the bottom).
+struct MapObject {
+  int mapId;
+  int row;
+  int col;
+  std::string type;  // the "type" attribute ("" for none)
+};
+
+/// The text of a TMX map of cols x rows cells of 78 x 78 whose "object" group holds `objects`,
+/// numbered in the order given; without `withObjectGroup` the map has no object group at all.
+inline std::string tmxText(int cols, int rows, const std::vector<MapObject>& objects, bool withObjectGroup = true) {
+  std::ostringstream xml;
+  xml << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<map version=\"1.10\" orientation=\"orthogonal\" "
+      << "renderorder=\"right-down\" width=\"" << cols << "\" height=\"" << rows
+      << "\" tilewidth=\"78\" tileheight=\"78\" infinite=\"0\">\n";
+  if (withObjectGroup) {
+    xml << " <objectgroup id=\"2\" name=\"object\">\n";
+    int id = 1;
+    for (const MapObject& o : objects) {
+      const int bottomY = (rows - o.row) * 78;  // Tiled puts a tile object's y at its bottom edge
+      xml << "  <object id=\"" << id++ << "\" name=\"" << o.mapId << "\"";
+      if (!o.type.empty()) xml << " type=\"" << o.type << "\"";
+      xml << " x=\"" << o.col * 78 << "\" y=\"" << bottomY << "\" width=\"78\" height=\"78\"/>\n";
+    }
+    xml << " </objectgroup>\n";
+  }
+  xml << "</map>\n";
+  return xml.str();
+}
+
+/// A fresh folder under the system's temporary one, named after `tag`, a random number and the
+/// process (test programs run in parallel).
+inline std::filesystem::path makeScratchDir(const std::string& tag) {
+  static std::mt19937 rng(std::random_device{}());
+  std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                              ("fz-" + tag + "-" + std::to_string(rng()) + "-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+/// Nothing running on a 720 x 1280 director; the board's hooks and its move cycle reset.
+inline void startBoard() {
+  fz::Director* director = fz::Director::getInstance();
+  director->reset();
+  director->setFrameSize(720, 1280);
+  director->setDesignResolutionSize(720, 1280);
+  BoardHooks::reset();
+  KernelGame::getInstance()->getEliminateLogic()->resetCycle();
+}
+
+/// The move cycle stopped, the board's scene gone and its hooks reset.
+inline void endBoard() {
+  KernelGame::getInstance()->getEliminateLogic()->resetCycle();
+  fz::Director::getInstance()->reset();
+  BoardHooks::reset();
+}
+
+/// Runs frames until no cycle runs and the board takes touches; false after `limit` seconds.
+inline bool settle(float limit) {
+  EliminateLogic* logic = KernelGame::getInstance()->getEliminateLogic();
+  for (float t = 0; t < limit; t += 1.0f / 60) {
+    if (!logic->isCycleRunning() && logic->getEliminateState() == 0 && KernelGame::getInstance()->getIsCanTouch())
+      return true;
+    fz::Director::getInstance()->tick(1.0f / 60);
+  }
+  return false;
+}
+
+}  // namespace boardkit
