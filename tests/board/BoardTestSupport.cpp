@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <fstream>
-#include <random>
 #include <sstream>
 
 #include "board/BoardHost.h"
@@ -68,30 +67,12 @@ std::vector<std::string> imageFileNames() {
   return names;
 }
 
-LogCapture::LogCapture() {
-  fz::setLogSink([this](const std::string& line) { mLineArr.push_back(line); });
-}
-
-LogCapture::~LogCapture() { fz::setLogSink(nullptr); }
-
-bool LogCapture::contains(const std::string& part) const { return countContaining(part) > 0; }
-
-size_t LogCapture::countContaining(const std::string& part) const {
-  size_t n = 0;
-  for (const std::string& l : mLineArr)
-    if (l.find(part) != std::string::npos) ++n;
-  return n;
-}
-
 void BoardTest::SetUp() {
   fz::Director* director = fz::Director::getInstance();
   director->reset();
   director->setFrameSize(532, 852);
   director->setDesignResolutionSize(720, 1280);
-  static std::mt19937 rng(std::random_device{}());
-  mDir = std::filesystem::temp_directory_path() /
-         ("fz-board-" + std::to_string(rng()) + "-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(mDir);
+  mDir = boardkit::makeScratchDir("board");
   makeResources();
   setRecord({{18, 1}});
   KernelGame::setSrand(1234);

@@ -11,22 +11,13 @@
 #include <vector>
 
 #include "../support/BoardTestKit.h"
+#include "../support/LogCapture.h"
 #include "level/LevelData.h"
 
 namespace boardtest {
 
 /// Collects the engine's log lines while alive.
-class LogCapture {
- public:
-  LogCapture();
-  ~LogCapture();
-  bool contains(const std::string& part) const;
-  size_t countContaining(const std::string& part) const;
-  const std::vector<std::string>& lines() const { return mLineArr; }
-
- private:
-  std::vector<std::string> mLineArr;
-};
+using LogCapture = fztest::LogCapture;
 
 /// One object of a map's "object" group, placed on a cell as Tiled places tile objects (its
 /// bottom edge on the bottom of the cell's tile row).

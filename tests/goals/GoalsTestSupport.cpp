@@ -24,18 +24,6 @@
 
 namespace goalstest {
 
-LogCapture::LogCapture() {
-  fz::setLogSink([this](const std::string& line) { mLineArr.push_back(line); });
-}
-
-LogCapture::~LogCapture() { fz::setLogSink(nullptr); }
-
-bool LogCapture::contains(const std::string& part) const {
-  for (const std::string& l : mLineArr)
-    if (l.find(part) != std::string::npos) return true;
-  return false;
-}
-
 void GoalsTest::SetUp() {
   if (!std::filesystem::exists(std::string(FZ_RES_DIR) + "/plist/levels.plist"))
     GTEST_SKIP() << "no generated resources in " << FZ_RES_DIR;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/LogCapture.h"
 #include "level/LevelData.h"
 #include "player/RecordingHost.h"
 
@@ -17,16 +18,7 @@ class Box;
 namespace goalstest {
 
 /// Collects the engine's log lines while alive.
-class LogCapture {
- public:
-  LogCapture();
-  ~LogCapture();
-  bool contains(const std::string& part) const;
-  const std::vector<std::string>& lines() const { return mLineArr; }
-
- private:
-  std::vector<std::string> mLineArr;
-};
+using LogCapture = fztest::LogCapture;
 
 class GoalsTest : public ::testing::Test {
  protected:

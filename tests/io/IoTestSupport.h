@@ -6,26 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/Log.h"
+#include "../support/LogCapture.h"
 
 namespace fztest {
-
-/// Collects every log line while alive.
-class LogCapture {
- public:
-  LogCapture() { fz::setLogSink([this](const std::string& l) { mLineArr.push_back(l); }); }
-  ~LogCapture() { fz::setLogSink(nullptr); }
-  const std::vector<std::string>& lines() const { return mLineArr; }
-  size_t count() const { return mLineArr.size(); }
-  void clear() { mLineArr.clear(); }
-  bool contains(const std::string& part) const {
-    for (const auto& l : mLineArr) if (l.find(part) != std::string::npos) return true;
-    return false;
-  }
-
- private:
-  std::vector<std::string> mLineArr;
-};
 
 /// A directory under the system temp dir, removed with its contents at the end of the test.
 class TempDir {
