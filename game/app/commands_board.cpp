@@ -1,9 +1,9 @@
 // Script commands that open boards and print them: `level N`, `map PATH`, the record overrides
 // `show LIST`, `targets LIST` and `moves N` (they apply to the next board opened), and `board`.
 // A board that cannot be opened stops the run with exit code 4 and the reason on stderr.
-#include <cstdlib>
 #include <string>
 
+#include "ScriptArgs.h"
 #include "ScriptRegistry.h"
 #include "board/BoardHost.h"
 #include "board/BoardJson.h"
@@ -19,23 +19,9 @@ BoardHost::Overrides& pending() {
   return overrides;
 }
 
-bool parseInt(const std::string& text, int& out) {
-  if (text.empty()) return false;
-  char* end = nullptr;
-  long v = std::strtol(text.c_str(), &end, 10);
-  if (*end != '\0' || v < -1000000 || v > 1000000) return false;
-  out = int(v);
-  return true;
-}
-
-int usage(ScriptContext& ctx, const std::string& text) {
-  ctx.report(text);
-  return 2;
-}
-
 ScriptCommandRegistrar levelCommand("level", [](ScriptContext& ctx, const std::vector<std::string>& args) {
   int level = 0;
-  if (args.size() != 2 || !parseInt(args[1], level)) return usage(ctx, "usage: level N");
+  if (args.size() != 2 || !ScriptArgs::parseInt(args[1], level)) return ScriptArgs::usage(ctx, "level N");
   std::string error;
   BoardHost::Overrides overrides = pending();
   pending() = {};
@@ -47,7 +33,7 @@ ScriptCommandRegistrar levelCommand("level", [](ScriptContext& ctx, const std::v
 });
 
 ScriptCommandRegistrar mapCommand("map", [](ScriptContext& ctx, const std::vector<std::string>& args) {
-  if (args.size() != 2) return usage(ctx, "usage: map PATH");
+  if (args.size() != 2) return ScriptArgs::usage(ctx, "map PATH");
   std::string error;
   BoardHost::Overrides overrides = pending();
   pending() = {};
@@ -59,32 +45,32 @@ ScriptCommandRegistrar mapCommand("map", [](ScriptContext& ctx, const std::vecto
 });
 
 ScriptCommandRegistrar showCommand("show", [](ScriptContext& ctx, const std::vector<std::string>& args) {
-  if (args.size() != 2) return usage(ctx, "usage: show ID:WEIGHT,...");
+  if (args.size() != 2) return ScriptArgs::usage(ctx, "show ID:WEIGHT,...");
   std::vector<ShowElem> show;
   std::string error;
-  if (!GameData::parseShowList(args[1], show, &error)) return usage(ctx, "show: " + error);
+  if (!GameData::parseShowList(args[1], show, &error)) return ScriptArgs::refuse(ctx, "show: " + error);
   pending().show = show;
   return 0;
 });
 
 ScriptCommandRegistrar targetsCommand("targets", [](ScriptContext& ctx, const std::vector<std::string>& args) {
-  if (args.size() != 2) return usage(ctx, "usage: targets ID:COUNT,...");
+  if (args.size() != 2) return ScriptArgs::usage(ctx, "targets ID:COUNT,...");
   std::vector<Target> targets;
   std::string error;
-  if (!GameData::parseTargetList(args[1], targets, &error)) return usage(ctx, "targets: " + error);
+  if (!GameData::parseTargetList(args[1], targets, &error)) return ScriptArgs::refuse(ctx, "targets: " + error);
   pending().targets = targets;
   return 0;
 });
 
 ScriptCommandRegistrar movesCommand("moves", [](ScriptContext& ctx, const std::vector<std::string>& args) {
   int moves = 0;
-  if (args.size() != 2 || !parseInt(args[1], moves) || moves < 0) return usage(ctx, "usage: moves N");
+  if (args.size() != 2 || !ScriptArgs::parseInt(args[1], moves) || moves < 0) return ScriptArgs::usage(ctx, "moves N");
   pending().moves = moves;
   return 0;
 });
 
 ScriptCommandRegistrar boardCommand("board", [](ScriptContext& ctx, const std::vector<std::string>& args) {
-  if (args.size() != 1) return usage(ctx, "usage: board");
+  if (args.size() != 1) return ScriptArgs::usage(ctx, "board");
   GameMap* map = GameMap::getGameMap();
   if (!map) {
     ctx.report("board: no board is open");

@@ -6,12 +6,12 @@
 #include <cxxabi.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <typeinfo>
 #include <vector>
 
 #include "FirstScene.h"
+#include "ScriptArgs.h"
 #include "ScriptRegistry.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Button.h"
@@ -29,11 +29,6 @@ namespace {
 using Args = std::vector<std::string>;
 
 const FirstSceneRegistrar kTitleFirst(10, [] { return MainScene::createScene(); });
-
-int usage(ScriptContext& ctx, const std::string& text) {
-  ctx.report("usage: " + text);
-  return 2;
-}
 
 bool visibleUpTheTree(const fz::Node* n) {
   for (; n; n = n->getParent()) {
@@ -81,30 +76,22 @@ fz::Node* findPressable(const std::string& picture) {
   return found;
 }
 
-void tapAt(ScriptContext& ctx, const fz::Vec2& point) {
-  fz::Director* d = fz::Director::getInstance();
-  d->queueTouchBegan(point);
-  ctx.advance(1.0f / 60);
-  d->queueTouchEnded(point);
-  ctx.advance(1.0f / 60);
-}
-
 const ScriptCommandRegistrar kPress("press", [](ScriptContext& ctx, const Args& a) {
-  if (a.size() != 2) return usage(ctx, "press IMAGE");
+  if (a.size() != 2) return ScriptArgs::usage(ctx, "press IMAGE");
   fz::Node* target = findPressable(a[1]);
   if (!target) {
     ctx.report("press: no visible, enabled button shows " + a[1]);
     return 2;
   }
-  tapAt(ctx, centreOf(target));
+  ScriptArgs::tapAt(ctx, centreOf(target));
   return 0;
 });
 
 const ScriptCommandRegistrar kTapMap("tapmap", [](ScriptContext& ctx, const Args& a) {
-  if (a.size() != 2) return usage(ctx, "tapmap N");
-  char* end = nullptr;
-  long level = std::strtol(a[1].c_str(), &end, 10);
-  if (a[1].empty() || *end != '\0' || level < 1 || level > LevelsScene::kMapLevels) return usage(ctx, "tapmap N (1-120)");
+  if (a.size() != 2) return ScriptArgs::usage(ctx, "tapmap N");
+  int level = 0;
+  if (!ScriptArgs::parseInt(a[1], level) || level < 1 || level > LevelsScene::kMapLevels)
+    return ScriptArgs::usage(ctx, "tapmap N (1-120)");
   LevelsScene* map = LevelsScene::getRunning();
   if (!map || !map->isRunning()) {
     ctx.report("tapmap: the level map is not on screen");
@@ -113,8 +100,8 @@ const ScriptCommandRegistrar kTapMap("tapmap", [](ScriptContext& ctx, const Args
   map->scrollToLevel(int(level));
   ctx.advance(1.0f / 60);
   fz::Sprite* icon = map->getLevelIcon(int(level));
-  if (!icon) return usage(ctx, "tapmap N");
-  tapAt(ctx, centreOf(icon));
+  if (!icon) return ScriptArgs::usage(ctx, "tapmap N");
+  ScriptArgs::tapAt(ctx, centreOf(icon));
   return 0;
 });
 

@@ -5,10 +5,10 @@
 // `sounds`, as one JSON list). The `state` command gains "cycle": the elimination cycle's state,
 // its counters, the level's moves left and the first fault of the board at rest ("" when
 // consistent).
-#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "ScriptArgs.h"
 #include "ScriptRegistry.h"
 #include "board/BoardCheck.h"
 #include "board/EliminateLogic.h"
@@ -36,25 +36,12 @@ Finger& finger() {
   return f;
 }
 
-int usage(ScriptContext& ctx, const std::string& text) {
-  ctx.report(text);
-  return 2;
-}
-
 /// "R,C" with both on the board.
 bool parseCell(const std::string& text, const GameMap* map, int& row, int& col) {
-  const size_t comma = text.find(',');
-  if (comma == std::string::npos) return false;
-  const std::string a = text.substr(0, comma), b = text.substr(comma + 1);
-  if (a.empty() || b.empty()) return false;
-  char* end = nullptr;
-  const long r = std::strtol(a.c_str(), &end, 10);
-  if (*end != '\0') return false;
-  const long c = std::strtol(b.c_str(), &end, 10);
-  if (*end != '\0') return false;
-  if (!map->isValidCoord(int(r), int(c))) return false;
-  row = int(r);
-  col = int(c);
+  int r = 0, c = 0;
+  if (!ScriptArgs::parseCell(text, r, c) || !map->isValidCoord(r, c)) return false;
+  row = r;
+  col = c;
   return true;
 }
 
@@ -68,7 +55,7 @@ fz::Vec2 cellToDesign(const GameMap* map, int row, int col) {
 
 int drag(ScriptContext& ctx, const std::vector<std::string>& args, bool lift) {
   const std::string name = args[0];
-  if (args.size() < 2) return usage(ctx, "usage: " + name + " R,C [R,C ...]");
+  if (args.size() < 2) return ScriptArgs::usage(ctx, name + " R,C [R,C ...]");
   GameMap* map = GameMap::getGameMap();
   if (!map || !map->getMapNode()) {
     ctx.report(name + ": no board is open");
@@ -77,7 +64,8 @@ int drag(ScriptContext& ctx, const std::vector<std::string>& args, bool lift) {
   std::vector<std::pair<int, int>> cells;
   for (size_t i = 1; i < args.size(); ++i) {
     int row = 0, col = 0;
-    if (!parseCell(args[i], map, row, col)) return usage(ctx, name + ": '" + args[i] + "' is not a cell R,C of the board");
+    if (!parseCell(args[i], map, row, col))
+      return ScriptArgs::refuse(ctx, name + ": '" + args[i] + "' is not a cell R,C of the board");
     cells.emplace_back(row, col);
   }
   fz::Director* director = fz::Director::getInstance();
@@ -118,8 +106,8 @@ ScriptCommandRegistrar holdCommand("hold", [](ScriptContext& ctx, const std::vec
 });
 
 ScriptCommandRegistrar releaseCommand("release", [](ScriptContext& ctx, const std::vector<std::string>& args) {
-  if (args.size() != 1) return usage(ctx, "usage: release");
-  if (!finger().down) return usage(ctx, "release: no finger is down (use hold first)");
+  if (args.size() != 1) return ScriptArgs::usage(ctx, "release");
+  if (!finger().down) return ScriptArgs::refuse(ctx, "release: no finger is down (use hold first)");
   fz::Director::getInstance()->queueTouchEnded(finger().point);
   ctx.advance(kFrame);
   finger().down = false;
@@ -127,7 +115,7 @@ ScriptCommandRegistrar releaseCommand("release", [](ScriptContext& ctx, const st
 });
 
 ScriptCommandRegistrar settleCommand("settle", [](ScriptContext& ctx, const std::vector<std::string>& args) {
-  if (args.size() != 1) return usage(ctx, "usage: settle");
+  if (args.size() != 1) return ScriptArgs::usage(ctx, "settle");
   if (ctx.runUntil(isBoardIdle, kSettleLimit)) return 0;
   EliminateLogic* logic = KernelGame::getInstance()->getEliminateLogic();
   const std::string pending = logic->describePending() + (KernelGame::getInstance()->getIsCanTouch()
@@ -139,7 +127,7 @@ ScriptCommandRegistrar settleCommand("settle", [](ScriptContext& ctx, const std:
 });
 
 ScriptCommandRegistrar soundsCommand("sounds", [](ScriptContext& ctx, const std::vector<std::string>& args) {
-  if (args.size() != 1) return usage(ctx, "usage: sounds");
+  if (args.size() != 1) return ScriptArgs::usage(ctx, "sounds");
   std::string line = "[";
   bool first = true;
   for (const std::string& name : fz::Audio::getInstance()->takePlayedEffects()) {

@@ -2,10 +2,10 @@
 // reads it, `host pay ID ok|fail` and `host video ok|fail` deliver the host's two callbacks, and
 // `host calls` prints the host calls made since the previous `host calls`. The `state` command
 // gains a "player" field with the profile and the lives timer.
-#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "ScriptArgs.h"
 #include "ScriptRegistry.h"
 #include "engine/io/KeyValueStore.h"
 #include "player/HostBridge.h"
@@ -18,21 +18,6 @@ namespace {
 
 using Args = std::vector<std::string>;
 
-int usage(ScriptContext& ctx, const std::string& text) {
-  ctx.report("usage: " + text);
-  return 2;
-}
-
-// A whole decimal number within int range; "", "5x" and "1e3" are refused.
-bool parseInt(const std::string& text, int& out) {
-  if (text.empty() || text.size() > 11) return false;
-  char* end = nullptr;
-  long v = std::strtol(text.c_str(), &end, 10);
-  if (*end != '\0' || v < -2147483647L - 1 || v > 2147483647L) return false;
-  out = int(v);
-  return true;
-}
-
 bool parseOutcome(const std::string& text, bool& ok) {
   if (text == "ok") ok = true;
   else if (text == "fail") ok = false;
@@ -41,7 +26,7 @@ bool parseOutcome(const std::string& text, bool& ok) {
 }
 
 const ScriptCommandRegistrar kStore("store", [](ScriptContext& ctx, const Args& a) {
-  if (a.size() != 2) return usage(ctx, "store KEY");
+  if (a.size() != 2) return ScriptArgs::usage(ctx, "store KEY");
   ctx.printJson(PlayerJson::storedValue(a[1]));
   return 0;
 });
@@ -50,7 +35,7 @@ const ScriptCommandRegistrar kStore("store", [](ScriptContext& ctx, const Args& 
 // SdStore, plain ones directly) and reloads the profile, so a script can start from any saved
 // progress, for example a returning player. Only names of the stored key table are accepted.
 const ScriptCommandRegistrar kSetStore("setstore", [](ScriptContext& ctx, const Args& a) {
-  if (a.size() != 3) return usage(ctx, "setstore KEY VALUE");
+  if (a.size() != 3) return ScriptArgs::usage(ctx, "setstore KEY VALUE");
   const StoredKeys::Entry* e = StoredKeys::find(a[1]);
   if (!e) {
     ctx.report("setstore: " + a[1] + " is not a stored key");
@@ -58,9 +43,9 @@ const ScriptCommandRegistrar kSetStore("setstore", [](ScriptContext& ctx, const 
   }
   int number = 0;
   if (e->type == StoredKeys::Type::Bool) {
-    if (a[2] != "true" && a[2] != "false") return usage(ctx, "setstore KEY true|false");
-  } else if (e->type == StoredKeys::Type::Int && !parseInt(a[2], number)) {
-    return usage(ctx, "setstore KEY NUMBER");
+    if (a[2] != "true" && a[2] != "false") return ScriptArgs::usage(ctx, "setstore KEY true|false");
+  } else if (e->type == StoredKeys::Type::Int && !ScriptArgs::parseFullInt(a[2], number)) {
+    return ScriptArgs::usage(ctx, "setstore KEY NUMBER");
   }
   fz::KeyValueStore* store = fz::KeyValueStore::getInstance();
   if (e->scrambled) {
@@ -79,25 +64,26 @@ const ScriptCommandRegistrar kSetStore("setstore", [](ScriptContext& ctx, const 
 
 const ScriptCommandRegistrar kHost("host", [](ScriptContext& ctx, const Args& a) {
   const char* kUsage = "host pay ID ok|fail | host video ok|fail | host calls";
-  if (a.size() < 2) return usage(ctx, kUsage);
+  if (a.size() < 2) return ScriptArgs::usage(ctx, kUsage);
   bool ok = false;
   if (a[1] == "pay") {
     int id = 0;
-    if (a.size() != 4 || !parseInt(a[2], id) || !parseOutcome(a[3], ok)) return usage(ctx, "host pay ID ok|fail");
+    if (a.size() != 4 || !ScriptArgs::parseFullInt(a[2], id) || !parseOutcome(a[3], ok))
+      return ScriptArgs::usage(ctx, "host pay ID ok|fail");
     HostBridge::onNativePayCallback(ok, id);
     return 0;
   }
   if (a[1] == "video") {
-    if (a.size() != 3 || !parseOutcome(a[2], ok)) return usage(ctx, "host video ok|fail");
+    if (a.size() != 3 || !parseOutcome(a[2], ok)) return ScriptArgs::usage(ctx, "host video ok|fail");
     HostBridge::onReceiveRewardCallback(ok, 8);
     return 0;
   }
   if (a[1] == "calls") {
-    if (a.size() != 2) return usage(ctx, "host calls");
+    if (a.size() != 2) return ScriptArgs::usage(ctx, "host calls");
     ctx.printJson(PlayerJson::hostCalls(HostBridge::takeCallJournal()));
     return 0;
   }
-  return usage(ctx, kUsage);
+  return ScriptArgs::usage(ctx, kUsage);
 });
 
 const StateFieldRegistrar kPlayerState("player", [] { return PlayerJson::profile(); });

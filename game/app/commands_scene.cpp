@@ -4,10 +4,10 @@
 // coins, the lives, the three stored booster counts and the bar's selected booster. This file also
 // installs the level scene and the play dialog into the front end's doors, so the map's level
 // icons and the harness's `level`/`map` open the real level scene.
-#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "ScriptArgs.h"
 #include "ScriptRegistry.h"
 #include "board/GameMap.h"
 #include "engine/core/Director.h"
@@ -31,38 +31,9 @@ const bool kInstalled = [] {
   return true;
 }();
 
-int usage(ScriptContext& ctx, const std::string& text) {
-  ctx.report("usage: " + text);
-  return 2;
-}
-
-bool parseInt(const std::string& text, int& out) {
-  if (text.empty()) return false;
-  char* end = nullptr;
-  long v = std::strtol(text.c_str(), &end, 10);
-  if (*end != '\0' || v < -1000000 || v > 1000000) return false;
-  out = int(v);
-  return true;
-}
-
-/// "R,C" -> row and column.
-bool parseCell(const std::string& text, int& row, int& col) {
-  size_t comma = text.find(',');
-  if (comma == std::string::npos) return false;
-  return parseInt(text.substr(0, comma), row) && parseInt(text.substr(comma + 1), col);
-}
-
-void tapAt(ScriptContext& ctx, const fz::Vec2& point) {
-  fz::Director* d = fz::Director::getInstance();
-  d->queueTouchBegan(point);
-  ctx.advance(1.0f / 60);
-  d->queueTouchEnded(point);
-  ctx.advance(1.0f / 60);
-}
-
 const ScriptCommandRegistrar kPlay("play", [](ScriptContext& ctx, const Args& a) {
   int level = 0;
-  if (a.size() != 2 || !parseInt(a[1], level)) return usage(ctx, "play N");
+  if (a.size() != 2 || !ScriptArgs::parseInt(a[1], level)) return ScriptArgs::usage(ctx, "play N");
   if (level < 1 || level > PlayerInfo::kMaxLevel || !GameData::getInstance()->getLevelDataByLevel(level - 1)) {
     ctx.report("play: level " + std::to_string(level) + " is not in the catalogue");
     return kRefused;
@@ -86,8 +57,9 @@ const ScriptCommandRegistrar kPlay("play", [](ScriptContext& ctx, const Args& a)
 
 const ScriptCommandRegistrar kProp("prop", [](ScriptContext& ctx, const Args& a) {
   int id = 0, row = 0, col = 0;
-  if (a.size() != 3 || !parseInt(a[1], id) || !parseCell(a[2], row, col) || id < 0 || id >= GameProp::kPropCount)
-    return usage(ctx, "prop ID R,C (ID 0 jar, 1 donut, 2 ice)");
+  if (a.size() != 3 || !ScriptArgs::parseInt(a[1], id) || !ScriptArgs::parseCell(a[2], row, col) || id < 0 ||
+      id >= GameProp::kPropCount)
+    return ScriptArgs::usage(ctx, "prop ID R,C (ID 0 jar, 1 donut, 2 ice)");
   GameProp* bar = GameScene::getGameProp();
   GameMap* map = GameScene::getGameMap();
   if (!bar || !map || !bar->isRunning()) {
@@ -100,11 +72,11 @@ const ScriptCommandRegistrar kProp("prop", [](ScriptContext& ctx, const Args& a)
     return kRefused;
   }
   fz::Size s = icon->getContentSize();
-  tapAt(ctx, icon->convertToWorldSpace(fz::Vec2(s.width * 0.5f, s.height * 0.5f)));
+  ScriptArgs::tapAt(ctx, icon->convertToWorldSpace(fz::Vec2(s.width * 0.5f, s.height * 0.5f)));
   // The aim goes to the cell's centre whether or not the cell exists (an aim off the board fires
   // nothing, as a finger there would).
   fz::Vec2 cell = GameMap::getGridPoint(row, col);
-  tapAt(ctx, map->getMapNode()->convertToWorldSpace(cell));
+  ScriptArgs::tapAt(ctx, map->getMapNode()->convertToWorldSpace(cell));
   return 0;
 });
 

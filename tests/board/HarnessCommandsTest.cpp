@@ -109,3 +109,32 @@ TEST(HarnessCommands, MapWithOverridesAndRefusedMaps) {
   EXPECT_NE(run.err.find("add up to 0"), std::string::npos) << run.err;
   fs::remove_all(dir);
 }
+
+// Every harness command reads numbers and cells alike: whole decimal numbers only, cells "R,C"
+// with both parts, and a number far out of range is refused rather than wrapped into a cell.
+TEST(HarnessCommands, MalformedNumbersAndCellsStopTheRunWithCode2) {
+  if (!ready()) GTEST_SKIP() << "the program or the level files are not built yet";
+  struct Case {
+    const char* script;
+    const char* message;  // expected in stderr
+  };
+  const Case cases[] = {
+      {"level 5x\n", "usage: level N"},
+      {"level\n", "usage: level N"},
+      {"moves -1\n", "usage: moves N"},
+      {"moves 1e3\n", "usage: moves N"},
+      {"level 1\nlink 4294967296,0 4294967296,1\n", "is not a cell R,C of the board"},
+      {"level 1\nlink 0,0 0,\n", "is not a cell R,C of the board"},
+      {"level 1\nhold 0;0\n", "is not a cell R,C of the board"},
+      {"level 1\nlink\n", "usage: link R,C"},
+      {"tapmap 0\n", "usage: tapmap N (1-120)"},
+      {"tapmap 1x\n", "usage: tapmap N (1-120)"},
+      {"prop 0 1\n", "usage: prop ID R,C"},
+      {"setstore coin_num 5x\n", "usage: setstore KEY NUMBER"},
+  };
+  for (const Case& c : cases) {
+    ScriptRun run = runScript(c.script);
+    EXPECT_EQ(run.exitCode, 2) << c.script << run.err;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << c.script << run.err;
+  }
+}
