@@ -197,7 +197,7 @@ TEST_F(PropFlowTest, BoostersLockedBelowTheirUnlockLevels) {
 TEST_F(PropFlowTest, CoinsShortAtSeventyNineAndBuyingAtSeventyAndSixtyNine) {
   RunResult r = run("props_coins.script");
   std::vector<std::string> s = states(r);
-  ASSERT_EQ(s.size(), 4u);
+  ASSERT_EQ(s.size(), 6u);
   // No jar and 79 coins: the coin shop opens and nothing is selected or paid.
   EXPECT_EQ(field(s[0], "dialogs"), "[CoinDialog]");
   EXPECT_EQ(field(s[0], "selectProp"), "-1");
@@ -208,12 +208,20 @@ TEST_F(PropFlowTest, CoinsShortAtSeventyNineAndBuyingAtSeventyAndSixtyNine) {
   EXPECT_EQ(field(s[1], "props"), "[0,3,3]");
   EXPECT_EQ(field(s[1], "moves"), "20");
   EXPECT_EQ(field(s[1], "dialogs"), "[]");
+  // A donut aimed at a hole: nothing fires or is paid; a one-cell touch lets go of the booster
+  // and spends no move either.
+  EXPECT_EQ(field(s[2], "selectProp"), "1");
+  EXPECT_EQ(field(s[2], "props"), "[0,3,3]");
+  EXPECT_EQ(field(s[2], "canTouch"), "true");
+  EXPECT_EQ(field(s[3], "selectProp"), "-1");
+  EXPECT_EQ(field(s[3], "moves"), "20");
+  EXPECT_EQ(field(s[3], "props"), "[0,3,3]");
   // 70 coins buy a donut; 69 open the shop.
-  EXPECT_EQ(field(s[2], "coins"), "0");
-  EXPECT_EQ(field(s[2], "props"), "[0,4,3]");
-  EXPECT_EQ(field(s[2], "dialogs"), "[]");
-  EXPECT_EQ(field(s[3], "coins"), "69");
-  EXPECT_EQ(field(s[3], "props"), "[0,4,3]");
-  EXPECT_EQ(field(s[3], "dialogs"), "[CoinDialog]");
+  EXPECT_EQ(field(s[4], "coins"), "0");
+  EXPECT_EQ(field(s[4], "props"), "[0,4,3]");
+  EXPECT_EQ(field(s[4], "dialogs"), "[]");
+  EXPECT_EQ(field(s[5], "coins"), "69");
+  EXPECT_EQ(field(s[5], "props"), "[0,4,3]");
+  EXPECT_EQ(field(s[5], "dialogs"), "[CoinDialog]");
   EXPECT_TRUE(shotExists("props_coins.png"));
 }
