@@ -145,8 +145,13 @@ TEST_F(PropFlowTest, IceRefusedWithoutAMonsterThenThreeMovesAndTheThaw) {
   std::vector<std::string> s = states(r);
   std::vector<std::unique_ptr<Board>> keep;
   std::vector<Board*> b = boards(r, keep);
-  ASSERT_EQ(s.size(), 4u);
+  ASSERT_EQ(s.size(), 5u);
   ASSERT_EQ(b.size(), 6u);
+  // Without a monster goal the ice does nothing at all.
+  EXPECT_EQ(field(s[0], "selectProp"), "-1");
+  EXPECT_EQ(field(s[0], "dialogs"), "[]");
+  EXPECT_EQ(field(s[0], "props"), "[3,3,3]");
+  s.erase(s.begin());
   // Aimed beside the monster: nothing fires and nothing is paid; the selection waits for the
   // next touch.
   EXPECT_EQ(field(s[0], "props"), "[3,3,3]");
