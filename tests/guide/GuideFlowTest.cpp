@@ -7,10 +7,13 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -22,11 +25,18 @@ struct RunResult {
 
 std::string buildDir() { return std::string(FZ_BIN_DIR) + "/.."; }
 
-RunResult runScript(const std::string& name, const std::string& dataDir) {
+bool haveTool(const std::string& name) { return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0; }
+
+/// Runs a flow headless, or in a real window inside its own X server (screenshots then land in
+/// window/screenshots of the build tree).
+RunResult runScript(const std::string& name, const std::string& dataDir, bool window = false) {
   std::string program = std::string(FZ_BIN_DIR) + "/fizzlemoor";
   std::string script = std::string(FZ_SOURCE_DIR) + "/tests/flows/" + name;
-  std::string command = "cd '" + buildDir() + "' && '" + program + "' --headless --script '" + script + "' --res '" +
-                        FZ_RES_DIR + "' --data-dir '" + dataDir + "' 2>&1";
+  std::string where = window ? buildDir() + "/window" : buildDir();
+  std::string launch = window ? "SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x1024x24' '" + program + "'"
+                              : "'" + program + "' --headless";
+  std::string command = "cd '" + where + "' && " + launch + " --script '" + script + "' --res '" + FZ_RES_DIR +
+                        "' --data-dir '" + dataDir + "' 2>&1";
   RunResult result;
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return result;
@@ -122,13 +132,20 @@ class GuideFlowTest : public ::testing::Test {
     std::error_code ec;
     if (!mDataDir.empty()) std::filesystem::remove_all(mDataDir, ec);
   }
-  /// Each run starts from a fresh profile of its own.
-  RunResult run(const std::string& name) {
+  /// A fresh profile directory for one run.
+  std::string newDataDir() {
     const std::string dir = mDataDir + "/" + std::to_string(++mRuns);
     std::filesystem::create_directories(dir);
-    RunResult r = runScript(name, dir);
+    return dir;
+  }
+  static void expectClean(const std::string& name, const RunResult& r) {
     for (const std::string& l : r.lines) EXPECT_FALSE(has(l, "missing resource")) << l;
     EXPECT_EQ(r.exitCode, 0) << name;
+  }
+  /// Each run starts from a fresh profile of its own.
+  RunResult run(const std::string& name) {
+    RunResult r = runScript(name, newDataDir());
+    expectClean(name, r);
     return r;
   }
   std::string mDataDir;
@@ -146,37 +163,50 @@ struct LevelFlow {
 
 const std::vector<LevelFlow>& levelFlows() {
   static const std::vector<LevelFlow> kFlows = {
-      {"guide_level01.script", "guide_level01.png",
+      {"guide_level01.script",
+       "guide_level01.png",
        {"Welcome to the magical world. Let me show you the cute elements of it!",
         "Try to use your finger to match these elements. Are they cute?",
         "Easy, right? This level needs to collect 10 red elements",
         "Collect defined numbers and types within limited moves."}},
-      {"guide_level02.script", "guide_level02.png",
+      {"guide_level02.script",
+       "guide_level02.png",
        {"Wow so many elements. Come and match 7 or more numbers.",
         "Wow, looks like some new elements emerging.\n Come and try!",
         "Well done. You got new skill.\n Continue to challenge."}},
       {"guide_level03.script", "guide_level03.png", {"Why there are some chocolate bars?"}},
-      {"guide_level04.script", "guide_level04.png",
+      {"guide_level04.script",
+       "guide_level04.png",
        {"Hi there. I\u2019m Crystal Bear.\nI love to eat jelly.", "Connect the same color around me.",
         "Finding the Crystal Bear \nneeds to match 6 red color."}},
-      {"guide_level05.script", "guide_level05.png",
+      {"guide_level05.script",
+       "guide_level05.png",
        {"Mystrious jams show up.", "Try to remove elements on the jam. \nSurprises are waiting for you. ",
         "Surprise? Come and cover \nthe map with jam"}},
-      {"guide_level06.script", "guide_level06.png",
+      {"guide_level06.script",
+       "guide_level06.png",
        {"You get 3 glass jars,\nlet me show you\nhow to use it.", "Click to choose eqpt."}},
-      {"guide_level07.script", "guide_level07.png",
-       {"This is honey. It is the needed \nelement to make jelly.", "Remove element \n on the honey \ncan collect honey.",
+      {"guide_level07.script",
+       "guide_level07.png",
+       {"This is honey. It is the needed \nelement to make jelly.",
+        "Remove element \n on the honey \ncan collect honey.",
         "Fantastic! Continue to collect honey to complete mission."}},
-      {"guide_level08.script", "guide_level08.png",
-       {"What should I do if the cake \ntakes up the elements?", "You just need to remove elements \naround the cake."}},
-      {"guide_level10.script", "guide_level10.png",
+      {"guide_level08.script",
+       "guide_level08.png",
+       {"What should I do if the cake \ntakes up the elements?",
+        "You just need to remove elements \naround the cake."}},
+      {"guide_level10.script",
+       "guide_level10.png",
        {"You got 3 donuts, exciting? \nTake look what it is!", "Click to choose eqpt.", "Use it on the yellow jelly."}},
-      {"guide_level11.script", "guide_level11.png",
+      {"guide_level11.script",
+       "guide_level11.png",
        {"If the peanut is wrapped by chocolate, \nit will form peanut candy.",
         "Remove elements to let \npeanut fall into the last row."}},
-      {"guide_level22.script", "guide_level22.png",
+      {"guide_level22.script",
+       "guide_level22.png",
        {"You get 3 ice.", "Click to choose eqpt.", "Put the ice on the fog"}},
-      {"guide_level101.script", "guide_level101.png",
+      {"guide_level101.script",
+       "guide_level101.png",
        {"Mystrious jams show up.", "Try to remove elements on the jam. \nSurprises are waiting for you. ",
         "Surprise? Come and cover \nthe map with jam"}},
   };
@@ -193,32 +223,60 @@ std::vector<std::string> guides(const std::vector<std::string>& states) {
   return out;
 }
 
+void expectLevelFlow(const LevelFlow& flow, const RunResult& r, const std::string& shotDir) {
+  std::vector<std::string> states = stateLines(r);
+  ASSERT_GE(states.size(), 3u);
+  std::vector<std::string> texts;
+  int lastStep = -1;
+  for (const std::string& g : guides(states)) {
+    const std::string text = member(g, "text");
+    if (texts.empty() || texts.back() != text) texts.push_back(text);
+    const int step = std::stoi(member(g, "step"));
+    EXPECT_GE(step, lastStep) << "steps only go forward";
+    lastStep = step;
+    EXPECT_NE(member(g, "path"), "[]");
+  }
+  std::vector<std::string> expected;
+  for (const std::string& t : flow.texts) expected.push_back(quoted(t));
+  EXPECT_EQ(texts, expected);
+  // After the last step: no overlay, and the back key opens the pause dialog again.
+  const std::string& before = states[states.size() - 2];
+  const std::string& after = states.back();
+  EXPECT_EQ(member(before, "guide"), "null");
+  EXPECT_EQ(member(before, "dialogs"), "[]");
+  EXPECT_EQ(member(after, "dialogs"), "[\"PauseDialog\"]");
+  EXPECT_TRUE(std::filesystem::exists(shotDir + "/screenshots/" + flow.screenshot)) << flow.screenshot;
+}
+
 TEST_F(GuideFlowTest, EveryTutorialLevelPlaysThroughWithItsWords) {
   for (const LevelFlow& flow : levelFlows()) {
     SCOPED_TRACE(flow.script);
-    RunResult r = run(flow.script);
-    std::vector<std::string> states = stateLines(r);
-    ASSERT_GE(states.size(), 3u);
-    std::vector<std::string> texts;
-    int lastStep = -1;
-    for (const std::string& g : guides(states)) {
-      const std::string text = member(g, "text");
-      if (texts.empty() || texts.back() != text) texts.push_back(text);
-      const int step = std::stoi(member(g, "step"));
-      EXPECT_GE(step, lastStep) << "steps only go forward";
-      lastStep = step;
-      EXPECT_NE(member(g, "path"), "[]");
+    expectLevelFlow(flow, run(flow.script), buildDir());
+  }
+}
+
+TEST_F(GuideFlowTest, EveryTutorialLevelPlaysThroughInAWindowToo) {
+  if (!haveTool("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (scripts/setup installs it)";
+  std::filesystem::create_directories(buildDir() + "/window/screenshots");
+  const std::vector<LevelFlow>& flows = levelFlows();
+  std::vector<RunResult> results(flows.size());
+  std::vector<std::string> dirs;
+  for (size_t i = 0; i < flows.size(); ++i) dirs.push_back(newDataDir());
+  // A window runs in real time: three at a time, each in its own X server, started apart so that
+  // the servers do not race for one display number.
+  constexpr size_t kAtOnce = 3;
+  for (size_t start = 0; start < flows.size(); start += kAtOnce) {
+    std::vector<std::thread> batch;
+    for (size_t i = start; i < std::min(start + kAtOnce, flows.size()); ++i) {
+      batch.emplace_back([&, i] { results[i] = runScript(flows[i].script, dirs[i], true); });
+      std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     }
-    std::vector<std::string> expected;
-    for (const std::string& t : flow.texts) expected.push_back(quoted(t));
-    EXPECT_EQ(texts, expected);
-    // After the last step: no overlay, and the back key opens the pause dialog again.
-    const std::string& before = states[states.size() - 2];
-    const std::string& after = states.back();
-    EXPECT_EQ(member(before, "guide"), "null");
-    EXPECT_EQ(member(before, "dialogs"), "[]");
-    EXPECT_EQ(member(after, "dialogs"), "[\"PauseDialog\"]");
-    EXPECT_TRUE(std::filesystem::exists(buildDir() + "/screenshots/" + flow.screenshot)) << flow.screenshot;
+    for (std::thread& t : batch) t.join();
+  }
+  for (size_t i = 0; i < flows.size(); ++i) {
+    SCOPED_TRACE(std::string(flows[i].script) + " in a window");
+    expectClean(flows[i].script, results[i]);
+    expectLevelFlow(flows[i], results[i], buildDir() + "/window");
   }
 }
 
@@ -241,7 +299,8 @@ TEST_F(GuideFlowTest, ABoosterTutorialArmsOnlyItsBoosterAndEndsOnceItIsUsed) {
     const char* script;
     int booster;
   };
-  for (const Case& c : {Case{"guide_level06.script", 0}, Case{"guide_level10.script", 1}, Case{"guide_level22.script", 2}}) {
+  for (const Case& c :
+       {Case{"guide_level06.script", 0}, Case{"guide_level10.script", 1}, Case{"guide_level22.script", 2}}) {
     SCOPED_TRACE(c.script);
     RunResult r = run(c.script);
     std::vector<std::string> s = stateLines(r);
@@ -265,7 +324,8 @@ TEST_F(GuideFlowTest, LevelOneHundredOnesFirstWordsGiveWayAfterFourSeconds) {
   // No input between the first two state lines, only time.
   EXPECT_EQ(member(member(s[0], "guide"), "step"), "0");
   EXPECT_EQ(member(member(s[1], "guide"), "step"), "1");
-  EXPECT_EQ(member(member(s[1], "guide"), "text"), quoted("Try to remove elements on the jam. \nSurprises are waiting for you. "));
+  EXPECT_EQ(member(member(s[1], "guide"), "text"),
+            quoted("Try to remove elements on the jam. \nSurprises are waiting for you. "));
 }
 
 TEST_F(GuideFlowTest, TheTutorialComesBackUntilTheLevelIsFirstWon) {
