@@ -52,6 +52,9 @@ TEST_F(PropsTest, DonutInTheCornerClearsOnlyTheFourCellsThere) {
   EXPECT_FALSE(KernelGame::getInstance()->getIsCanTouch()) << "the board is busy from the release";
   EXPECT_TRUE(played(sounds(), "donut.mp3"));
   ASSERT_TRUE(settle());
+  const std::vector<std::string> cycleSounds = sounds();
+  EXPECT_EQ(std::count(cycleSounds.begin(), cycleSounds.end(), "eliminate.mp3"), 1)
+      << "the square pops at once, not one element after another";
   EXPECT_EQ(progressOf(21), 4) << "the four green cells of the corner";
   EXPECT_EQ(progressOf(19), 0) << "nothing outside the square pops";
   EXPECT_EQ(progressOf(20), 0);
@@ -133,6 +136,16 @@ TEST_F(PropsTest, ABoosterOwnedOutIsPaidWithCoins) {
   EXPECT_EQ(progressOf(21), 4);
 }
 
+TEST_F(PropsTest, SpecialElementsInTheSquareChain) {
+  openFixture("donut_corner", {{19, 99}, {20, 99}, {21, 99}}, 20);
+  placeSpecial(1, 1, 2);  // a green column element inside the square
+  aim(PropLogic::kDonut, 0, 0);
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(progressOf(21), 4);
+  EXPECT_EQ(progressOf(19), 1) << "the column above the square goes too";
+  EXPECT_EQ(progressOf(20), 1);
+}
+
 // ----------------------------------------------------------------------------- glass jar
 
 TEST_F(PropsTest, JarOnARedBearTakesEveryLinkableRedElement) {
@@ -162,6 +175,16 @@ TEST_F(PropsTest, JarOnARedBearTakesEveryLinkableRedElement) {
   EXPECT_EQ(moves(), 20);
   EXPECT_EQ(mSelectedId, -1);
   EXPECT_EQ(owned("prop_bottle"), 2);
+}
+
+TEST_F(PropsTest, JarFiresTheEffectsOfTheElementsItCollects) {
+  openFixture("jar_chain", {{18, 99}, {19, 99}, {20, 99}}, 20);
+  placeSpecial(1, 1, 1);  // a red row element
+  aim(PropLogic::kBottle, 0, 0);
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(progressOf(18), 2);
+  EXPECT_EQ(progressOf(19), 3) << "the row of the collected row element";
+  EXPECT_EQ(progressOf(20), 0);
 }
 
 TEST_F(PropsTest, JarNeverTakesOrAimsAtAPeanut) {

@@ -14,6 +14,7 @@
 #include "board/GameMap.h"
 #include "board/KernelGame.h"
 #include "board/PropLogic.h"
+#include "board/SpecialLogic.h"
 #include "engine/audio/Audio.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
@@ -219,6 +220,18 @@ bool PropsTest::settle(float limit) {
     fz::Director::getInstance()->tick(1.0f / 60);
   }
   return false;
+}
+
+Box* PropsTest::placeSpecial(int row, int col, int effect) {
+  GameMap* map = GameMap::getGameMap();
+  Box* old = map->getBox(row, col);
+  const int type = old ? 18 + (old->getBoxType() - 8) % 5 : 18;
+  if (old) old->removeFromParent();
+  Box* special = SpecialLogic::createSpecialBox(row, col, type, effect);
+  special->setPosition(GameMap::getBoxPoint(row, col));
+  map->getMapNode()->addChild(special, 34);
+  map->setBox(row, col, special);
+  return special;
 }
 
 Box* PropsTest::box(int row, int col) {

@@ -46,6 +46,8 @@ class PropsTest : public ::testing::Test {
   /// Runs frames until no cycle runs and the board takes touches; false after `limit` seconds.
   static bool settle(float limit = 60);
 
+  /// Replaces the element at (row, col) by a special element of its colour carrying `effect`.
+  static Box* placeSpecial(int row, int col, int effect);
   static Box* box(int row, int col);
   static Grid* grid(int row, int col);
   /// The board's letters row by row from the top, as in the fixtures: jelly "rygbp", bears
