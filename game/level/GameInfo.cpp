@@ -18,8 +18,8 @@
 #include "engine/base/Random48.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
-#include "engine/io/KeyValueStore.h"
 #include "engine/scene/Button.h"
+#include "events/SpringEvent.h"
 #include "level/LevelData.h"
 #include "player/HostBridge.h"
 #include "player/PlayerInfo.h"
@@ -183,7 +183,7 @@ void GameInfo::onExit() {
   fz::Layer::onExit();
 }
 
-bool GameInfo::isEventMode() { return fz::KeyValueStore::getInstance()->getBool("isNewYearLayer", false); }
+bool GameInfo::isEventMode() { return SpringEvent::isEventMode(); }
 
 // ----- display
 
@@ -604,14 +604,9 @@ void GameInfo::showFailed() {
 
 void GameInfo::addGUOjiangNumber() {
   if (!isEventMode()) return;
-  fz::KeyValueStore* store = fz::KeyValueStore::getInstance();
+  // The event's own rule banks it, so a loss, a win and the pause menu count jam alike.
   for (size_t i = 0; i < mTargetArr.size(); ++i) {
-    if (mTargetArr[i].type != kJamType) continue;
-    const int jam = mTargetProgressArr[i];
-    store->setInt("GuoJiangNumber", store->getInt("GuoJiangNumber", 0) + jam);
-    if (jam > store->getInt("GuoJiangNumberBest", 0)) store->setInt("GuoJiangNumberBest", jam);
-    store->setInt("GuoJiangNumberlocal", store->getInt("GuoJiangNumberlocal", 0) + jam);
-    store->flush();
+    if (mTargetArr[i].type == kJamType) SpringEvent::bankJam(mTargetProgressArr[i]);
   }
 }
 
