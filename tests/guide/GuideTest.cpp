@@ -99,9 +99,11 @@ TEST_F(GuideTest, LevelOneRunsItsFourStepsAndGivesThePlayBack) {
   EXPECT_EQ(boxAt(0, 0)->getGlobalZOrder(), 0);
   EXPECT_EQ(g->getWordLabel()->getPosition(), g->getWordBG()->getPosition() + fz::Vec2(20, 0));
 
-  // The pause button does nothing while the overlay is up.
+  // Neither the back key nor the pause button opens the pause dialog while the overlay is up.
   fz::Director::getInstance()->queueKey(fz::KeyCode::Back, true);
   fz::Director::getInstance()->queueKey(fz::KeyCode::Back, false);
+  tick(2.0f / 60);
+  info->onPauseClicked(nullptr);
   tick(2.0f / 60);
   EXPECT_TRUE(BaseDialog::getOpenDialogNames().empty());
 
@@ -163,6 +165,9 @@ TEST_F(GuideTest, LevelOneRunsItsFourStepsAndGivesThePlayBack) {
   EXPECT_TRUE(map->getGuidePath().empty());
   EXPECT_TRUE(allLowered(info));
   EXPECT_TRUE(allLowered(map));
+  info->onPauseClicked(nullptr);
+  tick(2.0f / 60);
+  EXPECT_EQ(BaseDialog::getOpenDialogNames(), std::vector<std::string>{"PauseDialog"});
 }
 
 TEST_F(GuideTest, TheFingerWalksThePathAndStartsAgainForever) {
