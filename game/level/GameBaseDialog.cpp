@@ -1,9 +1,9 @@
 #include "level/GameBaseDialog.h"
 
 #include "engine/core/Director.h"
-#include "engine/io/KeyValueStore.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
+#include "level/LevelCommon.h"
 
 bool GameBaseDialog::init() {
   if (!BaseDialog::init()) return false;
@@ -57,7 +57,7 @@ void GameBaseDialog::addLevelNode(const std::string& image, int level) {
   banner->setPosition(mFrameSize.width * 0.5f, mFrameSize.height - 110);
   mFrame->addChild(banner);
   fz::Size bannerSize = banner->getContentSize();
-  bool eventMode = fz::KeyValueStore::getInstance()->getBool("isNewYearLayer", false);
+  bool eventMode = LevelCommon::isEventMode();
   if (eventMode) {
     fz::Sprite* eventWord = createSprite("newYearLevelWord.png");
     if (eventWord) {

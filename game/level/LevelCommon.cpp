@@ -7,6 +7,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/Transition.h"
+#include "events/SpringEvent.h"
 #include "level/BaseDialog.h"
 #include "screens/LevelsScene.h"
 
@@ -14,7 +15,7 @@ namespace {
 fz::KeyValueStore* store() { return fz::KeyValueStore::getInstance(); }
 }  // namespace
 
-bool LevelCommon::isEventMode() { return store()->getBool("isNewYearLayer", false); }
+bool LevelCommon::isEventMode() { return SpringEvent::isEventMode(); }
 
 int LevelCommon::getStoredInt(const std::string& key, int def) { return store()->getInt(key, def); }
 
