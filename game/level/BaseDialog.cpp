@@ -143,3 +143,12 @@ void BaseDialog::releaseBackKey() {
   }
   if (!otherOpen) KernelGame::getInstance()->setIsKeyboard(true);
 }
+
+void BaseDialog::closeOnBackKey(fz::Event* event) {
+  if (event) event->stopPropagation();
+  if (!tryBeginClose()) return;
+  runAction(fz::Sequence::create(fz::DelayTime::create(0.1f), fz::CallFunc::create([this] {
+    releaseBackKey();
+    removeFromParent();
+  })));
+}

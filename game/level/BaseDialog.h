@@ -56,6 +56,10 @@ class BaseDialog : public fz::LayerColor {
   /// Switches the scene's back key on again, unless another dialog is still open below this one
   /// (a shop opened over the lives dialog must not wake the map's back key when it closes).
   void releaseBackKey();
+  /// The back key's close of a window that simply goes away: the key kept from the scene, the
+  /// closing guard taken, then 0.1 s later the back key released and the window removed. A second
+  /// press while it closes does nothing.
+  void closeOnBackKey(fz::Event* event);
 
   /// Class names of the dialogs in the running scene, in drawing order (bottom first).
   static std::vector<std::string> getOpenDialogNames();

@@ -140,11 +140,4 @@ void PlayDialog::hideUI() {
                                          })));
 }
 
-void PlayDialog::onKeyReleased(fz::KeyCode, fz::Event* event) {
-  if (event) event->stopPropagation();
-  if (!tryBeginClose()) return;
-  runAction(fz::Sequence::create(fz::DelayTime::create(0.1f), fz::CallFunc::create([this] {
-    releaseBackKey();
-    removeFromParent();
-  })));
-}
+void PlayDialog::onKeyReleased(fz::KeyCode, fz::Event* event) { closeOnBackKey(event); }

@@ -200,14 +200,7 @@ void CoinDialog::onCloseClicked() {
   });
 }
 
-void CoinDialog::onKeyReleased(fz::KeyCode, fz::Event* event) {
-  if (event) event->stopPropagation();
-  if (!tryBeginClose()) return;
-  runAction(fz::Sequence::create(fz::DelayTime::create(0.1f), fz::CallFunc::create([this] {
-    releaseBackKey();
-    removeFromParent();
-  })));
-}
+void CoinDialog::onKeyReleased(fz::KeyCode, fz::Event* event) { closeOnBackKey(event); }
 
 void CoinDialog::onBuyClicked(int purchase) {
   playButtonSound();

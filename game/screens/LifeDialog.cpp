@@ -85,14 +85,7 @@ void LifeDialog::onCloseClicked() {
   });
 }
 
-void LifeDialog::onKeyReleased(fz::KeyCode, fz::Event* event) {
-  if (event) event->stopPropagation();
-  if (!tryBeginClose()) return;
-  runAction(fz::Sequence::create(fz::DelayTime::create(0.1f), fz::CallFunc::create([this] {
-    releaseBackKey();
-    removeFromParent();
-  })));
-}
+void LifeDialog::onKeyReleased(fz::KeyCode, fz::Event* event) { closeOnBackKey(event); }
 
 bool LifeDialog::isCanBuyLives(int price) {
   PlayerInfo* player = PlayerInfo::getInstance();
