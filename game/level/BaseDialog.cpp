@@ -128,6 +128,15 @@ std::vector<std::string> BaseDialog::getOpenDialogNames() {
   return names;
 }
 
+fz::Sprite* BaseDialog::createWindowFrame() {
+  fz::Sprite* frame = createSprite("win_frame.png");
+  if (!frame) {
+    frame = fz::Sprite::create();
+    frame->setContentSize(fz::Size(660, 900));
+  }
+  return frame;
+}
+
 void BaseDialog::blockBackKey() { KernelGame::getInstance()->setIsKeyboard(false); }
 
 void BaseDialog::releaseBackKey() {

@@ -41,6 +41,9 @@ class BaseDialog : public fz::LayerColor {
   static void playButtonSound();
   /// A sprite from a loaded sheet frame, else from the picture file; nullptr (logged) when neither.
   static fz::Sprite* createSprite(const std::string& name);
+  /// The window body of the shop and lives dialogs: "win_frame.png", or a blank 660 x 900 body
+  /// when the picture is missing, so the content still has a place.
+  static fz::Sprite* createWindowFrame();
   /// Adds child to parent when both exist (a missing picture leaves a null child: carry on).
   static void addTo(fz::Node* parent, fz::Node* child, int z = 0);
 

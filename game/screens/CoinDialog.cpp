@@ -50,11 +50,7 @@ bool CoinDialog::init(int mode) {
 
 void CoinDialog::initUI() {
   fz::Size size = visible();
-  mFrame = createSprite("win_frame.png");
-  if (!mFrame) {
-    mFrame = fz::Sprite::create();
-    mFrame->setContentSize(fz::Size(660, 900));
-  }
+  mFrame = createWindowFrame();
   addChild(mFrame);
   fz::Size fs = mFrame->getContentSize();
 

@@ -29,11 +29,7 @@ bool LifeDialog::init() {
 }
 
 void LifeDialog::initUI() {
-  mFrame = createSprite("win_frame.png");
-  if (!mFrame) {
-    mFrame = fz::Sprite::create();
-    mFrame->setContentSize(fz::Size(660, 900));
-  }
+  mFrame = createWindowFrame();
   addChild(mFrame);
   fz::Size fs = mFrame->getContentSize();
   if (fz::Sprite* title = createSprite("lives_title.png")) {
