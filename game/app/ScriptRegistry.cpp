@@ -52,6 +52,8 @@ std::string jsonQuote(const std::string& text) {
   return out + "\"";
 }
 
+std::string jsonBool(bool value) { return value ? "true" : "false"; }
+
 std::string buildStateJson() {
   std::string out = "{";
   bool first = true;

@@ -44,3 +44,6 @@ std::string buildStateJson();
 
 /// A JSON string literal (quoted and escaped) for building field values by hand.
 std::string jsonQuote(const std::string& text);
+
+/// A JSON boolean literal ("true" or "false").
+std::string jsonBool(bool value);

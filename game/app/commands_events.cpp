@@ -29,8 +29,6 @@ using Args = std::vector<std::string>;
 // no start-up path can reach the map without them.
 const bool kInstalled = (EventWindows::install(), true);
 
-std::string jsonBool(bool v) { return v ? "true" : "false"; }
-
 std::string intList(const std::vector<int>& values) {
   std::string out = "[";
   for (size_t i = 0; i < values.size(); ++i) out += (i ? "," : "") + std::to_string(values[i]);

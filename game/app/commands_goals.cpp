@@ -11,8 +11,6 @@
 
 namespace {
 
-std::string jsonBool(bool on) { return on ? "true" : "false"; }
-
 template <typename F>
 std::string withInfo(F fn) {
   GameInfo* info = GameInfo::getGameInfo();

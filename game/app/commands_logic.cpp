@@ -145,8 +145,8 @@ const StateFieldRegistrar cycleField("cycle", [] {
   GameInfo* info = GameInfo::getGameInfo();
   if (!map) return std::string("null");
   return "{\"state\":" + std::to_string(logic->getEliminateState()) +
-         ",\"running\":" + (logic->isCycleRunning() ? "true" : "false") +
-         ",\"touch\":" + (KernelGame::getInstance()->getIsCanTouch() ? "true" : "false") +
+         ",\"running\":" + jsonBool(logic->isCycleRunning()) +
+         ",\"touch\":" + jsonBool(KernelGame::getInstance()->getIsCanTouch()) +
          ",\"removals\":" + std::to_string(EliminateLogic::mEliminateBoxCount) +
          ",\"falls\":" + std::to_string(EliminateLogic::mMoveBoxCount) +
          ",\"linked\":" + std::to_string(EliminateLogic::mLinBoxCount) +
