@@ -4,10 +4,11 @@
 
 #include <rapidjson/document.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include "../support/FlowRun.h"
 
 namespace {
 
@@ -27,17 +28,10 @@ ScriptRun runScript(const std::string& script) {
   std::string cmd = "'" + program() + "' --headless --seed 5 --script '" + (dir / "script.txt").string() +
                     "' --data-dir '" + (dir / "data").string() + "' --res '" + FZ_RES_DIR + "' 2>'" +
                     (dir / "err.txt").string() + "'";
+  flowrun::RunResult result = flowrun::runCommand(cmd);
   ScriptRun run;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return run;
-  char line[1 << 16];
-  while (fgets(line, sizeof line, p)) {
-    std::string l(line);
-    if (!l.empty() && l.back() == '\n') l.pop_back();
-    run.out.push_back(l);
-  }
-  int status = pclose(p);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.exitCode = result.exitCode;
+  run.out = std::move(result.lines);
   std::ifstream e(dir / "err.txt");
   std::stringstream ss;
   ss << e.rdbuf();

@@ -5,10 +5,10 @@
 
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
+#include "../support/FlowRun.h"
 #include "PlayerTestEnv.h"
 #include "engine/io/KeyValueStore.h"
 #include "player/SdStore.h"
@@ -23,20 +23,11 @@ std::vector<std::string> runScript(const std::string& dir, const std::string& sc
   std::ofstream(path) << script;
   std::string cmd = "TZ=UTC '" + kProgram + "' --headless --script '" + path + "' --data-dir '" + dir +
                     "/data' --res '" FZ_RES_DIR "' 2>/dev/null";
+  flowrun::RunResult run = flowrun::runCommand(cmd);
+  rc = run.exitCode;
   std::vector<std::string> lines;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) {
-    rc = -1;
-    return lines;
-  }
-  char buf[4096];
-  while (std::fgets(buf, sizeof buf, p)) {
-    std::string line(buf);
-    if (!line.empty() && line.back() == '\n') line.pop_back();
+  for (const std::string& line : run.lines)
     if (!line.empty() && (line[0] == '{' || line[0] == '[')) lines.push_back(line);
-  }
-  int status = pclose(p);
-  rc = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return lines;
 }
 
