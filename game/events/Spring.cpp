@@ -42,6 +42,7 @@ void Spring::initUI() {
   if (fz::Sprite* bg = BaseDialog::createSprite("Spring_BG.jpg")) {
     bg->setAnchorPoint(fz::Vec2(0.5f, 0));
     bg->setPosition(screen.width * 0.5f, 0);
+    BaseDialog::coverVisibleScreen(bg);
     addChild(bg, 8);
   }
   mPanel = EventUi::createFrame("Spring_Rank_BG.png", fz::Size(680, 1040));

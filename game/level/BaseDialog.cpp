@@ -66,6 +66,15 @@ void BaseDialog::playEffect(const std::string& name) {
 
 void BaseDialog::playButtonSound() { playEffect("button.mp3"); }
 
+void BaseDialog::coverVisibleScreen(fz::Node* picture) {
+  if (!picture) return;
+  fz::Size screen = fz::Director::getInstance()->getVisibleSize();
+  fz::Size own = picture->getContentSize();
+  if (own.width <= 0 || own.height <= 0) return;
+  float scale = std::max(screen.width / own.width, screen.height / own.height);
+  if (scale > 1) picture->setScale(scale);
+}
+
 fz::Sprite* BaseDialog::createSprite(const std::string& name) {
   if (fz::SpriteFrameCache::getInstance()->getSpriteFrameByName(name))
     return fz::Sprite::createWithSpriteFrameName(name);

@@ -41,6 +41,9 @@ class BaseDialog : public fz::LayerColor {
   static void playButtonSound();
   /// A sprite from a loaded sheet frame, else from the picture file; nullptr (logged) when neither.
   static fz::Sprite* createSprite(const std::string& name);
+  /// Scales a full-screen picture (drawn for the 720-wide design) up so that it covers the whole
+  /// visible screen, whose width follows the window; never shrinks it. Null is ignored.
+  static void coverVisibleScreen(fz::Node* picture);
   /// The window body of the shop and lives dialogs: "win_frame.png", or a blank 660 x 900 body
   /// when the picture is missing, so the content still has a place.
   static fz::Sprite* createWindowFrame();

@@ -159,6 +159,7 @@ void GameScene::initUI() {
 
   if (fz::Sprite* bg = BaseDialog::createSprite(getBackgroundName(player->getCurLevel(), eventMode))) {
     bg->setPosition(visible.width * 0.5f, visible.height * 0.5f);
+    BaseDialog::coverVisibleScreen(bg);
     addChild(bg, kZBackground);
   }
   HostBridge::showBanner(4);

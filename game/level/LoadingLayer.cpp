@@ -34,6 +34,7 @@ void LoadingLayer::initUI() {
   mBackground = createSprite("target_bg.jpg");
   if (mBackground) {
     mBackground->setPosition(size.width * 0.5f, size.height * 0.5f);
+    BaseDialog::coverVisibleScreen(mBackground);
     addChild(mBackground);
     mBackgroundSize = mBackground->getContentSize();
   }

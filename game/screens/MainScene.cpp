@@ -110,6 +110,7 @@ bool MainScene::init() {
 
   if (fz::Sprite* sky = BaseDialog::createSprite("main_sky.jpg")) {
     sky->setPosition(size.width * 0.5f, size.height * 0.5f);
+    BaseDialog::coverVisibleScreen(sky);
     addChild(sky, -10);
   }
   const int cloudPictures[4] = {1, 2, 1, 3};
@@ -159,7 +160,7 @@ void MainScene::buildLoading() {
     }
     return s;
   };
-  place("loading_bg.png", fz::Vec2(size.width * 0.5f, size.height * 0.5f), -1);
+  BaseDialog::coverVisibleScreen(place("loading_bg.png", fz::Vec2(size.width * 0.5f, size.height * 0.5f), -1));
   if (fz::Sprite* home = place("main_home.png", fz::Vec2(size.width * 0.5f, 0))) home->setAnchorPoint(fz::Vec2(0.5f, 0));
   place("main_logo.png", fz::Vec2(size.width * 0.5f, size.height * 0.75f));
   place("main_logo2.png", fz::Vec2(size.width * 0.5f, size.height * 0.75f - 120));
