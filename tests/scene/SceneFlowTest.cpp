@@ -101,6 +101,22 @@ TEST_F(SceneFlowTest, LossThroughTheExtraMovesOfferAndTheShop) {
   expectShot("scene_failed.png");
 }
 
+TEST_F(SceneFlowTest, TokensAreSpentBeforeLivesAndCoins) {
+  RunResult r = run("scene_tokens.script");
+  std::vector<std::string> s = stateLines(r);
+  ASSERT_EQ(s.size(), 3u);
+  // No lives, one free-life token: the level starts and the token is gone.
+  EXPECT_EQ(field(s[0], "scene"), "\"GameScene\"");
+  EXPECT_EQ(field(s[0], "lives"), "0");
+  EXPECT_EQ(storedValue(r, "GiveLife"), "0");
+  // The offer with a five-moves token: five moves and not a coin spent.
+  EXPECT_EQ(field(s[1], "dialogs"), "[\"MovesDialog\"]");
+  EXPECT_EQ(field(s[2], "moves"), "5");
+  EXPECT_EQ(field(s[2], "coins"), "100");
+  EXPECT_EQ(field(s[2], "dialogs"), "[]");
+  EXPECT_EQ(storedValue(r, "AddMove5"), "0");
+}
+
 TEST_F(SceneFlowTest, PauseFreezesTheMoveAndResumeFinishesIt) {
   RunResult r = run("scene_pause.script");
   std::vector<std::string> s = stateLines(r);
