@@ -14,6 +14,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/scene/Sprite.h"
+#include "events/SpringEvent.h"
 #include "level/BaseDialog.h"
 #include "level/CompleteDialog.h"
 #include "level/FailedDialog.h"
@@ -361,13 +362,6 @@ void GameScene::onKeyReleased(fz::KeyCode code, fz::Event*) {
 
 // ---------------------------------------------------------------- the Spring board switch
 
-int GameScene::getSpringMapLevel(int counter, int* nextCounter) {
-  static const int kMaps[5] = {101, 102, 103, 104, 108};
-  if (counter < 1 || counter > 5) counter = 1;
-  if (nextCounter) *nextCounter = counter == 5 ? 1 : counter + 1;
-  return kMaps[counter - 1];
-}
-
 void GameScene::setGameMap() {
   GameScene* scene = mGameScene;
   GameMap* oldMap = mMapLayer;
@@ -375,9 +369,8 @@ void GameScene::setGameMap() {
   KernelGame* kernel = KernelGame::getInstance();
   kernel->setIsCanTouch(false);
 
-  int next = 1;
-  int level = getSpringMapLevel(LevelCommon::getStoredInt("SpringMapNumber", 1), &next);
-  LevelCommon::setStoredInt("SpringMapNumber", next);
+  // The event's chain picks the next board and moves its stored position on.
+  int level = SpringEvent::takeNextSpringMap();
   std::string file = levelMapFile(level);
 
   oldMap->runAction(fz::Sequence::create(fz::DelayTime::create(1.0f), fz::MoveBy::create(0.4f, fz::Vec2(0, 500)),

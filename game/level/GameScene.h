@@ -69,9 +69,6 @@ class GameScene : public fz::Layer {
   /// The picture behind the board: "Spring_Game_bg.jpg" in the event mode, else
   /// "game_bg_%d.jpg" with (level - 1) / 25 + 1.
   static std::string getBackgroundName(int level, bool eventMode);
-  /// The Spring board the counter selects (1..5 -> 101, 102, 103, 104, 108) and the counter's
-  /// next value (5 wraps to 1). Counters outside 1..5 read as 1.
-  static int getSpringMapLevel(int counter, int* nextCounter);
 
   /// Makes the tutorial overlay; installed by the tutorial. Without one a level whose tutorial is
   /// due plays without it.
