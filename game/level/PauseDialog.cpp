@@ -1,11 +1,10 @@
 #include "level/PauseDialog.h"
 
-#include <algorithm>
-
 #include "engine/action/Actions.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Button.h"
+#include "events/SpringEvent.h"
 #include "level/GameInfo.h"
 #include "level/GameScene.h"
 #include "level/LevelCommon.h"
@@ -136,9 +135,7 @@ void PauseDialog::addGUOjiangNumber() {
   std::vector<int> progress = info->getTargetProgressArr();
   for (size_t i = 0; i < targets.size() && i < progress.size(); ++i) {
     if (targets[i].type != 3) continue;
-    const int got = progress[i];
-    LevelCommon::setStoredInt("GuoJiangNumber", LevelCommon::getStoredInt("GuoJiangNumber", 0) + got);
-    LevelCommon::setStoredInt("GuoJiangNumberlocal", LevelCommon::getStoredInt("GuoJiangNumberlocal", 0) + got);
-    LevelCommon::setStoredInt("GuoJiangNumberBest", std::max(LevelCommon::getStoredInt("GuoJiangNumberBest", 0), got));
+    // The event's own rule banks it, so leaving through the menu counts jam as a win or loss does.
+    SpringEvent::bankJam(progress[i]);
   }
 }
