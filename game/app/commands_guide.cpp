@@ -18,8 +18,6 @@ const bool kInstalled = [] {
   return true;
 }();
 
-std::string boolText(bool b) { return b ? "true" : "false"; }
-
 std::string guideJson() {
   auto* guide = dynamic_cast<NewGuide*>(GameScene::getNewGuide());
   if (!guide) return "null";
@@ -35,8 +33,8 @@ std::string guideJson() {
   std::string second = guide->getSecondLabel() ? jsonQuote(guide->getSecondLabel()->getString()) : "null";
   const bool finger = guide->getFinger() && guide->getFinger()->isVisible();
   return "{\"step\":" + std::to_string(guide->getStep() - 1) + ",\"text\":" + jsonQuote(text) +
-         ",\"path\":" + path + ",\"second\":" + second + ",\"next\":" + boolText(guide->getNextButton() != nullptr) +
-         ",\"finger\":" + boolText(finger) + ",\"visible\":" + boolText(guide->isVisible()) +
+         ",\"path\":" + path + ",\"second\":" + second + ",\"next\":" + jsonBool(guide->getNextButton() != nullptr) +
+         ",\"finger\":" + jsonBool(finger) + ",\"visible\":" + jsonBool(guide->isVisible()) +
          ",\"words\":" + std::to_string(guide->getWordsShownCount()) + "}";
 }
 
