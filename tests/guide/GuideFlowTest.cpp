@@ -8,54 +8,32 @@
 #include <stdlib.h>
 
 #include <algorithm>
-#include <array>
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "../support/FlowRun.h"
+
 namespace {
 
-struct RunResult {
-  int exitCode = -1;
-  std::vector<std::string> lines;
-};
-
-std::string buildDir() { return std::string(FZ_BIN_DIR) + "/.."; }
+using flowrun::buildDir;
+using flowrun::has;
+using flowrun::RunResult;
 
 bool haveTool(const std::string& name) { return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0; }
 
 /// Runs a flow headless, or in a real window inside its own X server (screenshots then land in
 /// window/screenshots of the build tree).
 RunResult runScript(const std::string& name, const std::string& dataDir, bool window = false) {
-  std::string program = std::string(FZ_BIN_DIR) + "/fizzlemoor";
+  if (!window) return flowrun::runScript(name, dataDir);
   std::string script = std::string(FZ_SOURCE_DIR) + "/tests/flows/" + name;
-  std::string where = window ? buildDir() + "/window" : buildDir();
-  std::string launch = window ? "SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x1024x24' '" + program + "'"
-                              : "'" + program + "' --headless";
-  std::string command = "cd '" + where + "' && " + launch + " --script '" + script + "' --res '" + FZ_RES_DIR +
-                        "' --data-dir '" + dataDir + "' 2>&1";
-  RunResult result;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return result;
-  std::string line;
-  std::array<char, 8192> buf{};
-  while (fgets(buf.data(), int(buf.size()), pipe)) {
-    line += buf.data();
-    if (!line.empty() && line.back() == '\n') {
-      line.pop_back();
-      result.lines.push_back(line);
-      line.clear();
-    }
-  }
-  int status = pclose(pipe);
-  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
+  std::string launch = "SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x1024x24' '" + flowrun::programPath() + "'";
+  std::string command = "cd '" + buildDir() + "/window' && " + launch + " --script '" + script + "' --res '" +
+                        FZ_RES_DIR + "' --data-dir '" + dataDir + "' 2>&1";
+  return flowrun::runCommand(command);
 }
-
-bool has(const std::string& line, const std::string& part) { return line.find(part) != std::string::npos; }
 
 /// The end of the JSON value that starts at `at` (strings, objects and arrays skipped whole).
 size_t valueEnd(const std::string& json, size_t at) {
@@ -110,28 +88,14 @@ std::string quoted(const std::string& text) {
 }
 
 /// The `state` lines, in order.
-std::vector<std::string> stateLines(const RunResult& r) {
-  std::vector<std::string> out;
-  for (const std::string& l : r.lines)
-    if (l.rfind("{\"", 0) == 0 && has(l, "\"scene\":")) out.push_back(l);
-  return out;
-}
+std::vector<std::string> stateLines(const RunResult& r) { return flowrun::linesWithField(r, "scene"); }
 
-class GuideFlowTest : public ::testing::Test {
+// The shared fixture makes the data directory; here each run takes a fresh profile inside it.
+class GuideFlowTest : public flowrun::FlowTest<> {
+ public:
+  GuideFlowTest() : FlowTest("guide-flow") {}
+
  protected:
-  void SetUp() override {
-    if (!std::filesystem::exists(std::string(FZ_BIN_DIR) + "/fizzlemoor")) GTEST_SKIP() << "the program is not built";
-    if (!std::filesystem::exists(std::string(FZ_RES_DIR) + "/plist/levels.plist"))
-      GTEST_SKIP() << "no generated resources in " << FZ_RES_DIR;
-    char pattern[] = "/tmp/fz-guide-flow-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    mDataDir = pattern;
-    std::filesystem::create_directories(buildDir() + "/screenshots");
-  }
-  void TearDown() override {
-    std::error_code ec;
-    if (!mDataDir.empty()) std::filesystem::remove_all(mDataDir, ec);
-  }
   /// A fresh profile directory for one run.
   std::string newDataDir() {
     const std::string dir = mDataDir + "/" + std::to_string(++mRuns);
@@ -148,7 +112,6 @@ class GuideFlowTest : public ::testing::Test {
     expectClean(name, r);
     return r;
   }
-  std::string mDataDir;
   int mRuns = 0;
 };
 

@@ -1,16 +1,11 @@
 #include "GuideTestSupport.h"
 
-#include <unistd.h>
-
-#include <random>
-
-#include "board/BoardHooks.h"
+#include "../support/BoardTestKit.h"
 #include "board/BoardHost.h"
 #include "board/Box.h"
 #include "board/EliminateLogic.h"
 #include "board/GameMap.h"
 #include "board/KernelGame.h"
-#include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/io/FileUtils.h"
@@ -31,14 +26,9 @@ namespace guidetest {
 void GuideTest::SetUp() {
   if (!std::filesystem::exists(std::string(FZ_RES_DIR) + "/plist/levels.plist"))
     GTEST_SKIP() << "no generated resources in " << FZ_RES_DIR;
+  boardkit::startBoard();
   fz::Director* director = fz::Director::getInstance();
-  director->reset();
-  director->setFrameSize(720, 1280);
-  director->setDesignResolutionSize(720, 1280);
-  static std::mt19937 rng(std::random_device{}());
-  mDir = std::filesystem::temp_directory_path() /
-         ("fz-guide-" + std::to_string(rng()) + "-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(mDir);
+  mDir = boardkit::makeScratchDir("guide");
   fz::FileUtils* files = fz::FileUtils::getInstance();
   files->setResourceRoot(FZ_RES_DIR);
   files->setSearchPaths(GameApp::getSearchPaths());
@@ -46,16 +36,12 @@ void GuideTest::SetUp() {
   fz::KeyValueStore::getInstance()->open((mDir / "store.kv").string());
   PlayerInfo::getInstance()->init();
   HostBridge::setHost(&mHost);
-  BoardHooks::reset();
   KernelGame* kernel = KernelGame::getInstance();
-  kernel->getEliminateLogic()->resetCycle();
   kernel->setIsCanTouch(true);
   kernel->setIsEliminateMonster(false);
   kernel->setIsHaveIce(false);
   KernelGame::setSrand(4321);
-  fz::setLogSink([this](const std::string& line) {
-    if (line.find("missing resource") != std::string::npos) mMissingArr.push_back(line);
-  });
+  mLog.emplace();
   GameInfo::setSceneHooks({});
   GameInfo::resetRewardsHooks();
   GameScene::installFrontLinks();
@@ -68,12 +54,9 @@ void GuideTest::TearDown() {
   fz::Director* director = fz::Director::getInstance();
   if (mClearListener) director->getEventDispatcher()->removeEventListener(mClearListener);
   mClearListener = nullptr;
-  KernelGame::getInstance()->getEliminateLogic()->resetCycle();
-  director->reset();
-  BoardHooks::reset();
+  boardkit::endBoard();
   BoardHost::setSceneFactory(nullptr);
-  fz::setLogSink(nullptr);
-  for (const std::string& line : mMissingArr) ADD_FAILURE() << line;
+  failOnMissingResources();
   GameInfo::setSceneHooks({});
   GameInfo::resetRewardsHooks();
   PlayerInfo::getInstance()->setCurLevelData(nullptr);
@@ -149,14 +132,13 @@ bool GuideTest::pressNext() {
   return true;
 }
 
-bool GuideTest::settle(float limit) {
-  EliminateLogic* logic = KernelGame::getInstance()->getEliminateLogic();
-  for (float t = 0; t < limit; t += 1.0f / 60) {
-    if (!logic->isCycleRunning() && logic->getEliminateState() == 0 && KernelGame::getInstance()->getIsCanTouch())
-      return true;
-    fz::Director::getInstance()->tick(1.0f / 60);
-  }
-  return false;
+bool GuideTest::settle(float limit) { return boardkit::settle(limit); }
+
+void GuideTest::failOnMissingResources() {
+  if (!mLog) return;  // SetUp skipped before the capture began
+  for (const std::string& line : mLog->lines())
+    if (line.find("missing resource") != std::string::npos) ADD_FAILURE() << line;
+  mLog.reset();
 }
 
 NewGuide* GuideTest::guide() { return dynamic_cast<NewGuide*>(GameScene::getNewGuide()); }

@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "../support/LogCapture.h"
 #include "engine/base/Geometry.h"
 #include "player/RecordingHost.h"
 
@@ -49,8 +51,11 @@ class GuideTest : public ::testing::Test {
   static Box* boxAt(int row, int col);
   int clearCount() const { return mClearCount; }
 
+  /// Every test fails on a "missing resource" log line; the capture ends here.
+  void failOnMissingResources();
+
   std::filesystem::path mDir;
-  std::vector<std::string> mMissingArr;  // "missing resource" log lines: every test fails on one
+  std::optional<fztest::LogCapture> mLog;  // the log lines of the running test
   RecordingHost mHost;
   int mClearCount = 0;
   fz::EventListenerCustom* mClearListener = nullptr;

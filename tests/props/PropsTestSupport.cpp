@@ -1,12 +1,11 @@
 #include "PropsTestSupport.h"
 
-#include <unistd.h>
-
+#include <algorithm>
 #include <fstream>
 #include <map>
-#include <random>
 #include <sstream>
 
+#include "../support/BoardTestKit.h"
 #include "board/BoardHooks.h"
 #include "board/BoardHost.h"
 #include "board/Box.h"
@@ -16,7 +15,6 @@
 #include "board/PropLogic.h"
 #include "board/SpecialLogic.h"
 #include "engine/audio/Audio.h"
-#include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/KeyValueStore.h"
@@ -84,14 +82,8 @@ std::vector<std::vector<std::vector<Obj>>> readFixture(const std::filesystem::pa
 void PropsTest::SetUp() {
   if (!std::filesystem::exists(std::string(FZ_RES_DIR) + "/plist/levels.plist"))
     GTEST_SKIP() << "no generated resources in " << FZ_RES_DIR;
-  fz::Director* director = fz::Director::getInstance();
-  director->reset();
-  director->setFrameSize(720, 1280);
-  director->setDesignResolutionSize(720, 1280);
-  static std::mt19937 rng(std::random_device{}());
-  mDir = std::filesystem::temp_directory_path() /
-         ("fz-props-" + std::to_string(rng()) + "-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(mDir);
+  boardkit::startBoard();
+  mDir = boardkit::makeScratchDir("props");
   fz::FileUtils* files = fz::FileUtils::getInstance();
   files->setResourceRoot(FZ_RES_DIR);
   files->setSearchPaths(GameApp::getSearchPaths());
@@ -99,12 +91,8 @@ void PropsTest::SetUp() {
   fz::KeyValueStore::getInstance()->open((mDir / "store.kv").string());
   PlayerInfo::getInstance()->init();
   HostBridge::setHost(&mHost);
-  BoardHooks::reset();
   KernelGame* kernel = KernelGame::getInstance();
-  kernel->getEliminateLogic()->resetCycle();
-  fz::setLogSink([this](const std::string& line) {
-    if (line.find("missing resource") != std::string::npos) mMissingArr.push_back(line);
-  });
+  mLog.emplace();
   GameInfo::setSceneHooks({});
   GameInfo::resetRewardsHooks();
   kernel->setIsCanTouch(true);
@@ -126,12 +114,13 @@ void PropsTest::SetUp() {
 }
 
 void PropsTest::TearDown() {
-  KernelGame::getInstance()->getEliminateLogic()->resetCycle();
   PropLogic::restoreBoardHooks();
-  fz::Director::getInstance()->reset();
-  BoardHooks::reset();
-  fz::setLogSink(nullptr);
-  for (const std::string& line : mMissingArr) ADD_FAILURE() << line;
+  boardkit::endBoard();
+  if (mLog) {  // none when SetUp skipped before the capture began
+    for (const std::string& line : mLog->lines())
+      if (line.find("missing resource") != std::string::npos) ADD_FAILURE() << line;
+    mLog.reset();
+  }
   GameInfo::setSceneHooks({});
   GameInfo::resetRewardsHooks();
   PlayerInfo::getInstance()->setCurLevelData(nullptr);
@@ -147,24 +136,14 @@ void PropsTest::openFixture(const std::string& name, const std::vector<Target>& 
   const auto cells = readFixture(std::filesystem::path(FZ_FIXTURES_DIR) / "props" / (name + ".board"));
   size_t cols = 0;
   for (const auto& row : cells) cols = std::max(cols, row.size());
-  std::ostringstream xml;
-  xml << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-      << "<map version=\"1.10\" orientation=\"orthogonal\" renderorder=\"right-down\" width=\"" << cols
-      << "\" height=\"" << cells.size() << "\" tilewidth=\"78\" tileheight=\"78\" infinite=\"0\">\n"
-      << " <objectgroup id=\"2\" name=\"object\">\n";
-  int id = 1;
-  for (size_t t = 0; t < cells.size(); ++t) {
-    for (size_t c = 0; c < cells[t].size(); ++c) {
-      for (const Obj& o : cells[t][c]) {
-        xml << "  <object id=\"" << id++ << "\" name=\"" << o.id << "\"";
-        if (!o.type.empty()) xml << " type=\"" << o.type << "\"";
-        xml << " x=\"" << c * 78 << "\" y=\"" << (t + 1) * 78 << "\" width=\"78\" height=\"78\"/>\n";
-      }
-    }
+  const int rows = int(cells.size());
+  std::vector<boardkit::MapObject> objects;  // the fixture's top row first, as it reads
+  for (int t = 0; t < rows; ++t) {
+    for (size_t c = 0; c < cells[t].size(); ++c)
+      for (const Obj& o : cells[t][c]) objects.push_back({o.id, rows - 1 - t, int(c), o.type});
   }
-  xml << " </objectgroup>\n</map>\n";
   const std::filesystem::path path = mDir / (name + ".tmx");
-  std::ofstream(path) << xml.str();
+  std::ofstream(path) << boardkit::tmxText(int(cols), rows, objects);
 
   mRecord.setShowElements(show);
   mRecord.setTargets(targets);
@@ -212,15 +191,7 @@ void PropsTest::tick(float seconds) {
   for (float t = 0; t < seconds - 1e-4f; t += 1.0f / 60) director->tick(1.0f / 60);
 }
 
-bool PropsTest::settle(float limit) {
-  EliminateLogic* logic = KernelGame::getInstance()->getEliminateLogic();
-  for (float t = 0; t < limit; t += 1.0f / 60) {
-    if (!logic->isCycleRunning() && logic->getEliminateState() == 0 && KernelGame::getInstance()->getIsCanTouch())
-      return true;
-    fz::Director::getInstance()->tick(1.0f / 60);
-  }
-  return false;
-}
+bool PropsTest::settle(float limit) { return boardkit::settle(limit); }
 
 Box* PropsTest::placeSpecial(int row, int col, int effect) {
   GameMap* map = GameMap::getGameMap();

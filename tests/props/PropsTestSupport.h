@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "../support/LogCapture.h"
 #include "level/LevelData.h"
 #include "player/RecordingHost.h"
 
@@ -64,7 +66,7 @@ class PropsTest : public ::testing::Test {
   int mClearCount = 0;  // times the cycle cleared the selection
   std::filesystem::path mDir;
   LevelData mRecord;
-  std::vector<std::string> mMissingArr;
+  std::optional<fztest::LogCapture> mLog;  // every test fails on a "missing resource" line in it
   RecordingHost mHost;
 };
 
