@@ -140,7 +140,9 @@ TEST_F(ShopAndTitleTest, LivesDialogOffers) {
       EXPECT_TRUE(TimeSystem::getIsInUnlimitedTime());
       EXPECT_EQ(TimeSystem::getCurUnlimitedTime(), 0) << "the two hours start over";
     }
-    if (c.closes) EXPECT_TRUE(KernelGame::getInstance()->getIsKeyboard());
+    if (c.closes) {
+      EXPECT_TRUE(KernelGame::getInstance()->getIsKeyboard());
+    }
     fz::Director::getInstance()->reset();
     // End any unlimited period for the next case.
     for (int i = 0; i < 7200 && TimeSystem::getIsInUnlimitedTime(); ++i) TimeSystem::updateTime(1);
@@ -230,7 +232,9 @@ TEST_F(ShopAndTitleTest, WinningTheFrontierLevelMovesTheMarkerAndOpensTheNextIco
     EXPECT_EQ(plays, c.playDialog ? 1 : 0);
     EXPECT_EQ(rates, c.rateDialog ? 1 : 0);
     EXPECT_EQ(player->getCurLevel(), c.frontier + 1);
-    if (c.rateDialog) EXPECT_EQ(SdStore::getIntegerDataFromSD("is_show_rate", 0), 1);
+    if (c.rateDialog) {
+      EXPECT_EQ(SdStore::getIntegerDataFromSD("is_show_rate", 0), 1);
+    }
     fz::Director::getInstance()->reset();
   }
 }
