@@ -200,6 +200,16 @@ void GameInfo::initUI() {
   bar->setPosition(visible.width / 2, visible.height);
   addChild(bar, 1);
   const fz::Size barSize = bar->getContentSize();
+  if (mTopBar && barSize.width > 0 && visible.width > barSize.width) {
+    // A window wider than the design: a stretched copy behind the bar reaches both edges, while
+    // the bar itself (and what sits on it) keeps its proportions.
+    if (fz::Sprite* backing = makeSprite("Spring_Game_BG_Top.png")) {
+      backing->setAnchorPoint(fz::Vec2(0, 1));
+      backing->setPosition(0, visible.height);
+      backing->setScaleX(visible.width / barSize.width);
+      addChild(backing, 0);
+    }
+  }
 
   if (fz::Button* pause = UIManager::getInstance()->createButton(
           "btn_pause.png", [this](fz::Ref* sender) { onPauseClicked(sender); })) {
