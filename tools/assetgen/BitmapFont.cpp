@@ -12,9 +12,9 @@
 
 namespace ag {
 
-const std::vector<BitmapFontSpec>& bitmapFonts() {
+const std::vector<BitmapFontStyle>& bitmapFonts() {
   // The bear number sits on a white spot, so it is dark; the others sit on colour and are light.
-  static const std::vector<BitmapFontSpec> fonts = {
+  static const std::vector<BitmapFontStyle> fonts = {
       {"bear_num.fnt", 26, "#5A2A80", "#FFFFFF", 2},
       {"day_load.fnt", 34, "#FFFFFF", "#E0701C", 3},
       {"game_level.fnt", 60, "#FFE36A", "#B02A66", 5},
@@ -25,14 +25,14 @@ const std::vector<BitmapFontSpec>& bitmapFonts() {
   return fonts;
 }
 
-std::string writeBitmapFont(const BitmapFontSpec& spec, const std::string& dir) {
-  const std::string base = spec.name.substr(0, spec.name.rfind('.'));
+std::string writeBitmapFont(const BitmapFontStyle& font, const std::string& dir) {
+  const std::string base = font.name.substr(0, font.name.rfind('.'));
   const std::string page = base + "_0.png";
-  const double o = spec.outlineWidth;
+  const double o = font.outlineWidth;
   // Measure every glyph on a scratch surface.
   cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 4, 4);
   cairo_t* m = cairo_create(scratch);
-  setFont(m, Face::Bold, spec.size);
+  setFont(m, Face::Bold, font.size);
   cairo_font_extents_t fe;
   cairo_font_extents(m, &fe);
   struct Glyph {
@@ -55,7 +55,7 @@ std::string writeBitmapFont(const BitmapFontSpec& spec, const std::string& dir) 
   cairo_surface_destroy(scratch);
   // Shelf-pack the glyphs on a page wide enough for about ten per row.
   int pageW = 256;
-  while (pageW < spec.size * 10) pageW *= 2;
+  while (pageW < font.size * 10) pageW *= 2;
   int x = 2, y = 2, shelf = 0;
   for (Glyph& g : glyphs) {
     if (g.w == 0) continue;
@@ -73,11 +73,11 @@ std::string writeBitmapFont(const BitmapFontSpec& spec, const std::string& dir) 
   while (pageH < y + shelf + 2) pageH *= 2;
   cairo_surface_t* surf = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pageW, pageH);
   cairo_t* cr = cairo_create(surf);
-  Rgb fill = hex(spec.fill), line = hex(spec.outline);
+  Rgb fill = hex(font.fill), line = hex(font.outline);
   for (const Glyph& g : glyphs) {
     if (g.w == 0) continue;
     char s[2] = {static_cast<char>(g.id), 0};
-    setFont(cr, Face::Bold, spec.size);
+    setFont(cr, Face::Bold, font.size);
     double ox = g.x + o + 1 - g.e.x_bearing, oy = g.y + o + 1 - g.e.y_bearing;
     cairo_move_to(cr, ox, oy);
     cairo_text_path(cr, s);
@@ -98,7 +98,7 @@ std::string writeBitmapFont(const BitmapFontSpec& spec, const std::string& dir) 
   std::string t;
   char buf[256];
   std::snprintf(buf, sizeof buf, "info face=\"%s\" size=%d bold=1 italic=0 charset=\"\" unicode=1 stretchH=100 smooth=1 aa=1 padding=0,0,0,0 spacing=2,2\n",
-                base.c_str(), static_cast<int>(spec.size));
+                base.c_str(), static_cast<int>(font.size));
   t += buf;
   std::snprintf(buf, sizeof buf, "common lineHeight=%d base=%d scaleW=%d scaleH=%d pages=1 packed=0\n", lineHeight,
                 baseLine, pageW, pageH);
@@ -115,7 +115,7 @@ std::string writeBitmapFont(const BitmapFontSpec& spec, const std::string& dir) 
                   g.id, g.x, g.y, g.w, g.h, g.w ? xoff : 0, g.w ? yoff : 0, adv);
     t += buf;
   }
-  if (!writeText(dir + "/" + spec.name, t)) return "";
+  if (!writeText(dir + "/" + font.name, t)) return "";
   return page;
 }
 

@@ -7,7 +7,7 @@
 
 namespace ag {
 
-struct BitmapFontSpec {
+struct BitmapFontStyle {
   std::string name;      // "game_level.fnt"; the page is the same name with "_0.png"
   double size;           // glyph size in points
   const char* fill;      // "#RRGGBB"
@@ -15,9 +15,9 @@ struct BitmapFontSpec {
   double outlineWidth;
 };
 
-const std::vector<BitmapFontSpec>& bitmapFonts();
+const std::vector<BitmapFontStyle>& bitmapFonts();
 
 /// Writes dir/<name> and its page; returns the page's file name, or "" on failure.
-std::string writeBitmapFont(const BitmapFontSpec& spec, const std::string& dir);
+std::string writeBitmapFont(const BitmapFontStyle& font, const std::string& dir);
 
 }  // namespace ag

@@ -284,9 +284,9 @@ Buf tune(int variant) {
 
 }  // namespace
 
-const std::vector<SoundSpec>& sounds() {
-  static const std::vector<SoundSpec> list = [] {
-    std::vector<SoundSpec> v;
+const std::vector<SoundRecipe>& sounds() {
+  static const std::vector<SoundRecipe> list = [] {
+    std::vector<SoundRecipe> v;
     for (int n = 1; n <= 15; ++n) v.push_back({"connect_" + std::to_string(n) + ".mp3", connect, n});
     v.push_back({"eliminate.mp3", pop, 0});
     v.push_back({"compound.mp3", compound, 0});
@@ -338,10 +338,10 @@ bool writeWav(const std::string& path, const std::vector<float>& samples) {
   return static_cast<bool>(out.flush());
 }
 
-bool writeSound(const SoundSpec& spec, const std::string& dir, const std::string& tmpDir) {
-  std::vector<float> pcm = spec.make(spec.variant);
-  const std::string wav = tmpDir + "/" + spec.name + ".wav";
-  const std::string mp3 = dir + "/" + spec.name;
+bool writeSound(const SoundRecipe& sound, const std::string& dir, const std::string& tmpDir) {
+  std::vector<float> pcm = sound.make(sound.variant);
+  const std::string wav = tmpDir + "/" + sound.name + ".wav";
+  const std::string mp3 = dir + "/" + sound.name;
   if (!writeWav(wav, pcm)) {
     std::fprintf(stderr, "assetgen: cannot write %s\n", wav.c_str());
     return false;
@@ -351,7 +351,7 @@ bool writeSound(const SoundSpec& spec, const std::string& dir, const std::string
   pid_t pid = 0;
   int rc = posix_spawnp(&pid, "lame", nullptr, nullptr, const_cast<char* const*>(argv), environ);
   if (rc != 0) {
-    std::fprintf(stderr, "assetgen: cannot run lame for %s (is it installed?)\n", spec.name.c_str());
+    std::fprintf(stderr, "assetgen: cannot run lame for %s (is it installed?)\n", sound.name.c_str());
     std::remove(wav.c_str());
     return false;
   }
@@ -359,7 +359,7 @@ bool writeSound(const SoundSpec& spec, const std::string& dir, const std::string
   waitpid(pid, &status, 0);
   std::remove(wav.c_str());
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    std::fprintf(stderr, "assetgen: lame failed for %s\n", spec.name.c_str());
+    std::fprintf(stderr, "assetgen: lame failed for %s\n", sound.name.c_str());
     return false;
   }
   return true;

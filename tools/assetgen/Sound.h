@@ -8,19 +8,19 @@
 
 namespace ag {
 
-struct SoundSpec {
+struct SoundRecipe {
   std::string name;  // "connect_3.mp3"
   std::vector<float> (*make)(int variant);
   int variant;
 };
 
-const std::vector<SoundSpec>& sounds();
+const std::vector<SoundRecipe>& sounds();
 
 constexpr int kSampleRate = 44100;
 
 /// Synthesises and encodes one sound into dir/name through a temporary WAV in tmpDir.
 /// False (with a message on stderr) when lame is missing or fails.
-bool writeSound(const SoundSpec& spec, const std::string& dir, const std::string& tmpDir);
+bool writeSound(const SoundRecipe& sound, const std::string& dir, const std::string& tmpDir);
 
 /// A 16-bit mono WAV file of the samples (clipped to [-1, 1]).
 bool writeWav(const std::string& path, const std::vector<float>& samples);

@@ -258,7 +258,7 @@ int main(int argc, char** argv) {
 
     // ---- fonts ----
     const std::string fontsDir = (fs::path(opt.out) / "fonts").string();
-    for (const BitmapFontSpec& f : bitmapFonts()) {
+    for (const BitmapFontStyle& f : bitmapFonts()) {
       std::string page = writeBitmapFont(f, fontsDir);
       if (page.empty()) {
         std::fprintf(stderr, "assetgen: cannot write font %s\n", f.name.c_str());
@@ -287,7 +287,7 @@ int main(int argc, char** argv) {
       std::error_code ec;
       fs::remove_all(tmp, ec);
       if (failed) return 1;
-      for (const SoundSpec& s : list) manifest.push_back({s.name, "sound/" + s.name});
+      for (const SoundRecipe& s : list) manifest.push_back({s.name, "sound/" + s.name});
     }
 
     std::sort(manifest.begin(), manifest.end());
