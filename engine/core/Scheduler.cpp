@@ -151,14 +151,18 @@ void Scheduler::update(float dt) {
       if (t->elapsed < 0) t->elapsed = 0;
       t->started = true;
       ++t->fired;
-      if (t->repeat != kRepeatForever && t->fired > t->repeat) t->dead = true;
+      if (t->repeat != kRepeatForever && t->fired > t->repeat) {
+        t->dead = true;
+        mNeedsCompact = true;
+      }
       auto fn = t->fn;
       fn(t->interval > 0 ? t->interval : dt);
       if (t->interval <= 0) break;  // every-frame timers fire once per frame
     }
   }
   mUpdating = false;
-  compact();
+  // Most frames neither end nor add anything: leave the lists alone then.
+  if (mNeedsCompact) compact();
 }
 
 void Scheduler::compact() {
