@@ -55,16 +55,20 @@ bool isBrandNewPlayer() {
 }
 
 fz::Size visible() { return fz::Director::getInstance()->getVisibleSize(); }
+
+// Home, loading background, sky, the four level backgrounds and the nine map pages.
+std::vector<std::string> backdropPictures() {
+  std::vector<std::string> names = {"main_home.png", "loading_bg.png", "main_sky.jpg"};
+  for (int i = 1; i <= 4; ++i) names.push_back("game_bg_" + std::to_string(i) + ".jpg");
+  for (int i = 1; i <= 9; ++i) names.push_back("map" + std::to_string(i) + ".jpg");
+  return names;
+}
 }  // namespace
 
 std::vector<std::string> MainScene::getLoadList() {
   std::vector<std::string> names(kPreloadPictures, kPreloadPictures + kPreloadCount);
   for (const char* sheet : pngChar) names.push_back(sheet);
-  names.push_back("main_home.png");
-  names.push_back("loading_bg.png");
-  names.push_back("main_sky.jpg");
-  for (int i = 1; i <= 4; ++i) names.push_back("game_bg_" + std::to_string(i) + ".jpg");
-  for (int i = 1; i <= 9; ++i) names.push_back("map" + std::to_string(i) + ".jpg");
+  for (const std::string& name : backdropPictures()) names.push_back(name);
   return names;
 }
 
@@ -215,10 +219,7 @@ void MainScene::startLoading() {
       if (auto a = alive.lock(); a && *a) plistImageAsyncCallback(s, t);
     });
   }
-  std::vector<std::string> rest = {"main_home.png", "loading_bg.png", "main_sky.jpg"};
-  for (int i = 1; i <= 4; ++i) rest.push_back("game_bg_" + std::to_string(i) + ".jpg");
-  for (int i = 1; i <= 9; ++i) rest.push_back("map" + std::to_string(i) + ".jpg");
-  for (const std::string& name : rest) {
+  for (const std::string& name : backdropPictures()) {
     cache->addImageAsync(name, [this, alive](fz::Texture* t) {
       if (auto a = alive.lock(); a && *a) loadingCallBack(t);
     });
