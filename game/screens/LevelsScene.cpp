@@ -43,6 +43,12 @@ fz::Size visible() { return fz::Director::getInstance()->getVisibleSize(); }
 
 std::string openIconPicture(int level) { return (level >= 34 && level <= 56) ? "can_select2.png" : "can_select.png"; }
 
+// Shows `picture` on `sprite`: its frame from the loaded sheets, else the file of that name.
+void showPicture(fz::Sprite* sprite, const std::string& picture) {
+  if (fz::SpriteFrameCache::getInstance()->getSpriteFrameByName(picture)) sprite->setSpriteFrame(picture);
+  else if (sprite->setTexture(picture)) sprite->setResourceName(picture);
+}
+
 fz::Action* makePulse(float low, float high, float speed) {
   auto* pulse = fz::RepeatForever::create(
       fz::Sequence::create(fz::ScaleTo::create(1.0f, low), fz::ScaleTo::create(1.0f, high)));
@@ -252,9 +258,7 @@ void LevelsScene::addStars(fz::Sprite* icon, int level) {
 void LevelsScene::openIcon(int level) {
   fz::Sprite* icon = getLevelIcon(level);
   if (!icon) return;
-  std::string picture = openIconPicture(level);
-  if (fz::SpriteFrameCache::getInstance()->getSpriteFrameByName(picture)) icon->setSpriteFrame(picture);
-  else if (icon->setTexture(picture)) icon->setResourceName(picture);
+  showPicture(icon, openIconPicture(level));
   addStars(icon, level);
 }
 
@@ -452,10 +456,7 @@ void LevelsScene::update(float) {
   if (player->getLifeNum() < 5 || unlimited) {
     if (mLivesIcon) {
       std::string want = unlimited ? "unlimited_lives_icon.png" : "level_lives.png";
-      if (mLivesIcon->getResourceName() != want) {
-        if (fz::SpriteFrameCache::getInstance()->getSpriteFrameByName(want)) mLivesIcon->setSpriteFrame(want);
-        else if (mLivesIcon->setTexture(want)) mLivesIcon->setResourceName(want);
-      }
+      if (mLivesIcon->getResourceName() != want) showPicture(mLivesIcon, want);
     }
     if (mLivesLabel) mLivesLabel->setVisible(!unlimited);
     if (mFullIcon) mFullIcon->setVisible(false);
@@ -468,10 +469,7 @@ void LevelsScene::update(float) {
       mTimerLabel->setVisible(true);
     }
   } else {
-    if (mLivesIcon && mLivesIcon->getResourceName() != "level_lives.png") {
-      if (fz::SpriteFrameCache::getInstance()->getSpriteFrameByName("level_lives.png")) mLivesIcon->setSpriteFrame("level_lives.png");
-      else if (mLivesIcon->setTexture("level_lives.png")) mLivesIcon->setResourceName("level_lives.png");
-    }
+    if (mLivesIcon && mLivesIcon->getResourceName() != "level_lives.png") showPicture(mLivesIcon, "level_lives.png");
     if (mLivesLabel) mLivesLabel->setVisible(true);
     if (mFullIcon) mFullIcon->setVisible(true);
     if (mTimerLabel) mTimerLabel->setVisible(false);
