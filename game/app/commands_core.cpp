@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ScriptArgs.h"
 #include "ScriptRegistry.h"
 #include "ScriptRunner.h"
 #include "engine/base/Random48.h"
@@ -42,9 +43,7 @@ constexpr double kMaxWaitSeconds = 86400;
 constexpr double kMaxCoordinate = 100000;
 
 int expectArgs(ScriptContext& ctx, const Args& a, size_t n, const char* usage) {
-  if (a.size() == n + 1) return 0;
-  ctx.report(std::string("usage: ") + usage);
-  return 2;
+  return a.size() == n + 1 ? 0 : ScriptArgs::usage(ctx, usage);
 }
 
 bool parsePoint(ScriptContext& ctx, const Args& a, fz::Vec2& p) {
@@ -89,11 +88,7 @@ const ScriptCommandRegistrar kTap("tap", [](ScriptContext& ctx, const Args& a) {
   if (int rc = expectArgs(ctx, a, 2, "tap X Y")) return rc;
   fz::Vec2 p;
   if (!parsePoint(ctx, a, p)) return 2;
-  fz::Director* d = fz::Director::getInstance();
-  d->queueTouchBegan(p);
-  ctx.advance(1.0f / 60);
-  d->queueTouchEnded(p);
-  ctx.advance(1.0f / 60);
+  ScriptArgs::tapAt(ctx, p);
   return 0;
 });
 

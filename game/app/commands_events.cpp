@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ScriptArgs.h"
 #include "ScriptRegistry.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Button.h"
@@ -49,12 +50,7 @@ const ScriptCommandRegistrar kExchange("exchange", [](ScriptContext& ctx, const 
     return 2;
   }
   fz::Size s = box->getContentSize();
-  fz::Vec2 at = box->convertToWorldSpace(fz::Vec2(s.width * 0.5f, s.height * 0.5f));
-  fz::Director* d = fz::Director::getInstance();
-  d->queueTouchBegan(at);
-  ctx.advance(1.0f / 60);
-  d->queueTouchEnded(at);
-  ctx.advance(1.0f / 60);
+  ScriptArgs::tapAt(ctx, box->convertToWorldSpace(fz::Vec2(s.width * 0.5f, s.height * 0.5f)));
   return 0;
 });
 
