@@ -78,11 +78,12 @@ bool DemoScene::init() {
                              {{140, 203, 255}, {58, 155, 240}, "<demo blue>"},
                              {{166, 238, 143}, {91, 208, 74}, "<demo green>"},
                              {{210, 166, 255}, {163, 91, 234}, "<demo purple>"}};
+  fz::Texture* textures[5];  // one picture per colour, shared by its pieces
+  for (int i = 0; i < 5; ++i) textures[i] = makePiece(colours[i].top, colours[i].bottom, colours[i].name);
   std::vector<std::pair<fz::Sprite*, fz::Vec2>> pieces;  // children, with their resting places
   for (int row = 0; row < 6; ++row) {
     for (int col = 0; col < 7; ++col) {
-      const Colour& c = colours[(row * 7 + col * 3) % 5];
-      fz::Sprite* s = fz::Sprite::createWithTexture(makePiece(c.top, c.bottom, c.name));
+      fz::Sprite* s = fz::Sprite::createWithTexture(textures[(row * 7 + col * 3) % 5]);
       if (!s) continue;
       s->setPosition(vis.width / 2 + (col - 3) * 86.0f, 420 + row * 86.0f);
       s->runAction(fz::RepeatForever::create(fz::Sequence::create(fz::ScaleTo::create(0.8f + 0.1f * col, 1.06f),
