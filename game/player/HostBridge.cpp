@@ -145,14 +145,18 @@ void HostBridge::showRate() { invoke("showRate", {}); }
 
 const std::vector<HostBridge::Pack>& HostBridge::getPackTable() { return kPackTable; }
 
+const HostBridge::Pack* HostBridge::findPack(const std::string& name) {
+  for (const Pack& p : kPackTable)
+    if (name == p.name) return &p;
+  return nullptr;
+}
+
 void HostBridge::setGrantListener(std::function<void(const std::string&)> listener) {
   sGrantListener = std::move(listener);
 }
 
 bool HostBridge::grantPack(const std::string& name) {
-  const Pack* pack = nullptr;
-  for (const Pack& p : kPackTable)
-    if (name == p.name) pack = &p;
+  const Pack* pack = findPack(name);
   if (!pack) {
     fz::logDebug("host: no pack named %s, nothing granted", name.c_str());
     return false;

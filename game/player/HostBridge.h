@@ -82,6 +82,8 @@ class HostBridge {
 
   /// Packs 0-7 by purchase number, then the video's "gold10".
   static const std::vector<Pack>& getPackTable();
+  /// The pack of that name in the table, or nullptr.
+  static const Pack* findPack(const std::string& name);
   /// Grants the pack of that name to the profile; false (nothing granted) for an unknown name.
   static bool grantPack(const std::string& name);
   /// Called after every grant with the pack's name (the shop shows its success animation and the

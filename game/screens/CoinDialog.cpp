@@ -233,10 +233,7 @@ bool CoinDialog::BuyCoinSuccessCallBack(const std::string& name) {
 }
 
 void CoinDialog::onPackGranted(const std::string& name) {
-  const HostBridge::Pack* pack = nullptr;
-  for (const HostBridge::Pack& p : HostBridge::getPackTable()) {
-    if (name == p.name) pack = &p;
-  }
+  const HostBridge::Pack* pack = HostBridge::findPack(name);
   auto* dispatcher = fz::Director::getInstance()->getEventDispatcher();
   if (pack && pack->propArr[0] + pack->propArr[1] + pack->propArr[2] > 0) {
     // The level scene's booster bar shows the new counts.
