@@ -437,7 +437,6 @@ void GameInfo::refreshTargets() {
 // ----- flying pictures
 
 void GameInfo::showCollectTarget(const fz::Vec2& worldPoint, int type) {
-  fz::Sprite* icon = getTargetIcon(type);
   if (!isTargetType(type)) return;
   if (type == kMonsterType) {
     showCollectMonster(worldPoint);
@@ -447,7 +446,6 @@ void GameInfo::showCollectTarget(const fz::Vec2& worldPoint, int type) {
   while (mTargetArr[index].type != type) ++index;
   // The picture lands on the icon's centre (the icon may be missing; its slot stays).
   const fz::Vec2 to = convertToNodeSpace(mTargetWorldPos[index]);
-  (void)icon;
   auto arrive = [this, type](fz::Node* node) {
     --mFlyingCount;
     addTargetScore(type, 1);
