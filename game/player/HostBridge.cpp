@@ -163,11 +163,11 @@ bool HostBridge::grantPack(const std::string& name) {
   }
   PlayerInfo* player = PlayerInfo::getInstance();
   if (pack->lives > 0) player->addLife(pack->lives);
-  static const char* const kPropKeys[3] = {"prop_bottle", "prop_donut", "prop_ice"};
   bool props = false;
   for (int i = 0; i < 3; ++i) {
     if (pack->propArr[i] == 0) continue;
-    SdStore::saveIntegerDataToSD(kPropKeys[i], SdStore::getIntegerDataFromSD(kPropKeys[i], 3) + pack->propArr[i]);
+    const std::string key = player->getPropKey(i);
+    SdStore::saveIntegerDataToSD(key.c_str(), SdStore::getIntegerDataFromSD(key.c_str(), 3) + pack->propArr[i]);
     props = true;
   }
   if (props) player->reloadPropNums();
