@@ -325,21 +325,20 @@ void GameInfo::showTarget() {
   }
 }
 
-void GameInfo::showGuideState(fz::Node* node) {
+namespace {
+// Every node under `node` (not `node` itself) is drawn at global depth `z`.
+void setDescendantsGlobalZ(fz::Node* node, float z) {
   if (!node) return;
   for (fz::Node* child : node->getChildren()) {
-    child->setGlobalZOrder(2);
-    showGuideState(child);
+    child->setGlobalZOrder(z);
+    setDescendantsGlobalZ(child, z);
   }
 }
+}  // namespace
 
-void GameInfo::hideGuideState(fz::Node* node) {
-  if (!node) return;
-  for (fz::Node* child : node->getChildren()) {
-    child->setGlobalZOrder(0);
-    hideGuideState(child);
-  }
-}
+void GameInfo::showGuideState(fz::Node* node) { setDescendantsGlobalZ(node, 2); }
+
+void GameInfo::hideGuideState(fz::Node* node) { setDescendantsGlobalZ(node, 0); }
 
 void GameInfo::onPauseClicked(fz::Ref*) {
   playBoardEffect("button.mp3");
