@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr int kPeanutType = 23;
-
 void setLabelText(fz::Label* label, const std::string& text) {
   if (label) label->setString(text);
 }

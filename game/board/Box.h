@@ -10,6 +10,9 @@
 
 class Box : public fz::Sprite {
  public:
+  /// The element type of the peanut.
+  static constexpr int kPeanutType = 23;
+
   /// An element of `type` at (row, col); nullptr when its picture is missing.
   static Box* create(int row, int col, int type);
   /// An element drawn from the current level's shown-elements list by weight, or a peanut while

@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr int kPeanutType = 23;
 constexpr int kRemovalZOrder = 12;
 constexpr float kRemovalFrameDelay = 0.08f;
 

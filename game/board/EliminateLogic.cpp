@@ -27,7 +27,6 @@ unsigned EliminateLogic::mCycleSerial = 0;
 
 namespace {
 
-constexpr int kPeanutType = 23;
 constexpr int kSpecialZOrder = 34;
 const char* const kCycleTimer = "updateEliminate";
 const char* const kEffectsTimer = "updateEliminateEffects";
@@ -126,7 +125,7 @@ void EliminateLogic::recoverBearLabel() {
 }
 
 void EliminateLogic::pushEffectsSelectBox(Box* box) {
-  if (!box || box->getBoxType() == kPeanutType) return;
+  if (!box || box->getBoxType() == Box::kPeanutType) return;
   mEffectsSelectBoxArr.pushBack(box);
   const int row = box->getBoxRow(), col = box->getBoxCol();
   if (onMask(row, col)) mSelectMask[maskIndex(row, col)] = 1;
@@ -626,7 +625,7 @@ void EliminateLogic::deleteHuaSheng() {
     for (int r = 0; r < map->getMapRow(); ++r) {
       for (int c = 0; c < map->getMapCol(); ++c) {
         Box* box = map->getBox(r, c);
-        if (!box || box->getBoxType() != kPeanutType) continue;
+        if (!box || box->getBoxType() != Box::kPeanutType) continue;
         Grid* below = map->getGrid(r - 1, c);
         const bool atBottom = r == 0 || (below && below->getIsBlank() && !below->getIsCanPass());
         if (!atBottom) continue;

@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr int kPeanutType = 23;
 constexpr int kLinkLineZOrder = 5;
 constexpr int kToneCount = 15;
 
@@ -99,7 +98,7 @@ Box* GameMap::isTouchInBox(const fz::Vec2& point) const {
       Box* box = getBox(r, c);
       Grid* grid = getGrid(r, c);
       if (!box || !grid || !isTouchInSprite(box, point)) continue;
-      if (grid->getIsCanLink() && box->getBoxType() != kPeanutType) return box;
+      if (grid->getIsCanLink() && box->getBoxType() != Box::kPeanutType) return box;
     }
   }
   return nullptr;

@@ -157,7 +157,7 @@ void InitMapLogic::createElement(int row, int col, int type, int num) {
 
   if (placed) {
     // The later of two elements on one cell wins; the peanut count follows the board.
-    if (box && box->getBoxType() == 23 && info) info->setHuaShengNum(info->getHuaShengNum() - 1);
+    if (box && box->getBoxType() == Box::kPeanutType && info) info->setHuaShengNum(info->getHuaShengNum() - 1);
     box = placed;
   }
   map->setGrid(row, col, grid);

@@ -106,7 +106,7 @@ std::string KernelGame::getImageNameByType(int type) {
 }
 
 std::string KernelGame::getImageOfBoxSelect(int type) {
-  if (type == 23) return "qh_huasheng2.png";
+  if (type == Box::kPeanutType) return "qh_huasheng2.png";
   if (isBearBoxType(type)) return std::string(kColourNames[type - 8]) + "_bear2.png";
   if (isSodaBoxType(type)) return std::string(kColourNames[type - 13]) + "_soda2.png";
   if (isJellyBoxType(type)) return std::string(kColourNames[type - 18]) + "2.png";

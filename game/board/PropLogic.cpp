@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr int kPeanutType = 23;
 constexpr int kFrostAnimation = 33, kThawAnimation = 34, kBottleAnimation = 35;
 constexpr int kDonutBigAnimation = 36, kDonutSmallAnimation = 37;
 constexpr float kFrameDelay = 0.1f;
@@ -162,7 +161,7 @@ bool PropLogic::isCanUseBottleProp(const fz::Vec2& point) {
   for (int r = 0; r < map->getMapRow(); ++r) {
     for (int c = 0; c < map->getMapCol(); ++c) {
       Box* box = map->getBox(r, c);
-      if (box && box->getBoxType() != kPeanutType && box->getBoundingBox().containsPoint(point)) {
+      if (box && box->getBoxType() != Box::kPeanutType && box->getBoundingBox().containsPoint(point)) {
         mUsePropCoord = Coord(r, c);
         return true;
       }
@@ -216,7 +215,7 @@ void PropLogic::bottlePropSelect() {
       Box* box = map->getBox(r, c);
       Grid* grid = map->getGrid(r, c);
       // The colour rule lets a peanut match red jelly; the jar never takes one.
-      if (!box || !grid || !grid->getIsCanLink() || box->getBoxType() == kPeanutType) continue;
+      if (!box || !grid || !grid->getIsCanLink() || box->getBoxType() == Box::kPeanutType) continue;
       if (KernelGame::isSameTypeOfTwoBox(box, aimed)) mPropSelectArr.emplace_back(r, c);
     }
   }
