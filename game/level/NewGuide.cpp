@@ -63,15 +63,7 @@ bool isKnownGuideType(int type) { return type >= 1 && type <= 4; }
 
 // ---------------------------------------------------------------- creation
 
-NewGuide* NewGuide::create() {
-  auto* guide = new NewGuide();
-  if (guide->init()) {
-    guide->autorelease();
-    return guide;
-  }
-  delete guide;
-  return nullptr;
-}
+NewGuide* NewGuide::create() { return fz::createAuto<NewGuide>(); }
 
 bool NewGuide::init() {
   const fz::Size visible = fz::Director::getInstance()->getVisibleSize();
