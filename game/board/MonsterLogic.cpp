@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr int kPeanutType = 23;
 constexpr int kMonsterZOrder = 7;
 constexpr int kBlinkAnimation = 3;
 constexpr int kEatAnimation = 4;
@@ -34,7 +33,7 @@ bool MonsterLogic::monsterIsCanMoveOfOne(int row, int col, int i) {
   const int c = col + GameMap::mDirectionArr[direction][1];
   Grid* grid = map->getGrid(r, c);
   Box* box = map->getBox(r, c);
-  if (!grid || !box || box->getBoxType() == kPeanutType || grid->getCowhide()) return false;
+  if (!grid || !box || box->getBoxType() == Box::kPeanutType || grid->getCowhide()) return false;
   if (!grid->getIsCanLink() || !grid->getIsCanMove()) return false;
   return map->isCanLinkInDirection(fz::Vec2(float(row), float(col)), direction);
 }
