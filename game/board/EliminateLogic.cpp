@@ -450,7 +450,6 @@ void EliminateLogic::resetCycle() {
   mWaitTime = 0;
   clearSetLists();
   mSpecialBox.reset();
-  mMoveMonsterArr.clear();
 }
 
 void EliminateLogic::onExit() {
@@ -611,10 +610,7 @@ void EliminateLogic::eliminateAroundGrid(int row, int col, bool byEffect) {
 
 void EliminateLogic::moveMonster() {
   // One monster spreads; touch comes back when it reaches its cell, or at once when none can.
-  mMoveMonsterArr.clear();
-  for (Grid* grid : MonsterLogic::findMoveMonsters()) mMoveMonsterArr.pushBack(grid);
   MonsterLogic::moveMonster();
-  mMoveMonsterArr.clear();
 }
 
 void EliminateLogic::deleteHuaSheng() {

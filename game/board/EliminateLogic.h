@@ -174,7 +174,6 @@ class EliminateLogic : public fz::Node {
   fz::RefPtr<Box> mSpecialBox;
   int mSpecialRow = -1, mSpecialCol = -1;
   bool mIsEffectsDone = true;
-  fz::RefVector<Grid> mMoveMonsterArr;
   bool mIsCycleRunning = false;
   float mWaitTime = 0;
   int mWatchdogCount = 0;
