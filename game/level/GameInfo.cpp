@@ -41,7 +41,6 @@ struct GameInfo::SavedHooks {
 namespace {
 
 constexpr int kMonsterType = 7;
-constexpr int kPeanutType = 23;
 constexpr int kJamType = 3;
 constexpr int kPackageType = 25;
 constexpr int kSyrupType = 4;
@@ -286,7 +285,7 @@ void GameInfo::initTargets(fz::Node* bar) {
     }
     std::string image = KernelGame::getImageNameByType(type);
     if (type == kSyrupType || type == 5) image = "target_syrup.png";
-    if (type == kPeanutType) image = KernelGame::getImageOfBoxSelect(type);
+    if (type == Box::kPeanutType) image = KernelGame::getImageOfBoxSelect(type);
     fz::Sprite* icon = makeSprite(image);
     mTargetIconArr[i] = icon;
     if (icon) {
@@ -450,7 +449,7 @@ void GameInfo::showCollectTarget(const fz::Vec2& worldPoint, int type) {
     addTargetScore(type, 1);
     node->removeFromParent();
   };
-  if (type == kPeanutType) {
+  if (type == Box::kPeanutType) {
     fz::Sprite* fly = makeSprite("huashengshoujichenggong.png");
     if (!fly) {
       addTargetScore(type, 1);
@@ -503,12 +502,12 @@ void GameInfo::showCollectMonster(const fz::Vec2& worldPoint) {
 
 // ----- peanuts
 
-bool GameInfo::isHaveHuaSheng() const { return isTargetType(kPeanutType); }
+bool GameInfo::isHaveHuaSheng() const { return isTargetType(Box::kPeanutType); }
 
 bool GameInfo::isAddHuaSheng() const {
   int collected = 0, needed = 0;
   for (size_t i = 0; i < mTargetArr.size(); ++i) {
-    if (mTargetArr[i].type == kPeanutType) {
+    if (mTargetArr[i].type == Box::kPeanutType) {
       collected = mTargetProgressArr[i];
       needed = mTargetArr[i].count;
       break;

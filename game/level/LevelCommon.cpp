@@ -1,5 +1,6 @@
 #include "level/LevelCommon.h"
 
+#include "board/Box.h"
 #include "board/KernelGame.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
@@ -33,7 +34,7 @@ void LevelCommon::setStoredBool(const std::string& key, bool value) {
 
 std::string LevelCommon::getTargetImageName(int type) {
   if (type == 4) return "target_syrup.png";
-  if (type == 23) return KernelGame::getImageOfBoxSelect(23);
+  if (type == Box::kPeanutType) return KernelGame::getImageOfBoxSelect(Box::kPeanutType);
   return KernelGame::getImageNameByType(type);
 }
 
