@@ -5,7 +5,6 @@
 // open daily reward window: day, taken, marked days) and "package" (the open gift package: items
 // with counts and the bubble's title). The event windows are also handed to the level map here,
 // at program start, through its FrontLinks doors.
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -37,14 +36,13 @@ std::string intList(const std::vector<int>& values) {
 }
 
 const ScriptCommandRegistrar kExchange("exchange", [](ScriptContext& ctx, const Args& a) {
-  char* end = nullptr;
-  long tag = a.size() == 2 ? std::strtol(a[1].c_str(), &end, 10) : 0;
-  if (a.size() != 2 || a[1].empty() || *end != '\0' || !SpringExchange::getBox(int(tag))) {
+  int tag = 0;
+  if (a.size() != 2 || !ScriptArgs::parseInt(a[1], tag) || !SpringExchange::getBox(tag)) {
     ctx.report("usage: exchange TAG (101-105)");
     return 2;
   }
   SpringExchange* exchange = Spring::mRanking ? Spring::mRanking->getExchange() : nullptr;
-  fz::Button* box = exchange ? exchange->getBoxButton(int(tag)) : nullptr;
+  fz::Button* box = exchange ? exchange->getBoxButton(tag) : nullptr;
   if (!box || !box->isTouchable()) {
     ctx.report("exchange: box " + a[1] + " is not open on screen");
     return 2;
