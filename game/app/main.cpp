@@ -1,6 +1,6 @@
 // The desktop program: parses the options, builds the backend (a window, or the headless clock
-// with an offscreen target), sets up the engine's files, the store and the host, launches the
-// application object and hands over to the window loop or to the script runner.
+// with an offscreen target), installs the host, and hands the shared start-up (Startup.h) the
+// files, the store and the first scene before the window loop or the script runner takes over.
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -10,11 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "FirstScene.h"
-#include "level/GameScene.h"
 #include "player/PlayerInfo.h"
-#include "screens/LevelsScene.h"
 #include "ScriptRunner.h"
+#include "Startup.h"
 #include "engine/audio/Audio.h"
 #include "engine/backend/curl/CurlTransport.h"
 #include "engine/backend/headless/FrameStats.h"
@@ -24,15 +22,10 @@
 #include "engine/backend/sdl/SdlRenderer.h"
 #include "engine/backend/sdl/SdlWindow.h"
 #include "engine/base/Log.h"
-#include "engine/base/Random48.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
-#include "engine/core/Scheduler.h"
 #include "engine/io/FileUtils.h"
-#include "engine/io/KeyValueStore.h"
-#include "engine/io/TextureCache.h"
 #include "engine/net/HttpClient.h"
-#include "engine/scene/Scene.h"
 #include "player/DesktopHost.h"
 #include "player/GameApp.h"
 #include "player/HostBridge.h"
@@ -176,19 +169,6 @@ struct AppHooks {
   std::function<void()> willEnterForeground;
 };
 
-// The resource root, the writable directory and the store; the application object sets the
-// search order itself at launch.
-void setUpFiles(const Options& o) {
-  fz::FileUtils* fu = fz::FileUtils::getInstance();
-  fu->setResourceRoot(o.resDir);
-  std::string dir = o.dataDir;
-  if (dir.empty()) {
-    if (const char* env = std::getenv("FIZZLEMOOR_DATA_DIR"); env && *env) dir = env;
-  }
-  if (!dir.empty()) fu->setWritablePath(dir);
-  fz::KeyValueStore::getInstance()->open(fu->getWritablePath() + "store.kv");
-}
-
 // Window tests read these lines to see that a click and a key reached the engine.
 void installInputProbe() {
   auto* d = fz::Director::getInstance()->getEventDispatcher();
@@ -214,27 +194,6 @@ void installInputProbe() {
     std::fflush(stdout);
   };
   d->addEventListenerWithFixedPriority(keys, -1000);
-}
-
-// The player's two switches also hold the mixer at zero volume, so that a sound slipping past a
-// switch check stays silent. Checked every frame; only a switch that moved changes the volume, and
-// a volume the game set itself (neither 0 nor off) is left alone.
-void followSoundSwitches() {
-  static int target;  // the scheduler's key for this timer
-  fz::Director::getInstance()->getScheduler()->scheduleUpdate(
-      [](float) {
-        fz::Audio* audio = fz::Audio::getInstance();
-        PlayerInfo* player = PlayerInfo::getInstance();
-        auto follow = [](bool on, float volume, auto set) {
-          if (!on && volume != 0) set(0.0f);
-          if (on && volume == 0) set(1.0f);
-        };
-        follow(player->getMusicEnabled() != 0, audio->getBackgroundMusicVolume(),
-               [audio](float v) { audio->setBackgroundMusicVolume(v); });
-        follow(player->getEffectEnabled() != 0, audio->getEffectsVolume(),
-               [audio](float v) { audio->setEffectsVolume(v); });
-      },
-      &target, 0, false);
 }
 
 // ----- what the script runner drives
@@ -315,12 +274,6 @@ class WindowBackend : public ScriptBackend {
   fz::FrameStats mStats;
 };
 
-void shutDownEngine() {
-  fz::Director::getInstance()->reset();
-  fz::TextureCache::getInstance()->shutdown();
-  fz::HttpClient::getInstance()->shutdown();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -348,7 +301,14 @@ int main(int argc, char** argv) {
     fz::HttpClient::getInstance()->setTransport(std::make_unique<fz::CurlTransport>());
   }
 
-  setUpFiles(opt);
+  StartOptions start;
+  start.resDir = opt.resDir;
+  start.dataDir = opt.dataDir;
+  start.fixedSeed = opt.headless || opt.haveSeed;
+  start.seed = opt.seed;
+  start.demoScene = opt.demoScene;
+  start.level = opt.level;
+  Startup::setUpFiles(start);
   if (opt.probeInput) installInputProbe();
 
   DesktopHost::Options hostOptions;
@@ -381,22 +341,9 @@ int main(int argc, char** argv) {
                app.applicationWillEnterForeground();
              }};
   }
-  bool fixedSeed = opt.headless || opt.haveSeed;
-  app.setFirstSceneFactory([&opt, fixedSeed]() -> fz::Scene* {
-    // Launch seeds the generator from the machine's clock just before the first scene is made;
-    // a headless or seeded run replaces that seed here, before anything draws a number.
-    if (fixedSeed) fz::Random48::srand48(opt.seed);
-    if (opt.demoScene) return createSceneAtPriority(0);
-    if (opt.level > 0) {
-      // Straight into the level (its intro and goals first); the title when it cannot be built.
-      LevelsScene::setPlayerInfo(int(opt.level));
-      if (fz::Scene* level = GameScene::createScene()) return level;
-    }
-    return createFirstScene();
-  });
   if (window) window->setHooks({hooks.didEnterBackground, hooks.willEnterForeground});
-  if (!app.applicationDidFinishLaunching()) std::fprintf(stderr, "fizzlemoor: the first scene could not be made\n");
-  if (window) followSoundSwitches();
+  Startup::launch(app, start);
+  if (window) Startup::followSoundSwitches();
 
   int rc = 0;
   if (!opt.script.empty()) {
@@ -419,7 +366,7 @@ int main(int argc, char** argv) {
     window->run();
   }
   std::fflush(stdout);
-  shutDownEngine();
+  Startup::shutDownEngine();
   HostBridge::setHost(nullptr);
   window.reset();
   fz::Audio::getInstance()->setDevice(nullptr);

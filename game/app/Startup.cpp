@@ -1,0 +1,79 @@
+#include "Startup.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "FirstScene.h"
+#include "engine/audio/Audio.h"
+#include "engine/base/Random48.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scheduler.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/KeyValueStore.h"
+#include "engine/io/TextureCache.h"
+#include "engine/net/HttpClient.h"
+#include "engine/scene/Scene.h"
+#include "level/GameScene.h"
+#include "player/GameApp.h"
+#include "player/PlayerInfo.h"
+#include "screens/LevelsScene.h"
+
+namespace Startup {
+
+void setUpFiles(const StartOptions& o) {
+  fz::FileUtils* fu = fz::FileUtils::getInstance();
+  fu->setResourceRoot(o.resDir);
+  std::string dir = o.dataDir;
+  if (dir.empty()) {
+    if (const char* env = std::getenv("FIZZLEMOOR_DATA_DIR"); env && *env) dir = env;
+  }
+  if (!dir.empty()) fu->setWritablePath(dir);
+  fz::KeyValueStore::getInstance()->open(fu->getWritablePath() + "store.kv");
+}
+
+bool launch(GameApp& app, const StartOptions& o) {
+  app.setFirstSceneFactory([o]() -> fz::Scene* {
+    // Launch seeds the generator from the machine's clock just before the first scene is made;
+    // a headless or seeded run replaces that seed here, before anything draws a number.
+    if (o.fixedSeed) fz::Random48::srand48(o.seed);
+    if (o.demoScene) return createSceneAtPriority(0);
+    if (o.level > 0) {
+      // Straight into the level (its intro and goals first); the title when it cannot be built.
+      LevelsScene::setPlayerInfo(int(o.level));
+      if (fz::Scene* level = GameScene::createScene()) return level;
+    }
+    return createFirstScene();
+  });
+  if (app.applicationDidFinishLaunching()) return true;
+  std::fprintf(stderr, "fizzlemoor: the first scene could not be made\n");
+  return false;
+}
+
+// The player's two switches also hold the mixer at zero volume, so that a sound slipping past a
+// switch check stays silent. Checked every frame; only a switch that moved changes the volume, and
+// a volume the game set itself (neither 0 nor off) is left alone.
+void followSoundSwitches() {
+  static int target;  // the scheduler's key for this timer
+  fz::Director::getInstance()->getScheduler()->scheduleUpdate(
+      [](float) {
+        fz::Audio* audio = fz::Audio::getInstance();
+        PlayerInfo* player = PlayerInfo::getInstance();
+        auto follow = [](bool on, float volume, auto set) {
+          if (!on && volume != 0) set(0.0f);
+          if (on && volume == 0) set(1.0f);
+        };
+        follow(player->getMusicEnabled() != 0, audio->getBackgroundMusicVolume(),
+               [audio](float v) { audio->setBackgroundMusicVolume(v); });
+        follow(player->getEffectEnabled() != 0, audio->getEffectsVolume(),
+               [audio](float v) { audio->setEffectsVolume(v); });
+      },
+      &target, 0, false);
+}
+
+void shutDownEngine() {
+  fz::Director::getInstance()->reset();
+  fz::TextureCache::getInstance()->shutdown();
+  fz::HttpClient::getInstance()->shutdown();
+}
+
+}  // namespace Startup

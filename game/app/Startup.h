@@ -1,0 +1,32 @@
+// The start-up every entry of the program shares (the desktop window, the headless harness, the
+// browser page): the engine's files and store, the first scene the application launches with, the
+// mixer following the player's sound switches, and the engine's orderly shutdown. Each entry adds
+// only what its platform needs around these (window or canvas, sound device, HTTP transport, host).
+#pragma once
+#include <string>
+
+class GameApp;
+
+struct StartOptions {
+  std::string resDir;       // the resource root
+  std::string dataDir;      // the writable folder; "" for FIZZLEMOOR_DATA_DIR, else the default
+  bool fixedSeed = false;   // replace the clock's launch seed with `seed`
+  long seed = 1;
+  bool demoScene = false;   // open the program's own demo scene instead of the game's first screen
+  long level = 0;           // open this level's scene first (0: the title)
+};
+
+namespace Startup {
+
+/// The resource root, the writable folder and the store (opened there); the application object
+/// sets the search order itself at launch.
+void setUpFiles(const StartOptions& options);
+/// Gives `app` the first scene the options ask for and launches it; false (one line on stderr)
+/// when no first scene could be made and an empty one runs instead.
+bool launch(GameApp& app, const StartOptions& options);
+/// Keeps the mixer's volumes at zero while the player's music or effects switch is off.
+void followSoundSwitches();
+/// Scenes, the texture cache and the HTTP client go, in that order.
+void shutDownEngine();
+
+}  // namespace Startup
