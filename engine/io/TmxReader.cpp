@@ -1,13 +1,16 @@
 #include "engine/io/TmxReader.h"
 
 #include <charconv>
+#include <cfloat>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "engine/base/Log.h"
 #include "engine/io/Base64.h"
 #include "engine/io/FileUtils.h"
+#include "engine/io/Inflate.h"
 #include "engine/io/XmlDocument.h"
 
 namespace fz {
@@ -42,7 +45,8 @@ struct AttrReader {
     std::string s(a->value(), a->value_size());
     char* end = nullptr;
     double v = s.empty() ? 0 : std::strtod(s.c_str(), &end);
-    if (s.empty() || end != s.c_str() + s.size() || !std::isfinite(v)) {
+    // Beyond float's range the conversion below would be undefined, and no map needs such numbers.
+    if (s.empty() || end != s.c_str() + s.size() || !std::isfinite(v) || std::fabs(v) > double(FLT_MAX)) {
       err = std::string("bad number in ") + name + "=\"" + s.substr(0, 20) + "\"";
       return false;
     }
@@ -121,15 +125,20 @@ bool readLayer(const Node* n, const TmxMapInfo& map, TmxLayer& layer, std::strin
     return false;
   }
   std::string compression = XmlDocument::attribute(data, "compression");
-  if (!compression.empty()) {
-    err = "layer \"" + layer.name + "\": compressed data (" + compression.substr(0, 20) + ") is not supported";
-    return false;
-  }
   if (data->first_node("chunk")) {
     err = "layer \"" + layer.name + "\": infinite maps (chunks) are not supported";
     return false;
   }
   std::string encoding = XmlDocument::attribute(data, "encoding");
+  if (!compression.empty() && encoding != "base64") {
+    err = "layer \"" + layer.name + "\": compressed data must be base64";
+    return false;
+  }
+  if (!compression.empty() && compression != "zlib" && compression != "gzip") {
+    err = "layer \"" + layer.name + "\": " + compression.substr(0, 20) +
+          " compressed data is not supported; save the map with the CSV or zlib layer format";
+    return false;
+  }
   layer.gids.clear();
   layer.gids.reserve(expected);
   if (encoding == "csv") {
@@ -139,6 +148,15 @@ bool readLayer(const Node* n, const TmxMapInfo& map, TmxLayer& layer, std::strin
     if (!base64Decode(XmlDocument::textOf(data), bytes)) {
       err = "layer \"" + layer.name + "\": bad base64 data";
       return false;
+    }
+    if (!compression.empty()) {
+      std::string packed = std::move(bytes), why;
+      bool ok = compression == "zlib" ? inflateZlib(packed, expected * 4, bytes, why)
+                                      : inflateGzip(packed, expected * 4, bytes, why);
+      if (!ok) {
+        err = "layer \"" + layer.name + "\": " + compression + " data: " + why;
+        return false;
+      }
     }
     if (bytes.size() != expected * 4) {
       err = "layer \"" + layer.name + "\": " + std::to_string(bytes.size() / 4) + " tiles in the data, " +
@@ -183,21 +201,29 @@ bool readProperties(const Node* n, std::map<std::string, std::string>& props) {
   return true;
 }
 
-bool readObjectGroup(const Node* n, TmxObjectGroup& group, std::string& err) {
+std::string dirOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "" : path.substr(0, slash + 1);
+}
+
+// A file named inside another one, as a path that compares equal however it was spelled.
+std::string besideFile(const std::string& dir, const std::string& name) {
+  std::string joined = !name.empty() && name[0] == '/' ? name : dir + name;
+  return std::filesystem::path(joined).lexically_normal().generic_string();
+}
+
+// The attributes an object states itself, over `obj` as it stands (a template's object or a
+// blank one): what the object does not state keeps the template's value.
+bool readObjectAttributes(const Node* o, TmxObject& obj, std::string& err) {
   AttrReader ar{err};
-  group.name = XmlDocument::attribute(n, "name");
-  for (const Node* o = n->first_node("object"); o; o = o->next_sibling("object")) {
-    TmxObject obj;
-    obj.name = XmlDocument::attribute(o, "name");
-    obj.type = XmlDocument::attribute(o, "type", XmlDocument::attribute(o, "class"));
-    if (!ar.intAttr(o, "id", obj.id) || !ar.floatAttr(o, "x", obj.x) || !ar.floatAttr(o, "y", obj.y) ||
-        !ar.floatAttr(o, "width", obj.width) || !ar.floatAttr(o, "height", obj.height) ||
-        !ar.uintAttr(o, "gid", obj.gid))
-      return false;
-    readProperties(o, obj.properties);
-    group.objects.push_back(std::move(obj));
-  }
-  return true;
+  if (auto* a = o->first_attribute("name")) obj.name.assign(a->value(), a->value_size());
+  if (auto* a = o->first_attribute("type")) obj.type.assign(a->value(), a->value_size());
+  else if (auto* c = o->first_attribute("class")) obj.type.assign(c->value(), c->value_size());
+  if (!ar.intAttr(o, "id", obj.id) || !ar.floatAttr(o, "x", obj.x) || !ar.floatAttr(o, "y", obj.y) ||
+      !ar.floatAttr(o, "width", obj.width) || !ar.floatAttr(o, "height", obj.height) ||
+      !ar.uintAttr(o, "gid", obj.gid))
+    return false;
+  return readProperties(o, obj.properties);
 }
 
 bool readTilesetBody(const Node* n, TmxTileset& ts, std::string& err) {
@@ -211,11 +237,158 @@ bool readTilesetBody(const Node* n, TmxTileset& ts, std::string& err) {
     ts.imageSource = XmlDocument::attribute(img, "source");
     if (!ar.intAttr(img, "width", ts.imageWidth) || !ar.intAttr(img, "height", ts.imageHeight)) return false;
   }
+  // A tileset made of single images gives each tile its own picture.
+  ts.tileImages.clear();
+  for (const Node* t = n->first_node("tile"); t; t = t->next_sibling("tile")) {
+    const Node* img = t->first_node("image");
+    if (!img) continue;  // tiles may carry only properties or animations
+    TmxTileImage ti;
+    ti.source = XmlDocument::attribute(img, "source");
+    if (!ar.intAttr(t, "id", ti.id) || !ar.intAttr(img, "width", ti.width) || !ar.intAttr(img, "height", ti.height))
+      return false;
+    if (ti.id < 0 || ti.source.empty()) {
+      err = "tileset \"" + ts.name + "\": tile image without a source or with a negative id";
+      return false;
+    }
+    ts.tileImages.push_back(std::move(ti));
+  }
+  return true;
+}
+
+// An external tileset file beside the map. One that does not exist leaves the tileset without
+// pictures (the drawing logs it); one that exists but cannot be read or parsed refuses the map.
+bool readExternalTileset(const std::string& mapDir, TmxTileset& ts, std::string& err) {
+  const std::string path = besideFile(mapDir, ts.source);
+  std::string text;
+  XmlDocument doc;
+  if (!FileUtils::readFile(path, text, XmlDocument::kMaxBytes)) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) {
+      ts.missing = true;
+      return true;
+    }
+    err = "tileset " + ts.source + " unreadable or over 16 MiB";
+    return false;
+  }
+  if (!doc.parse(text, err)) {
+    err = "tileset " + ts.source + ": " + err;
+    return false;
+  }
+  const Node* root = doc.getRootElement();
+  if (!nameIs(root, "tileset")) {
+    err = "tileset " + ts.source + ": root element is not <tileset>";
+    return false;
+  }
+  if (!readTilesetBody(root, ts, err)) {
+    err = "tileset " + ts.source + ": " + err;
+    return false;
+  }
+  // Picture paths in a tileset file are relative to that file; make them relative to the map.
+  auto besideTileset = [&](std::string& source) {
+    if (!source.empty() && source[0] != '/') source = dirOf(ts.source) + source;
+  };
+  besideTileset(ts.imageSource);
+  for (TmxTileImage& ti : ts.tileImages) besideTileset(ti.source);
+  return true;
+}
+
+// What a map reads from other files while it is parsed: its object templates. Without a map
+// directory (parseTmx) objects keep only their own attributes.
+struct TemplateReader {
+  bool readFiles = false;
+  std::string mapDir;
+  const std::vector<TmxTileset>* mapTilesets = nullptr;
+
+  struct Template {
+    TmxObject object;  // gid already in the map's ids
+  };
+  std::map<std::string, Template> cache;  // by the name the map writes
+
+  // The template's object, read once per map; nullptr with err on a missing or malformed file.
+  const Template* get(const std::string& name, std::string& err) {
+    auto it = cache.find(name);
+    if (it != cache.end()) return &it->second;
+    const std::string path = besideFile(mapDir, name);
+    std::string text;
+    XmlDocument doc;
+    if (!FileUtils::readFile(path, text, XmlDocument::kMaxBytes)) {
+      err = "template " + name + " missing or unreadable";
+      return nullptr;
+    }
+    if (!doc.parse(text, err)) {
+      err = "template " + name + ": " + err;
+      return nullptr;
+    }
+    const Node* root = doc.getRootElement();
+    const Node* o = root && nameIs(root, "template") ? root->first_node("object") : nullptr;
+    if (!o) {
+      err = "template " + name + ": not a <template> with an <object>";
+      return nullptr;
+    }
+    Template t;
+    if (!readObjectAttributes(o, t.object, err)) {
+      err = "template " + name + ": " + err;
+      return nullptr;
+    }
+    // Where the object stands is the instance's alone.
+    t.object.id = 0;
+    t.object.x = t.object.y = 0;
+    if (t.object.gid != 0 && !mapGid(name, path, root->first_node("tileset"), t.object.gid, err)) return nullptr;
+    return &cache.emplace(name, std::move(t)).first->second;
+  }
+
+  // A template numbers its tile through its own tileset reference; the map holds the same tileset
+  // file under its own first id.
+  bool mapGid(const std::string& name, const std::string& path, const Node* tsNode, uint32_t& gid, std::string& err) {
+    const uint32_t flips = gid & 0xF0000000u, local = gid & ~0xF0000000u;
+    int first = 1;
+    AttrReader ar{err};
+    if (tsNode && !ar.intAttr(tsNode, "firstgid", first)) {
+      err = "template " + name + ": " + err;
+      return false;
+    }
+    std::string source = tsNode ? XmlDocument::attribute(tsNode, "source") : "";
+    if (!source.empty() && first >= 1 && local >= uint32_t(first)) {
+      const std::string file = besideFile(dirOf(path), source);
+      for (const TmxTileset& ts : *mapTilesets) {
+        if (ts.source.empty() || besideFile(mapDir, ts.source) != file || ts.firstGid < 1) continue;
+        uint64_t mapped = uint64_t(ts.firstGid) + (local - uint32_t(first));
+        if (mapped < 0x10000000u) {
+          gid = uint32_t(mapped) | flips;
+          return true;
+        }
+      }
+    }
+    // The board does not need the object's picture: keep the object, leave its tile out.
+    logDebug("template %s: its tile is from a tileset the map does not hold; the object is kept without it",
+             name.c_str());
+    gid = 0;
+    return true;
+  }
+};
+
+bool readObjectGroup(const Node* n, TmxObjectGroup& group, TemplateReader& templates, std::string& err) {
+  group.name = XmlDocument::attribute(n, "name");
+  for (const Node* o = n->first_node("object"); o; o = o->next_sibling("object")) {
+    TmxObject obj;
+    const std::string tpl = XmlDocument::attribute(o, "template");
+    if (!tpl.empty() && templates.readFiles) {
+      const TemplateReader::Template* t = templates.get(tpl, err);
+      if (!t) {
+        err = "object " + XmlDocument::attribute(o, "id", "?").substr(0, 20) + ": " + err;
+        return false;
+      }
+      obj = t->object;
+    }
+    obj.templateFile = tpl;
+    if (!readObjectAttributes(o, obj, err)) return false;
+    group.objects.push_back(std::move(obj));
+  }
   return true;
 }
 
 // Layers and object groups, also inside Tiled's layer groups (flattened in file order).
-bool readContainer(const Node* parent, TmxMapInfo& map, std::string& err) {
+bool readContainer(const Node* parent, TmxMapInfo& map, TemplateReader& templates, std::string& err) {
   for (const Node* c = parent->first_node(); c; c = c->next_sibling()) {
     if (nameIs(c, "layer")) {
       TmxLayer layer;
@@ -223,16 +396,17 @@ bool readContainer(const Node* parent, TmxMapInfo& map, std::string& err) {
       map.layers.push_back(std::move(layer));
     } else if (nameIs(c, "objectgroup")) {
       TmxObjectGroup group;
-      if (!readObjectGroup(c, group, err)) return false;
+      if (!readObjectGroup(c, group, templates, err)) return false;
       map.objectGroups.push_back(std::move(group));
     } else if (nameIs(c, "group")) {
-      if (!readContainer(c, map, err)) return false;
+      if (!readContainer(c, map, templates, err)) return false;
     }
   }
   return true;
 }
 
-bool parseQuiet(const std::string& xmlText, TmxMapInfo& out, std::string& err) {
+// The map's own text; with a map directory, external tilesets and templates are read from files.
+bool parseQuiet(const std::string& xmlText, const std::string* mapDir, TmxMapInfo& out, std::string& err) {
   XmlDocument doc;
   if (!doc.parse(xmlText, err)) return false;
   const Node* root = doc.getRootElement();
@@ -260,16 +434,16 @@ bool parseQuiet(const std::string& xmlText, TmxMapInfo& out, std::string& err) {
     if (!ar.intAttr(t, "firstgid", ts.firstGid)) return false;
     ts.source = XmlDocument::attribute(t, "source");
     if (!readTilesetBody(t, ts, err)) return false;
+    if (mapDir && !ts.source.empty() && !readExternalTileset(*mapDir, ts, err)) return false;
     map.tilesets.push_back(std::move(ts));
   }
-  if (!readContainer(root, map, err)) return false;
+  TemplateReader templates;
+  templates.readFiles = mapDir != nullptr;
+  templates.mapDir = mapDir ? *mapDir : "";
+  templates.mapTilesets = &map.tilesets;
+  if (!readContainer(root, map, templates, err)) return false;
   out = std::move(map);
   return true;
-}
-
-std::string dirOf(const std::string& path) {
-  size_t slash = path.rfind('/');
-  return slash == std::string::npos ? "" : path.substr(0, slash + 1);
 }
 }  // namespace
 
@@ -282,8 +456,21 @@ const TmxObjectGroup* TmxMapInfo::getObjectGroup(const std::string& name) const 
 
 bool parseTmx(const std::string& xmlText, TmxMapInfo& out, std::string* error) {
   std::string err;
-  if (parseQuiet(xmlText, out, err)) return true;
+  if (parseQuiet(xmlText, nullptr, out, err)) return true;
   logDebug("tmx: %s", err.c_str());
+  if (error) *error = err;
+  return false;
+}
+
+bool loadTmxPath(const std::string& path, TmxMapInfo& out, std::string* error) {
+  std::string text, err;
+  const std::string dir = dirOf(path);
+  if (!FileUtils::readFile(path, text, XmlDocument::kMaxBytes)) {
+    err = "unreadable or over 16 MiB";
+  } else if (parseQuiet(text, &dir, out, err)) {
+    return true;
+  }
+  logDebug("tmx %s: %s", path.c_str(), err.c_str());
   if (error) *error = err;
   return false;
 }
@@ -294,42 +481,7 @@ bool loadTmxFile(const std::string& name, TmxMapInfo& out) {
     logMissingResource(name);
     return false;
   }
-  std::string text, err;
-  TmxMapInfo map;
-  if (!FileUtils::readFile(path, text, XmlDocument::kMaxBytes)) {
-    err = "unreadable or over 16 MiB";
-  } else if (parseQuiet(text, map, err)) {
-    for (auto& ts : map.tilesets) {
-      if (ts.source.empty()) continue;
-      std::string tsText;
-      XmlDocument tsDoc;
-      if (!FileUtils::readFile(dirOf(path) + ts.source, tsText, XmlDocument::kMaxBytes)) {
-        err = "tileset " + ts.source + " missing or unreadable";
-        break;
-      }
-      if (!tsDoc.parse(tsText, err)) {
-        err = "tileset " + ts.source + ": " + err;
-        break;
-      }
-      const Node* root = tsDoc.getRootElement();
-      if (!nameIs(root, "tileset")) {
-        err = "tileset " + ts.source + ": root element is not <tileset>";
-        break;
-      }
-      if (!readTilesetBody(root, ts, err)) {
-        err = "tileset " + ts.source + ": " + err;
-        break;
-      }
-      // The image path in a tileset file is relative to that file; make it relative to the map.
-      if (!ts.imageSource.empty() && ts.imageSource[0] != '/') ts.imageSource = dirOf(ts.source) + ts.imageSource;
-    }
-    if (err.empty()) {
-      out = std::move(map);
-      return true;
-    }
-  }
-  logDebug("tmx %s: %s", name.c_str(), err.c_str());
-  return false;
+  return loadTmxPath(path, out);
 }
 
 }  // namespace fz

@@ -1,6 +1,7 @@
-// Tiled TMX maps as the board reads them: map size, tilesets, tile layers (CSV, plain XML or
-// uncompressed base64 data) and object groups with their properties. Compressed data, size
-// mismatches, maps over 1024 tiles a side and malformed XML are refused with one log line.
+// Tiled TMX maps as the board reads them: map size, tilesets, tile layers (CSV, plain XML, base64
+// plain or zlib/gzip compressed) and object groups with their properties, objects placed from
+// Tiled's templates (.tx) included. zstd data, infinite maps, size mismatches, maps over 1024 tiles
+// a side and malformed XML are refused with one log line.
 #pragma once
 #include <cstdint>
 #include <map>
@@ -13,13 +14,21 @@ struct TmxObject {
   int id = 0;
   std::string name, type;  // "type", or "class" as newer Tiled versions write it
   float x = 0, y = 0, width = 0, height = 0;
-  uint32_t gid = 0;  // raw, with Tiled's flip bits
+  uint32_t gid = 0;  // raw, with Tiled's flip bits, in the map's ids (a template's are mapped)
   std::map<std::string, std::string> properties;
+  std::string templateFile;  // the template it was placed from, as the map names it; "" for none
 };
 
 struct TmxObjectGroup {
   std::string name;
   std::vector<TmxObject> objects;
+};
+
+/// One tile of a tileset made of single images (Tiled's "collection of images").
+struct TmxTileImage {
+  int id = 0;  // the tile's id in its tileset (gid - firstGid)
+  std::string source;  // relative to the map, like the tileset's own picture
+  int width = 0, height = 0;
 };
 
 struct TmxTileset {
@@ -28,6 +37,8 @@ struct TmxTileset {
   int tileWidth = 0, tileHeight = 0, imageWidth = 0, imageHeight = 0, columns = 0, tileCount = 0, spacing = 0,
       margin = 0;
   std::string source;  // external tileset file as written in the map ("" when embedded)
+  std::vector<TmxTileImage> tileImages;  // one picture per tile when the set has no imageSource
+  bool missing = false;  // the external file was not found: no pictures, the map still loads
 };
 
 struct TmxLayer {
@@ -50,11 +61,16 @@ struct TmxMapInfo {
 
 constexpr int kTmxMaxSide = 1024;
 
-/// False + one log line on refused input; out is only replaced on success. External tilesets
-/// keep their firstGid and source (loadTmxFile reads them).
+/// False + one log line on refused input; out is only replaced on success. Reads no other file:
+/// external tilesets keep only their firstGid and source, and an object placed from a template
+/// keeps only its own attributes, with templateFile naming the template (loadTmxPath reads both).
+/// Numbers must be finite as floats (x="1e300" is refused, not overflowed into a float).
 bool parseTmx(const std::string& xmlText, TmxMapInfo& out, std::string* error = nullptr);
-/// Through FileUtils; external tilesets are read from beside the map. A missing map logs
-/// "missing resource: NAME".
+/// A map file by its path (no search paths). External tilesets and templates are read relative
+/// to the map (a template's tileset relative to the template); a missing or unreadable template
+/// refuses the map, a tileset file that does not exist only sets its `missing` flag.
+bool loadTmxPath(const std::string& path, TmxMapInfo& out, std::string* error = nullptr);
+/// Through FileUtils, then as loadTmxPath. A missing map logs "missing resource: NAME".
 bool loadTmxFile(const std::string& name, TmxMapInfo& out);
 
 }  // namespace fz

@@ -44,7 +44,27 @@ struct FntLine {
   }
   /// Absent keys keep the default; present ones must be integers.
   bool optional(const char* key, int& out) const { return !values.count(key) || integer(key, out); }
+  /// A measure in pixels: some font tools write fractions (xadvance=12.76); rounded to whole pixels.
+  bool measure(const char* key, int& out) const {
+    auto it = values.find(key);
+    if (it == values.end()) return false;
+    const std::string& s = it->second;
+    double v = 0;
+    auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (r.ec != std::errc() || r.ptr != s.data() + s.size() || !std::isfinite(v) || std::fabs(v) > 1e9) return false;
+    out = int(std::lround(v));
+    return true;
+  }
+  bool optionalMeasure(const char* key, int& out) const { return !values.count(key) || measure(key, out); }
 };
+
+// The text format is the one we read; the XML and binary forms of the same description start
+// with "<" (after an optional byte-order mark) and "BMF".
+bool isXmlOrBinaryFont(const std::string& text) {
+  size_t i = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+  while (i < text.size() && std::strchr(" \t\r\n", text[i])) ++i;
+  return text.compare(0, 3, "BMF") == 0 || (i < text.size() && text[i] == '<');
+}
 
 FntLine splitLine(const std::string& line) {
   FntLine out;
@@ -111,6 +131,10 @@ std::u32string decodeUtf8(const std::string& text) {
 // ----------------------------------------------------------------------------- BMFont
 
 bool BMFont::parse(const std::string& text, BMFont& out, std::string& error) {
+  if (isXmlOrBinaryFont(text)) {
+    error = "XML/binary BMFont is not supported; save the font in the text format";
+    return false;
+  }
   BMFont font;
   bool haveCommon = false;
   int pages = 0;
@@ -128,9 +152,9 @@ bool BMFont::parse(const std::string& text, BMFont& out, std::string& error) {
       return false;
     };
     if (line.tag == "common") {
-      if (!line.integer("lineHeight", font.mLineHeight) || font.mLineHeight <= 0 || font.mLineHeight > kMaxCoord)
+      if (!line.measure("lineHeight", font.mLineHeight) || font.mLineHeight <= 0 || font.mLineHeight > kMaxCoord)
         return fail("bad lineHeight");
-      if (!line.optional("base", font.mBase)) return fail("bad base");
+      if (!line.optionalMeasure("base", font.mBase)) return fail("bad base");
       if (!line.optional("pages", pages) || pages < 0 || pages > kMaxPages) return fail("bad pages");
       haveCommon = true;
     } else if (line.tag == "page") {
@@ -144,10 +168,10 @@ bool BMFont::parse(const std::string& text, BMFont& out, std::string& error) {
       int id = -1;
       BMGlyph g;
       if (!line.integer("id", id) || id < 0 || id > 0x10FFFF) return fail("bad char id");
-      if (!line.optional("x", g.x) || !line.optional("y", g.y) || !line.optional("width", g.width) ||
-          !line.optional("height", g.height) || !line.optional("xoffset", g.xOffset) ||
-          !line.optional("yoffset", g.yOffset) || !line.optional("xadvance", g.xAdvance) ||
-          !line.optional("page", g.page))
+      if (!line.optionalMeasure("x", g.x) || !line.optionalMeasure("y", g.y) ||
+          !line.optionalMeasure("width", g.width) || !line.optionalMeasure("height", g.height) ||
+          !line.optionalMeasure("xoffset", g.xOffset) || !line.optionalMeasure("yoffset", g.yOffset) ||
+          !line.optionalMeasure("xadvance", g.xAdvance) || !line.optional("page", g.page))
         return fail("bad char field");
       if (g.x < 0 || g.y < 0 || g.width < 0 || g.height < 0 || g.x > kMaxCoord || g.y > kMaxCoord ||
           g.width > kMaxCoord || g.height > kMaxCoord || g.page < 0 || g.page >= kMaxPages ||
@@ -156,7 +180,7 @@ bool BMFont::parse(const std::string& text, BMFont& out, std::string& error) {
       font.mGlyphMap[uint32_t(id)] = g;
     } else if (line.tag == "kerning") {
       int first = 0, second = 0, amount = 0;
-      if (!line.integer("first", first) || !line.integer("second", second) || !line.integer("amount", amount) ||
+      if (!line.integer("first", first) || !line.integer("second", second) || !line.measure("amount", amount) ||
           first < 0 || second < 0 || std::abs(amount) > kMaxCoord)
         return fail("bad kerning");
       font.mKerningMap[(uint64_t(uint32_t(first)) << 32) | uint32_t(second)] = amount;

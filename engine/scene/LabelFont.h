@@ -29,7 +29,9 @@ class BMFont {
   /// Loads (or answers the loaded) font; nullptr + one log line when the file or a page picture
   /// is missing or the text is not a BMFont description.
   static std::shared_ptr<BMFont> load(const std::string& fntName);
-  /// Parses the description; page pictures are not loaded. False + reason on malformed text.
+  /// Parses the text description; page pictures are not loaded. Pixel measures written with a
+  /// fraction are rounded; ids are whole numbers. False + reason on malformed text and on the
+  /// XML and binary forms of the format.
   static bool parse(const std::string& text, BMFont& out, std::string& error);
   /// Forgets every loaded font (tests that change fixtures, resource reloads).
   static void purgeCache();

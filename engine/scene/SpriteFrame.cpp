@@ -1,5 +1,8 @@
 #include "engine/scene/SpriteFrame.h"
 
+#include <utility>
+#include <vector>
+
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/Plist.h"
@@ -59,7 +62,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistName) {
   if (!dir.empty() && FileUtils::getInstance()->isFileExist(beside)) textureName = beside;
   Texture* tex = TextureCache::getInstance()->addImage(textureName);
   if (!tex) return false;
-  if (!addSpriteFramesWithDictionary(sheet, tex)) return false;
+  if (!addSpriteFramesWithDictionary(sheet, tex, plistName)) return false;
   mLoadedFiles.insert(plistName);
   return true;
 }
@@ -72,20 +75,31 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistName, con
   }
   Texture* tex = TextureCache::getInstance()->addImage(textureName);
   if (!tex) return false;
-  if (!addSpriteFramesWithDictionary(sheet, tex)) return false;
+  if (!addSpriteFramesWithDictionary(sheet, tex, plistName)) return false;
   mLoadedFiles.insert(plistName);
   return true;
 }
 
-bool SpriteFrameCache::addSpriteFramesWithDictionary(const PlistValue& sheet, Texture* texture) {
+bool SpriteFrameCache::addSpriteFramesWithDictionary(const PlistValue& sheet, Texture* texture,
+                                                    const std::string& sheetName) {
+  const char* label = sheetName.empty() ? "(unnamed)" : sheetName.c_str();
   const PlistValue* frames = sheet.find("frames");
   if (!frames || frames->getType() != PlistValue::Type::Dict || !texture) {
-    logDebug("sprite sheet without frames");
+    logDebug("sprite sheet %s without frames", label);
     return false;
   }
   int format = 0;
   if (const PlistValue* meta = sheet.find("metadata"))
     if (const PlistValue* f = meta->find("format")) format = f->asInt();
+  if (format < 0 || format > 3) {
+    logDebug("sprite sheet %s: format %d is not a sheet format we read (0 to 3)", label, format);
+    return false;
+  }
+  // Frames are checked first and registered only when the sheet is one we read, so a foreign
+  // sheet leaves the cache as it was.
+  std::vector<std::pair<std::string, RefPtr<SpriteFrame>>> accepted;
+  size_t sizeless = 0;
+  std::string firstSizeless;
   for (const auto& [name, d] : frames->asDict()) {
     Rect rect;
     Vec2 offset;
@@ -117,17 +131,30 @@ bool SpriteFrameCache::addSpriteFramesWithDictionary(const PlistValue& sheet, Te
       logDebug("sprite sheet frame %s: unreadable rectangle; skipped", name.c_str());
       continue;
     }
+    // Another packer's keys ("w", "h", a "frame" dictionary) read as no size at all here.
+    if (!(rect.size.width > 0 && rect.size.height > 0)) {
+      if (sizeless++ == 0) firstSizeless = name;
+      continue;
+    }
     if (original.width <= 0 || original.height <= 0) original = rect.size;
     float w = rotated ? rect.size.height : rect.size.width;
     float h = rotated ? rect.size.width : rect.size.height;
-    if (rect.origin.x < 0 || rect.origin.y < 0 || rect.origin.x + w > texture->getPixelsWide() + 0.5f ||
-        rect.origin.y + h > texture->getPixelsHigh() + 0.5f) {
+    if (!(rect.origin.x >= 0 && rect.origin.y >= 0 && rect.origin.x + w <= texture->getPixelsWide() + 0.5f &&
+          rect.origin.y + h <= texture->getPixelsHigh() + 0.5f)) {
       logDebug("sprite sheet frame %s lies outside its texture; skipped", name.c_str());
       continue;
     }
-    SpriteFrame* f = SpriteFrame::create(texture, rect, rotated, offset, original);
-    if (f) mFrames[name] = f;
+    if (SpriteFrame* f = SpriteFrame::create(texture, rect, rotated, offset, original)) accepted.emplace_back(name, f);
   }
+  if (sizeless > 0 && sizeless == frames->asDict().size()) {
+    logDebug("sprite sheet %s: not a sheet format we read (none of its %zu frames has a width and height)", label,
+             sizeless);
+    return false;
+  }
+  if (sizeless > 0)
+    logDebug("sprite sheet %s: %zu frame(s) without a width and height skipped (the first: %s)", label, sizeless,
+             firstSizeless.c_str());
+  for (auto& [name, f] : accepted) mFrames[name] = f;
   return true;
 }
 

@@ -45,7 +45,10 @@ class SpriteFrameCache {
   bool addSpriteFramesWithFile(const std::string& plistName, const std::string& textureName);
   /// Registers the frames of an already parsed sheet over a texture already loaded (the title
   /// screen loads sheet pictures in the background and registers them when they arrive).
-  bool addSpriteFramesWithDictionary(const PlistValue& sheet, Texture* texture);
+  /// Frames without a width and height are skipped with one log line for the sheet; a sheet of
+  /// a format we do not read (an unknown metadata format, or no frame with a size) registers
+  /// nothing and answers false. `sheetName` only names the sheet in those lines.
+  bool addSpriteFramesWithDictionary(const PlistValue& sheet, Texture* texture, const std::string& sheetName = "");
   void addSpriteFrame(SpriteFrame* frame, const std::string& name);
   bool isSpriteFramesWithFileLoaded(const std::string& plistName) const;
   /// nullptr when unknown (no log: callers decide whether it is an error).

@@ -1,7 +1,10 @@
 #include "engine/scene/TmxMapNode.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
+#include <map>
 
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
@@ -103,39 +106,50 @@ bool TmxMapNode::initWithFile(const std::string& tmxFile) {
   // through the search paths.
   FileUtils* fu = FileUtils::getInstance();
   std::string mapDir = dirOf(fu->fullPathForFilename(tmxFile));
-  std::vector<RefPtr<Texture>> textures;
-  for (const TmxTileset& ts : mInfo.tilesets) {
-    Texture* tex = nullptr;
-    if (!ts.imageSource.empty()) {
-      std::vector<std::string> candidates;
-      if (ts.imageSource[0] != '/') candidates.push_back(mapDir + ts.imageSource);
-      candidates.push_back(ts.imageSource);
-      candidates.push_back(baseName(ts.imageSource));
-      for (const std::string& c : candidates) {
-        if (!fu->isFileExist(c)) continue;
-        tex = TextureCache::getInstance()->addImage(c);
-        if (tex) break;
-      }
-      if (!tex) logMissingResource(ts.imageSource);
+  auto loadPicture = [&](const std::string& source) -> Texture* {
+    if (source.empty()) return nullptr;
+    std::vector<std::string> candidates;
+    if (source[0] != '/') candidates.push_back(mapDir + source);
+    candidates.push_back(source);
+    candidates.push_back(baseName(source));
+    for (const std::string& c : candidates) {
+      if (!fu->isFileExist(c)) continue;
+      if (Texture* tex = TextureCache::getInstance()->addImage(c)) return tex;
     }
-    textures.emplace_back(tex);
+    logMissingResource(source);
+    return nullptr;
+  };
+  std::vector<TilesetPictures> pictures(mInfo.tilesets.size());
+  for (size_t i = 0; i < mInfo.tilesets.size(); ++i) {
+    const TmxTileset& ts = mInfo.tilesets[i];
+    if (ts.missing) {
+      logMissingResource(ts.source);  // the tileset file itself: its tiles cannot be drawn
+      continue;
+    }
+    if (!ts.imageSource.empty()) {
+      pictures[i].sheet = loadPicture(ts.imageSource);
+    } else {
+      for (const TmxTileImage& ti : ts.tileImages)
+        if (Texture* tex = loadPicture(ti.source)) pictures[i].tiles[ti.id] = tex;
+    }
   }
 
   int z = 0;
   for (const TmxLayer& layer : mInfo.layers) {
     LayerNode* node = LayerNode::create(layer);
     if (!node) continue;
-    buildLayer(node, textures);
+    buildLayer(node, pictures);
     addChild(node, z++);
     mLayerArr.push_back(node);
   }
   return true;
 }
 
-bool TmxMapNode::buildLayer(LayerNode* node, const std::vector<RefPtr<Texture>>& textures) {
+bool TmxMapNode::buildLayer(LayerNode* node, const std::vector<TilesetPictures>& pictures) {
   const TmxLayer& layer = node->mLayer;
-  node->mBatchArr.assign(mInfo.tilesets.size(), LayerNode::Batch());
-  for (size_t i = 0; i < textures.size(); ++i) node->mBatchArr[i].texture = textures[i];
+  node->mBatchArr.clear();
+  // One batch per picture, drawn in tileset order (a single-image set: in tile id order).
+  std::map<std::pair<size_t, int64_t>, LayerNode::Batch> batches;
   bool reportedUnknown = false;
   for (int row = 0; row < layer.height; ++row) {
     for (int col = 0; col < layer.width; ++col) {
@@ -148,26 +162,42 @@ bool TmxMapNode::buildLayer(LayerNode* node, const std::vector<RefPtr<Texture>>&
         if (uint32_t(std::max(mInfo.tilesets[i].firstGid, 0)) <= gid &&
             (which < 0 || mInfo.tilesets[i].firstGid >= mInfo.tilesets[size_t(which)].firstGid))
           which = int(i);
-      Texture* tex = which >= 0 ? textures[size_t(which)].get() : nullptr;
-      if (!tex) continue;  // missing picture (logged) or an id no tileset holds
+      if (which < 0) continue;  // an id no tileset holds
       const TmxTileset& ts = mInfo.tilesets[size_t(which)];
-      int tw = ts.tileWidth > 0 ? ts.tileWidth : mInfo.tileWidth;
-      int th = ts.tileHeight > 0 ? ts.tileHeight : mInfo.tileHeight;
-      if (tw <= 0 || th <= 0) continue;
-      int texW = tex->getPixelsWide(), texH = tex->getPixelsHigh();
-      int cols = (texW - 2 * ts.margin + ts.spacing) / (tw + ts.spacing);
-      int rows = (texH - 2 * ts.margin + ts.spacing) / (th + ts.spacing);
-      if (ts.columns > 0) cols = std::min(cols, ts.columns);
+      const TilesetPictures& pics = pictures[size_t(which)];
       uint32_t index = gid - uint32_t(ts.firstGid);
-      if (cols <= 0 || rows <= 0 || index >= uint32_t(cols) * uint32_t(rows)) {
-        if (!reportedUnknown) logDebug("map %s: tile %u outside its tileset picture", mFileName.c_str(), gid);
-        reportedUnknown = true;
-        continue;
+      Texture* tex = nullptr;
+      int64_t picture = -1;
+      int tw = 0, th = 0;
+      float u0 = 0, u1 = 1, v0 = 0, v1 = 1;
+      if (pics.sheet) {
+        tex = pics.sheet.get();
+        tw = ts.tileWidth > 0 ? ts.tileWidth : mInfo.tileWidth;
+        th = ts.tileHeight > 0 ? ts.tileHeight : mInfo.tileHeight;
+        if (tw <= 0 || th <= 0) continue;
+        int texW = tex->getPixelsWide(), texH = tex->getPixelsHigh();
+        int cols = (texW - 2 * ts.margin + ts.spacing) / (tw + ts.spacing);
+        int rows = (texH - 2 * ts.margin + ts.spacing) / (th + ts.spacing);
+        if (ts.columns > 0) cols = std::min(cols, ts.columns);
+        if (cols <= 0 || rows <= 0 || index >= uint32_t(cols) * uint32_t(rows)) {
+          if (!reportedUnknown) logDebug("map %s: tile %u outside its tileset picture", mFileName.c_str(), gid);
+          reportedUnknown = true;
+          continue;
+        }
+        float sx = float(ts.margin + int(index % uint32_t(cols)) * (tw + ts.spacing));
+        float sy = float(ts.margin + int(index / uint32_t(cols)) * (th + ts.spacing));
+        u0 = sx / float(texW), u1 = (sx + float(tw)) / float(texW);
+        v0 = sy / float(texH), v1 = (sy + float(th)) / float(texH);
+      } else if (index <= uint32_t(INT32_MAX)) {
+        // A tileset of single images: the tile is its whole picture, at the picture's size.
+        auto it = pics.tiles.find(int(index));
+        if (it == pics.tiles.end()) continue;  // missing picture (logged) or an id the set lacks
+        tex = it->second.get();
+        picture = it->first;
+        tw = tex->getPixelsWide();
+        th = tex->getPixelsHigh();
       }
-      float sx = float(ts.margin + int(index % uint32_t(cols)) * (tw + ts.spacing));
-      float sy = float(ts.margin + int(index / uint32_t(cols)) * (th + ts.spacing));
-      float u0 = sx / float(texW), u1 = (sx + float(tw)) / float(texW);
-      float v0 = sy / float(texH), v1 = (sy + float(th)) / float(texH);
+      if (!tex) continue;  // missing picture (logged)
 
       // Display corners in (right, down) unit coordinates: BL, BR, TL, TR. Tiled flips the
       // picture diagonally first, then horizontally, then vertically; so a display corner reads
@@ -187,13 +217,12 @@ bool TmxMapNode::buildLayer(LayerNode* node, const std::vector<RefPtr<Texture>>&
         q[k].u = u0 + (u1 - u0) * tx;
         q[k].v = v0 + (v1 - v0) * ty;
       }
-      auto& out = node->mBatchArr[size_t(which)].vertices;
-      out.insert(out.end(), {q[0], q[1], q[2], q[2], q[1], q[3]});
+      LayerNode::Batch& batch = batches[{size_t(which), picture}];
+      batch.texture = tex;
+      batch.vertices.insert(batch.vertices.end(), {q[0], q[1], q[2], q[2], q[1], q[3]});
     }
   }
-  node->mBatchArr.erase(std::remove_if(node->mBatchArr.begin(), node->mBatchArr.end(),
-                                       [](const LayerNode::Batch& b) { return b.vertices.empty(); }),
-                        node->mBatchArr.end());
+  for (auto& [key, batch] : batches) node->mBatchArr.push_back(std::move(batch));
   return true;
 }
 

@@ -1,8 +1,10 @@
 // A Tiled map on screen: every tile layer drawn as quads cut from its tileset pictures (found
 // beside the map, then through the search paths), the object groups kept as parsed so the board
-// can read its covers and walls. A missing or malformed map answers nullptr (one log line); a
-// missing tileset picture is logged and its tiles are left out, the map itself still loads.
+// can read its covers and walls. Tilesets cut from one picture and tilesets made of single
+// images both draw. A missing or malformed map answers nullptr (one log line); a missing tileset
+// picture or tileset file is logged and its tiles are left out, the map itself still loads.
 #pragma once
+#include <map>
 #include <string>
 #include <vector>
 
@@ -58,7 +60,12 @@ class TmxMapNode : public Node {
   const std::string& getFileName() const { return mFileName; }
 
  private:
-  bool buildLayer(LayerNode* node, const std::vector<RefPtr<Texture>>& textures);
+  /// The pictures of one tileset: one sheet to cut tiles from, or one picture per tile id.
+  struct TilesetPictures {
+    RefPtr<Texture> sheet;
+    std::map<int, RefPtr<Texture>> tiles;
+  };
+  bool buildLayer(LayerNode* node, const std::vector<TilesetPictures>& pictures);
 
   TmxMapInfo mInfo;
   std::string mFileName;

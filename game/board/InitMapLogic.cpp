@@ -52,7 +52,15 @@ bool InitMapLogic::parseMapFromTMX(const std::string& file) {
   const fz::TmxObjectGroup* group = info.getObjectGroup("object");
   if (!group) return true;  // a board of random elements only
   const float mapHeight = float(map->getMapRow()) * kCell;
+  const float mapWidth = float(map->getMapCol()) * kCell;
   for (const fz::TmxObject& object : group->objects) {
+    // Only a position inside the board becomes a cell: a huge or non-finite one would make the
+    // conversion to a cell index undefined, and one outside places nothing anyway.
+    if (!(object.x >= 0 && object.x < mapWidth && object.y > 0 && object.y <= mapHeight)) {
+      fz::logDebug("map %s: object %d (name \"%s\") at (%g, %g) is outside the board; ignored", file.c_str(),
+                   object.id, object.name.c_str(), double(object.x), double(object.y));
+      continue;
+    }
     int col = cellIndex(object.x);
     int row = cellIndex(mapHeight - object.y);  // the map's y runs down from its top edge
     int type = KernelGame::getElementTypeByTMX(std::atoi(object.name.c_str()));

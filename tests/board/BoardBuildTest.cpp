@@ -188,6 +188,27 @@ TEST_F(BoardBuild, ObjectWithYAtTheTopOfItsTileLandsOneRowHigher) {
     }
 }
 
+// A position far outside the board (or of no finite value) never becomes a cell index: the
+// conversion would be undefined. Each such object is named in one line and places nothing.
+TEST_F(BoardBuild, ObjectsWithHugePositionsAreRefusedOneLineEach) {
+  std::string path = writeMap("huge.tmx", 3, 3, {});
+  std::ofstream(path)
+      << "<?xml version=\"1.0\"?><map orientation=\"orthogonal\" width=\"3\" height=\"3\" tilewidth=\"78\" "
+         "tileheight=\"78\"><objectgroup name=\"object\">"
+         "<object id=\"1\" name=\"0\" x=\"3e38\" y=\"78\"/><object id=\"2\" name=\"0\" x=\"-3e38\" y=\"78\"/>"
+         "<object id=\"3\" name=\"0\" x=\"0\" y=\"3e38\"/><object id=\"4\" name=\"0\" x=\"0\" y=\"-3.4e38\"/>"
+         "<object id=\"5\" name=\"0\" x=\"2147483648\" y=\"78\"/><object id=\"6\" name=\"12\" x=\"78\" y=\"234\"/>"
+         "</objectgroup></map>";
+  setRecord({{18, 1}});
+  boardtest::LogCapture log;
+  openBoard(path);
+  EXPECT_EQ(log.countContaining("is outside the board; ignored"), 5u);
+  for (int id = 1; id <= 5; ++id) EXPECT_TRUE(log.contains("object " + std::to_string(id) + " (name")) << id;
+  EXPECT_EQ(board()->getBox(0, 1)->getBoxType(), 19) << "the one object inside still lands";
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) EXPECT_FALSE(board()->getGrid(r, c)->getIsBlank()) << r << "," << c;
+}
+
 TEST_F(BoardBuild, SodaIdsAndUnknownIdsLeaveARandomElement) {
   setRecord({{18, 1}});
   openBoard(writeMap("soda.tmx", 5, 1, {{6, 0, 0, ""}, {10, 0, 1, ""}, {3, 0, 2, ""}, {55, 0, 3, ""}}));

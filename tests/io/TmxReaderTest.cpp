@@ -108,8 +108,8 @@ TEST(TmxReaderTest, RefusesBadMapsWithOneLogLine) {
       {"base64 short", mapText(wh, "<layer width=\"2\" height=\"2\"><data encoding=\"base64\">" +
                                        fz::base64Encode(std::string(12, '\0')) + "</data></layer>")},
       {"base64 malformed", mapText(wh, "<layer width=\"2\" height=\"2\"><data encoding=\"base64\">@@@@</data></layer>")},
-      {"zlib", mapText(wh, csvLayer(2, 2, "eJxjYGBgAAAABAAB", " compression=\"zlib\""))},
-      {"gzip", mapText(wh, "<layer width=\"2\" height=\"2\"><data encoding=\"base64\" compression=\"gzip\">AAAA</data></layer>")},
+      {"zlib in csv", mapText(wh, csvLayer(2, 2, "eJxjYGBgAAAABAAB", " compression=\"zlib\""))},
+      {"gzip not gzip", mapText(wh, "<layer width=\"2\" height=\"2\"><data encoding=\"base64\" compression=\"gzip\">AAAA</data></layer>")},
       {"unknown encoding", mapText(wh, "<layer width=\"2\" height=\"2\"><data encoding=\"hex\">01020304</data></layer>")},
       {"layer without data", mapText(wh, "<layer width=\"2\" height=\"2\"/>")},
       {"map too wide", mapText("width=\"1025\" height=\"1\"", "")},
@@ -138,7 +138,9 @@ TEST(TmxReaderTest, RefusesBadMapsWithOneLogLine) {
   EXPECT_TRUE(fz::parseTmx(mapText("width=\"1024\" height=\"1\"", ""), out));
 }
 
-TEST(TmxReaderTest, MissingFileLogsTheNameAndMissingTilesetFails) {
+// A missing map is named; a missing tileset file does not refuse the map (the board does not
+// need it): the tileset is flagged and the map node logs it when it draws.
+TEST(TmxReaderTest, MissingFileLogsTheNameAndMissingTilesetIsFlagged) {
   TmxMapInfo out;
   {
     LogCapture log;
@@ -150,7 +152,9 @@ TEST(TmxReaderTest, MissingFileLogsTheNameAndMissingTilesetFails) {
   {
     std::ofstream(dir.file("m.tmx")) << mapText("width=\"1\" height=\"1\"", "<tileset firstgid=\"1\" source=\"gone.tsx\"/>");
     LogCapture log;
-    EXPECT_FALSE(fz::loadTmxFile(dir.file("m.tmx"), out));
-    EXPECT_EQ(log.count(), 1u);
+    ASSERT_TRUE(fz::loadTmxFile(dir.file("m.tmx"), out));
+    EXPECT_EQ(log.count(), 0u);
+    ASSERT_EQ(out.tilesets.size(), 1u);
+    EXPECT_TRUE(out.tilesets[0].missing);
   }
 }

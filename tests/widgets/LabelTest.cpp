@@ -221,6 +221,66 @@ TEST_F(LabelTest, MalformedFontDescriptionsAreRefused) {
   EXPECT_EQ(ok.kerning('B', 'A'), 0);
 }
 
+// Some font tools write pixel measures with fractions; they are rounded to whole pixels, while
+// ids stay whole numbers. The XML and binary forms of the format are named when refused.
+TEST_F(LabelTest, FractionalMeasuresAreRoundedAndOtherFontFormsNamed) {
+  const char* fractional =
+      "info face=\"Soft\" size=15.5\n"
+      "common lineHeight=16.4 base=12.5 scaleW=64 scaleH=64 pages=1\n"
+      "page id=0 file=\"tiny_0.png\"\n"
+      "char id=65 x=0.2 y=0 width=9.6 height=12 xoffset=-0.5 yoffset=1.49 xadvance=12.76 page=0\n"
+      "char id=66 x=10 y=0 width=8 height=12 xoffset=0 yoffset=2 xadvance=9.5 page=0\n"
+      "kerning first=65 second=66 amount=-1.6\n";
+  BMFont f;
+  std::string error;
+  ASSERT_TRUE(BMFont::parse(fractional, f, error)) << error;
+  EXPECT_EQ(f.getLineHeight(), 16);
+  EXPECT_EQ(f.getBase(), 13);
+  ASSERT_NE(f.glyph('A'), nullptr);
+  EXPECT_EQ(f.glyph('A')->x, 0);
+  EXPECT_EQ(f.glyph('A')->width, 10);
+  EXPECT_EQ(f.glyph('A')->xOffset, -1) << "halves round away from zero";
+  EXPECT_EQ(f.glyph('A')->yOffset, 1);
+  EXPECT_EQ(f.glyph('A')->xAdvance, 13);
+  EXPECT_EQ(f.glyph('B')->xAdvance, 10);
+  EXPECT_EQ(f.kerning('A', 'B'), -2);
+
+  // Drawn through a label: B starts at A's rounded advance plus the kerning.
+  writeText("fonts/soft.fnt", fractional);
+  Label* l = Label::createWithBMFont("fonts/soft.fnt", "AB");
+  ASSERT_NE(l, nullptr);
+  l->setAnchorPoint(Vec2(0, 0));
+  scene->addChild(l);
+  RenderQueue q = drawn(l);
+  const auto& v = q.getVertices();
+  ASSERT_EQ(v.size(), 12u);
+  EXPECT_FLOAT_EQ(v[6].x - v[0].x, 13 - 2 - (-1)) << "pen moves 13 - 2; A was drawn 1 px left of its pen";
+
+  const std::vector<std::pair<std::string, const char*>> refused = {
+      {"common lineHeight=16\npage id=0 file=\"a.png\"\nchar id=65.5 width=1 height=1\n", "bad char id"},
+      {"common lineHeight=16\npage id=0.5 file=\"a.png\"\n", "bad page id"},
+      {"common lineHeight=16\npage id=0 file=\"a.png\"\nchar id=65 xadvance=1e400\n", "bad char field"},
+      {"common lineHeight=16\npage id=0 file=\"a.png\"\nchar id=65 xadvance=nan\n", "bad char field"},
+      {"common lineHeight=16\npage id=0 file=\"a.png\"\nchar id=65 xadvance=12.7.6\n", "bad char field"},
+      {"<?xml version=\"1.0\"?>\n<font><common lineHeight=\"16\" pages=\"1\"/></font>\n",
+       "XML/binary BMFont is not supported"},
+      {"\xEF\xBB\xBF  <font>\n</font>\n", "XML/binary BMFont is not supported"},
+      {std::string("BMF\x03\x01\x0e\x00\x00\x00", 9), "XML/binary BMFont is not supported"},
+  };
+  for (const auto& [text, why] : refused) {
+    SCOPED_TRACE(text);
+    BMFont bad;
+    error.clear();
+    EXPECT_FALSE(BMFont::parse(text, bad, error));
+    EXPECT_NE(error.find(why), std::string::npos) << error;
+  }
+  writeText("fonts/xml.fnt", "<?xml version=\"1.0\"?>\n<font/>\n");
+  logLines.clear();
+  EXPECT_EQ(Label::createWithBMFont("fonts/xml.fnt", "A"), nullptr);
+  EXPECT_TRUE(logged("fonts/xml.fnt refused: XML/binary BMFont is not supported"));
+  EXPECT_FALSE(logged("no common line"));
+}
+
 TEST_F(LabelTest, Utf8DecodingReplacesBrokenSequences) {
   const std::vector<std::pair<std::string, std::u32string>> cases = {
       {"ab", U"ab"},

@@ -211,3 +211,47 @@ TEST_F(TmxMapNodeTest, LayerOpacityAndNodeColourReachTheVertices) {
   ASSERT_EQ(q.getVertices().size(), 6u);
   EXPECT_EQ(q.getVertices()[0].color, Color4B(10, 20, 30, 100));
 }
+
+// A tileset made of single images draws each tile as its whole picture at the picture's size,
+// anchored at the bottom-left of its cell; a tileset file that is missing is logged as a missing
+// resource and only its tiles are left out.
+TEST_F(TmxMapNodeTest, SingleImageTilesetsDrawAndAMissingTilesetFileIsLogged) {
+  writePng("maps/art/flower.png", 32, 32);
+  writePng("maps/art/tree.png", 32, 64);
+  writeText("maps/sets/collection.tsx",
+            "<tileset name=\"c\" tilewidth=\"32\" tileheight=\"64\" tilecount=\"2\" columns=\"0\">"
+            "<tile id=\"0\"><image width=\"32\" height=\"32\" source=\"../art/flower.png\"/></tile>"
+            "<tile id=\"4\"><image width=\"32\" height=\"64\" source=\"../art/tree.png\"/></tile></tileset>");
+  writeText("maps/c.tmx",
+            "<map orientation=\"orthogonal\" width=\"3\" height=\"2\" tilewidth=\"32\" tileheight=\"32\">"
+            "<tileset firstgid=\"1\" source=\"sets/collection.tsx\"/>"
+            "<tileset firstgid=\"20\" source=\"sets/gone.tsx\"/>"
+            "<layer name=\"ground\" width=\"3\" height=\"2\"><data encoding=\"csv\">1,0,5,20,3,2147483653</data></layer>"
+            "<objectgroup name=\"object\"><object id=\"1\" name=\"11\" x=\"0\" y=\"32\"/></objectgroup></map>");
+  TmxMapNode* map = TmxMapNode::create("maps/c.tmx");
+  ASSERT_NE(map, nullptr) << "the board needs the map, not the tileset";
+  EXPECT_EQ(logLines.size(), 1u);
+  EXPECT_TRUE(logged("missing resource: sets/gone.tsx"));
+  ASSERT_NE(map->getObjectGroup("object"), nullptr);
+
+  scene->addChild(map);
+  RenderQueue q = drawn(map);
+  EXPECT_EQ(q.getVertices().size(), 3u * 6) << "flower, tree and flipped tree; id 3 has no picture, id 20 no set";
+  EXPECT_EQ(q.getCommands().size(), 2u) << "one batch per picture";
+  Texture* flower = TextureCache::getInstance()->getTextureForKey(root + "/maps/sets/../art/flower.png");
+  Texture* tree = TextureCache::getInstance()->getTextureForKey(root + "/maps/sets/../art/tree.png");
+  ASSERT_NE(flower, nullptr);
+  ASSERT_NE(tree, nullptr);
+  std::vector<Vertex> f = quadAt(q, 0, 32);  // top row, column 0
+  ASSERT_EQ(f.size(), 6u);
+  EXPECT_FLOAT_EQ(f[5].x, 32);
+  EXPECT_FLOAT_EQ(f[5].y, 64);
+  EXPECT_FLOAT_EQ(f[0].u, 0);
+  EXPECT_FLOAT_EQ(f[0].v, 1);
+  std::vector<Vertex> t = quadAt(q, 64, 32);  // the tree grows above its cell
+  ASSERT_EQ(t.size(), 6u);
+  EXPECT_FLOAT_EQ(t[5].y, 96);
+  std::vector<Vertex> flipped = quadAt(q, 64, 0);
+  ASSERT_EQ(flipped.size(), 6u);
+  EXPECT_FLOAT_EQ(flipped[0].u, 1) << "horizontal flip";
+}

@@ -72,7 +72,9 @@ bool buildBoard(const RawMap& map, Board& out, std::vector<std::string>& errors)
 
   for (size_t i = 0; i < map.objects.size(); ++i) {
     const RawObject& o = map.objects[i];
-    std::string where = "object " + std::to_string(i + 1) + " (name \"" + o.name + "\")";
+    // An object placed from a template takes its name and size from there: say which one to fix.
+    std::string where = "object " + std::to_string(i + 1) + " (name \"" + o.name + "\"" +
+                        (o.templateFile.empty() ? "" : ", template \"" + o.templateFile + "\"") + ")";
     if (!isDigits(o.name)) {
       errors.push_back(where + ": name is not a map id");
       continue;

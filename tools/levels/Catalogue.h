@@ -29,6 +29,7 @@ struct RawRecord {
 struct RawObject {
   std::string name, type;
   double x = 0, y = 0, width = 0, height = 0;
+  std::string templateFile;  // the Tiled template the object was placed from, "" for none
 };
 
 struct RawMap {

@@ -81,6 +81,7 @@ RawMap mapFromTmx(const fz::TmxMapInfo& info) {
       r.y = o.y;
       r.width = o.width;
       r.height = o.height;
+      r.templateFile = o.templateFile;
       m.objects.push_back(r);
     }
   }
@@ -106,7 +107,8 @@ bool readCompiled(const std::string& resDir, CatalogueInput& out, std::vector<st
     if (!readFile(path, text)) continue;  // reported as missing by the validator
     fz::TmxMapInfo info;
     std::string why;
-    if (!fz::parseTmx(text, info, &why)) {
+    // By path, as the game reads it: a map saved from Tiled may place objects from templates.
+    if (!fz::loadTmxPath(path, info, &why)) {
       out.unreadableMaps[level] = why.empty() ? "refused by the TMX reader" : why;
       continue;
     }
