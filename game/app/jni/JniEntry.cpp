@@ -12,18 +12,13 @@
 #include <thread>
 #include <vector>
 
-#include "../FirstScene.h"
 #include "../ScriptRunner.h"
+#include "../Startup.h"
 #include "engine/backend/headless/HeadlessClock.h"
 #include "engine/backend/headless/OffscreenTarget.h"
 #include "engine/backend/jni/JniCall.h"
 #include "engine/base/Log.h"
-#include "engine/base/Random48.h"
 #include "engine/core/Director.h"
-#include "engine/io/FileUtils.h"
-#include "engine/io/KeyValueStore.h"
-#include "engine/io/TextureCache.h"
-#include "engine/net/HttpClient.h"
 #include "player/GameApp.h"
 #include "player/HostBridge.h"
 #include "player/JniHost.h"
@@ -99,14 +94,16 @@ struct Game {
 std::unique_ptr<Game> sGame;
 bool sEverStarted = false;
 
-struct StartOptions {
-  std::string resDir = "res";
-  std::string dataDir;
-  long seed = 1;
+struct EntryOptions {
+  EntryOptions() {
+    start.resDir = "res";
+    start.fixedSeed = true;  // headless: the run repeats bit for bit
+  }
+  StartOptions start;
   JniHost::Options host = JniHost::defaultOptions();
 };
 
-bool parseStart(const std::vector<std::string>& args, StartOptions& o, std::string& error) {
+bool parseStart(const std::vector<std::string>& args, EntryOptions& o, std::string& error) {
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (i + 1 >= args.size()) {
@@ -115,9 +112,9 @@ bool parseStart(const std::vector<std::string>& args, StartOptions& o, std::stri
     }
     const std::string& v = args[++i];
     if (a == "--res") {
-      o.resDir = v;
+      o.start.resDir = v;
     } else if (a == "--data-dir") {
-      o.dataDir = v;
+      o.start.dataDir = v;
     } else if (a == "--seed") {
       char* end = nullptr;
       long seed = std::strtol(v.c_str(), &end, 10);
@@ -125,7 +122,7 @@ bool parseStart(const std::vector<std::string>& args, StartOptions& o, std::stri
         error = "--seed needs an integer, not '" + v + "'";
         return false;
       }
-      o.seed = seed;
+      o.start.seed = seed;
     } else if (a == "--activity") {
       o.host.activityClass = v;
     } else {
@@ -188,7 +185,7 @@ JNIEXPORT jint JNICALL Java_com_mossgig_fizzlemoor_GameNative_start(JNIEnv* env,
     args.push_back(fz::jni::toUtf8(env, s));
     env->DeleteLocalRef(s);
   }
-  StartOptions o;
+  EntryOptions o;
   std::string error;
   if (!parseStart(args, o, error)) {
     fz::logDebug("jni entry: %s", error.c_str());
@@ -204,29 +201,17 @@ JNIEXPORT jint JNICALL Java_com_mossgig_fizzlemoor_GameNative_start(JNIEnv* env,
 
   // Headless as the desktop's scripted runs: a fixed clock and seed, no network unless a script
   // run gives it one (none here), loads completed at once.
-  fz::HeadlessClock::enterDeterministicMode(o.seed);
+  fz::HeadlessClock::enterDeterministicMode(o.start.seed);
   fz::Director::getInstance()->setFrameSize(GameApp::kDesignWidth, GameApp::kDesignHeight);
-  fz::FileUtils* fu = fz::FileUtils::getInstance();
-  fu->setResourceRoot(o.resDir);
-  if (!o.dataDir.empty()) fu->setWritablePath(o.dataDir);
-  fz::KeyValueStore::getInstance()->open(fu->getWritablePath() + "store.kv");
+  Startup::setUpFiles(o.start);
 
   sGame->host = std::make_unique<JniHost>(o.host);
   sGame->host->registerCallbacks();
   HostBridge::setHost(sGame->host.get());
 
   sGame->app = std::make_unique<GameApp>();
-  const long seed = o.seed;
-  sGame->app->setFirstSceneFactory([seed]() -> fz::Scene* {
-    fz::Random48::srand48(seed);
-    return createFirstScene();
-  });
   sGame->backend = std::make_unique<HeadlessBackend>(int(GameApp::kDesignWidth), int(GameApp::kDesignHeight), *sGame->app);
-  if (!sGame->app->applicationDidFinishLaunching()) {
-    fz::logDebug("jni entry: the first scene could not be made");
-    return 1;
-  }
-  return 0;
+  return Startup::launch(*sGame->app, o.start) ? 0 : 1;
 }
 
 /// run(String script): harness script text on the running game; the script's exit code (0, 2
@@ -278,9 +263,7 @@ JNIEXPORT jint JNICALL Java_com_mossgig_fizzlemoor_GameNative_probeHostTable(JNI
 /// stop(): ends the game (scenes, loaders, the host); later natives answer -1.
 JNIEXPORT void JNICALL Java_com_mossgig_fizzlemoor_GameNative_stop(JNIEnv*, jclass) {
   if (!onGameThread("stop")) return;
-  fz::Director::getInstance()->reset();
-  fz::TextureCache::getInstance()->shutdown();
-  fz::HttpClient::getInstance()->shutdown();
+  Startup::shutDownEngine();
   HostBridge::setHost(nullptr);
   sGame.reset();
 }
