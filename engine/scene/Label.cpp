@@ -303,6 +303,12 @@ void Label::relayout() {
   setContentSize(Size(boxWidth, boxHeight));
 }
 
+Size Label::getTextSize() const {
+  float widest = 0;
+  for (const Line& l : mLineArr) widest = std::max(widest, l.width);
+  return Size(widest, mTextHeight);
+}
+
 float Label::contentTop() const {
   float h = mContentSize.height;
   float free = h - mTextHeight;

@@ -48,6 +48,9 @@ class Label : public Node {
   const std::string& getString() const { return mText; }
   /// Lines after wrapping (0 for an empty text).
   int getStringNumLines() const { return int(mLineArr.size()); }
+  /// The drawn text's own size in content units: the widest line by the lines' height (the
+  /// content size is the larger box when dimensions are set).
+  Size getTextSize() const;
   float getLineHeight() const;
   bool isBitmapFont() const { return mBitmap != nullptr; }
 

@@ -88,6 +88,8 @@ void PackageLayer::initPackage() {
     fz::Button* icon = UIManager::getInstance()->createButton(
         item.icon, [this, id](fz::Ref* sender) { MenuPackageCallBack(sender, id); });
     if (icon) {
+      // Filling its slot, so that the count at its lower right corner stands on the icon.
+      icon->setScale(1.4f);
       icon->setPosition(slotArr[k]);
       mFrame->addChild(icon, 2, kItemTagBase + int(k));
     }

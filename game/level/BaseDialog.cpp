@@ -121,19 +121,25 @@ std::string BaseDialog::getDialogName() const {
   return name;
 }
 
-std::vector<std::string> BaseDialog::getOpenDialogNames() {
-  std::vector<std::string> names;
+std::vector<BaseDialog*> BaseDialog::getOpenDialogs() {
+  std::vector<BaseDialog*> open;
   fz::Scene* scene = fz::Director::getInstance()->getRunningScene();
-  if (!scene) return names;
+  if (!scene) return open;
   const auto& live = liveDialogs();
   scene->walkInDrawOrder([&](fz::Node* node) {
     for (BaseDialog* d : live) {
       if (d == node) {
-        names.push_back(d->getDialogName());
+        open.push_back(d);
         break;
       }
     }
   });
+  return open;
+}
+
+std::vector<std::string> BaseDialog::getOpenDialogNames() {
+  std::vector<std::string> names;
+  for (BaseDialog* d : getOpenDialogs()) names.push_back(d->getDialogName());
   return names;
 }
 

@@ -69,6 +69,8 @@ class BaseDialog : public fz::LayerColor {
 
   /// Class names of the dialogs in the running scene, in drawing order (bottom first).
   static std::vector<std::string> getOpenDialogNames();
+  /// The dialogs themselves, in the same order.
+  static std::vector<BaseDialog*> getOpenDialogs();
   /// The dialog's class name as the harness reports it.
   std::string getDialogName() const;
 

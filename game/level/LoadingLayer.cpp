@@ -22,9 +22,10 @@ bool LoadingLayer::init() {
 
 std::string LoadingLayer::getTipText(int tip) {
   switch (tip) {
-    case 1: return "TIPS:,Connect 7 elements to get row match";
-    case 2: return "Connect 8 elements to get line match";
-    case 3: return "TIPS:Connect 9 elements to get Bomb";
+    // One form for the three tips, with a space after the heading.
+    case 1: return "TIPS: Connect 7 elements to get row match";
+    case 2: return "TIPS: Connect 8 elements to get line match";
+    case 3: return "TIPS: Connect 9 elements to get Bomb";
     default: return "";
   }
 }

@@ -1,14 +1,19 @@
 #include "level/PauseDialog.h"
 
+#include <cstdio>
+
 #include "engine/action/Actions.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Button.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Sprite.h"
 #include "events/SpringEvent.h"
 #include "level/GameInfo.h"
 #include "level/GameScene.h"
 #include "level/LevelCommon.h"
 #include "player/HostBridge.h"
+#include "player/PlayerInfo.h"
 #include "player/UIManager.h"
 
 PauseDialog* PauseDialog::create() { return fz::createAuto<PauseDialog>(); }
@@ -29,6 +34,22 @@ void PauseDialog::initUI() {
   fz::Size size = fz::Director::getInstance()->getVisibleSize();
   mFrame->setPosition(size.width * 0.5f, size.height * 0.5f + 160);
   addTitleNode("pause.png");
+  // The ribbon alone is the window's frame; a panel behind it gathers the title, the ribbon and
+  // the buttons into one window over the board, and the small ribbon carries the level played.
+  if (fz::Sprite* panel = createSprite("win_frame.png")) {
+    fz::Size ps = panel->getContentSize();
+    panel->setScale(460 / ps.width, 730 / ps.height);
+    panel->setPosition(mFrameSize.width * 0.5f, -85);
+    mFrame->addChild(panel, -1);
+  }
+  char level[32];
+  std::snprintf(level, sizeof level, "Level %d", PlayerInfo::getInstance()->getCurLevel());
+  if (fz::Label* label = fz::Label::createWithTTF(level, "w9_BG.TTF", 34)) {
+    label->setTextColor(fz::Color4B(255, 255, 255, 255));
+    label->enableOutline(fz::Color4B(176, 42, 102, 255), 3);
+    label->setPosition(mFrameSize.width * 0.5f, 98);
+    mFrame->addChild(label, 1);
+  }
   struct Choice {
     const char* normal;
     const char* pressed;

@@ -111,8 +111,10 @@ void CoinDialog::initUI() {
     mColdLabel = fz::Label::createWithTTF("", "fonts/Marker Felt.ttf", 24);
     if (mColdLabel) {
       mColdLabel->setTextColor(fz::Color4B(0, 0, 0, 255));
-      mColdLabel->setScale(2);
-      mColdLabel->setPosition(rs.width - 250, rs.height * 0.5f);
+      // Ends just left of the video button it counts down for.
+      mColdLabel->setScale(1.5f);
+      mColdLabel->setAnchorPoint(fz::Vec2(1, 0.5f));
+      mColdLabel->setPosition(rs.width - 140, rs.height * 0.5f);
       video->addChild(mColdLabel, 3);
     }
     TimeSystem* timer = TimeSystem::getInstance();

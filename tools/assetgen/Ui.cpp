@@ -135,6 +135,40 @@ void springBox(cairo_t* cr, int w, int h, int colour, double open) {
   }
 }
 
+// A ribbon drawn into the top `band` of its picture, the rest left clear: the level banner
+// carries its word and number in that band, and the stars below it stay off the ribbon.
+Recipe ribbonTop(const char* colour, double band) {
+  Recipe inner = ribbon(colour);
+  return [inner, band](cairo_t* cr, int w, int h) {
+    int bh = int(h * band);
+    cairo_save(cr);
+    cairo_scale(cr, 1, double(bh) / h);
+    inner(cr, w, h);
+    cairo_restore(cr);
+  };
+}
+
+// A word right-aligned in its picture: the dialog banner's word ends close to the level number
+// that stands after it.
+Recipe wordRight(std::string words, const char* fill, const char* outline, double textWidth) {
+  Recipe inner = word(std::move(words), fill, outline);
+  return [inner, textWidth](cairo_t* cr, int w, int h) {
+    cairo_save(cr);
+    cairo_translate(cr, w - textWidth, 0);
+    inner(cr, int(textWidth), h);
+    cairo_restore(cr);
+  };
+}
+
+// A small pot of jam: the currency of the Spring exchange, on its price plates.
+void jamPot(cairo_t* cr, double x, double y, double s) {
+  roundRect(cr, x + s * 0.14, y + s * 0.3, s * 0.72, s * 0.64, s * 0.16);
+  fillGlossy(cr, y + s * 0.3, y + s * 0.94, hex("#FF7A8A"), hex("#D6243E"), hex("#7A1020"), std::max(1.0, s * 0.05));
+  roundRect(cr, x + s * 0.08, y + s * 0.12, s * 0.84, s * 0.22, s * 0.08);
+  fillGlossy(cr, y + s * 0.12, y + s * 0.34, hex("#FFF3C0"), hex("#E8B84A"), hex("#8A5A10"), std::max(1.0, s * 0.05));
+  shine(cr, x + s * 0.34, y + s * 0.5, s * 0.1, s * 0.16, 0.7);
+}
+
 }  // namespace
 
 void addUi(std::vector<Art>& out) {
@@ -146,18 +180,19 @@ void addUi(std::vector<Art>& out) {
   add("btn_add.png", btn, 44, 44, roundButton(Icon::Plus, "green"));
   for (int p = 0; p < 2; ++p) {
     std::string k = std::to_string(p + 1);
-    add("btn_again" + k + ".png", btn, 190, 86, pill("Again", "orange", p));
+    add("btn_again" + k + ".png", btn, 164, 80, pill("Again", "orange", p));
     add("btn_back" + k + ".png", btn, 110, 110, roundButton(Icon::Back, "orange", p));
     add("btn_coin_close" + k + ".png", btn, 72, 72, roundButton(Icon::Close, "red", p));
-    add("btn_menu" + k + ".png", btn, 190, 86, pill("Menu", "blue", p));
-    add("btn_next" + k + ".png", btn, 190, 86, pill("Next", "green", p));
+    add("btn_menu" + k + ".png", btn, 164, 80, pill("Menu", "blue", p));
+    add("btn_next" + k + ".png", btn, 164, 80, pill("Next", "green", p));
   }
   add("btn_game_play.png", btn, 280, 104, pill("Play", "green"));
   add("btn_move_5.png", btn, 330, 110, [](cairo_t* cr, int w, int h) {
     pill("", "green")(cr, w, h);
-    text(cr, "+5 Moves", w * 0.38, (h - 12) / 2.0 + 3, 40, hex("#FFFFFF"), hex("#1F6A1C"), 3, w * 0.6);
-    drawIcon(cr, Icon::Coin, w - 116, (h - 12) / 2.0 - 16, 34);
-    text(cr, "50", w - 52, (h - 12) / 2.0 + 3, 32, hex("#FFF3A0"), hex("#1F6A1C"), 3);
+    // The words end before the coin: the price reads as its own part of the button.
+    text(cr, "+5 Moves", w * 0.34, (h - 12) / 2.0 + 3, 38, hex("#FFFFFF"), hex("#1F6A1C"), 3, w * 0.5);
+    drawIcon(cr, Icon::Coin, w - 118, (h - 12) / 2.0 - 16, 32);
+    text(cr, "50", w - 54, (h - 12) / 2.0 + 3, 32, hex("#FFF3A0"), hex("#1F6A1C"), 3);
   });
   add("btn_move_5wk.png", btn, 330, 110, [](cairo_t* cr, int w, int h) {
     pill("", "orange")(cr, w, h);
@@ -237,8 +272,8 @@ void addUi(std::vector<Art>& out) {
   add("no_select.png", wk, 104, 104, levelIcon("grey", true));
   add("levels_star1.png", wk, 36, 36, iconPic(Icon::StarEmpty));
   add("levels_star2.png", wk, 36, 36, iconPic(Icon::Star));
-  add("win_star.png", wk, 150, 150, iconPic(Icon::Star));
-  add("win_star2.png", wk, 150, 150, iconPic(Icon::StarEmpty));
+  add("win_star.png", wk, 96, 96, iconPic(Icon::Star));
+  add("win_star2.png", wk, 96, 96, iconPic(Icon::StarEmpty));
   add("level_tipsWK.png", wk, 92, 112, [](cairo_t* cr, int w, int h) {
     // A map pin that holds the player's head.
     cairo_move_to(cr, w / 2.0, h - 3);
@@ -407,14 +442,17 @@ void addUi(std::vector<Art>& out) {
   add("win_frame.png", ui, 660, 830, panel("#FFF7FD", "#B77CE8", 48));
   add("target_frame.png", ui, 560, 360, panel("#FFFFFF", "#F2B6D8", 30));
   add("target_frame2.png", ui, 680, 500, panel("#FFF7FD", "#B77CE8", 44));
-  add("win_top_frame.png", ui, 580, 140, ribbon("pink"));
+  add("win_top_frame.png", ui, 580, 140, ribbonTop("pink", 0.58));
   add("coin_top_frame.png", ui, 540, 120, ribbon("orange"));
   add("dayLoadBG.png", ui, 580, 150, ribbon("blue"));
-  add("coin_frame.png", ui, 570, 104, panel("#FFFFFF", "#F2B6D8", 26));
+  add("coin_frame.png", ui, 560, 84, panel("#FFFFFF", "#F2B6D8", 24));
   add("shopLine.png", ui, 480, 8, [](cairo_t* cr, int w, int h) {
-    roundRect(cr, 0, 0, w, h, h / 2.0);
-    setColor(cr, hex("#FFFFFFB0"));
-    cairo_fill(cr);
+    // Two short strokes at the ends: the title word sits in the gap, never crossed by a line.
+    for (double x : {6.0, w - 96.0}) {
+      roundRect(cr, x, 0, 90, h, h / 2.0);
+      setColor(cr, hex("#FFFFFFB0"));
+      cairo_fill(cr);
+    }
   });
   add("shopArrow.png", ui, 60, 40, iconPic(Icon::Arrow));
   add("wkShopGoldkuang.png", ui, 570, 176, panel("#FFF6D8", "#FF9A3C", 30));
@@ -440,7 +478,8 @@ void addUi(std::vector<Art>& out) {
     cairo_fill(cr);
     drawIcon(cr, Icon::Tick, (w - h) / 2.0 + 8, 8, h - 16);
   });
-  add("jiemian.png", "InvitationFriend", 480, 540, [](cairo_t* cr, int w, int h) {
+  // Tall enough that the good and bad buttons below the words stand on the picture.
+  add("jiemian.png", "InvitationFriend", 480, 650, [](cairo_t* cr, int w, int h) {
     panel("#FFF7FD", "#FF7FB0", 44)(cr, w, h);
     text(cr, "Enjoying", w / 2.0, 110, 52, hex("#FF5FA2"), hex("#FFFFFF"), 4, w - 80);
     text(cr, "Fizzlemoor?", w / 2.0, 180, 52, hex("#FF5FA2"), hex("#FFFFFF"), 4, w - 80);
@@ -452,8 +491,8 @@ void addUi(std::vector<Art>& out) {
   const std::string zh = "Chinese";
   add("complete.png", zh, 580, 160, word("Complete!", "#FFE36A", "#C0392B"));
   add("pause.png", zh, 320, 110, word("Pause", "#FFFFFF", "#8A55D8"));
-  add("win_level.png", zh, 180, 70, word("Level", "#FFFFFF", "#B02A66"));
-  add("faild_level.png", zh, 180, 70, word("Level", "#FFFFFF", "#5A6A8A"));
+  add("win_level.png", zh, 300, 70, wordRight("Level", "#FFFFFF", "#B02A66", 180));
+  add("faild_level.png", zh, 300, 70, wordRight("Level", "#FFFFFF", "#5A6A8A", 180));
   add("target_txt.png", zh, 270, 72, word("Targets", "#FFB040", "#B5520C"));
   add("win_txt.png", zh, 380, 84, word("Well done!", "#FF8AC0", "#9A2058"));
   add("faild_txt.png", zh, 300, 84, word("Failed", "#9CC4FF", "#1C56A8"));
@@ -462,8 +501,8 @@ void addUi(std::vector<Art>& out) {
   add("loading.png", zh, 230, 62, word("Loading", "#FFFFFF", "#FF5FA2"));
   add("newYearLevelWord.png", zh, 320, 72, word("Spring Level", "#FFE36A", "#C0392B"));
   add("lives_title.png", zh, 250, 84, word("Lives", "#FFFFFF", "#C0392B"));
-  add("full_lives_txt.png", zh, 280, 54, word("Refill lives", "#FF8AC0", "#9A2058"));
-  add("two_hours_txt.png", zh, 300, 54, word("2 hours unlimited", "#C8A0FF", "#5E2AA8"));
+  add("full_lives_txt.png", zh, 156, 46, word("Refill lives", "#FF8AC0", "#9A2058"));
+  add("two_hours_txt.png", zh, 176, 46, word("2h unlimited", "#C8A0FF", "#5E2AA8"));
   add("shop.png", zh, 210, 84, word("Shop", "#FFFFFF", "#B5520C"));
   for (int n : {10, 100, 200, 500, 1000})
     add("coin_num_" + std::to_string(n) + ".png", zh, 160, 52, word("x" + std::to_string(n), "#FFC21E", "#8A4A00"));
@@ -489,7 +528,7 @@ void addUi(std::vector<Art>& out) {
     drawIcon(cr, Icon::Coins, 6, 0, h);
   });
   add("max_lives_icon.png", ui, 110, 100, iconPic(Icon::Hearts));
-  add("freereward.png", ui, 300, 300, [](cairo_t* cr, int w, int h) { rays(cr, w, h, hex("#FFE36A"), 0, 16); });
+  add("freereward.png", ui, 340, 340, [](cairo_t* cr, int w, int h) { rays(cr, w, h, hex("#FFE36A"), 0, 16); });
   add("freecoin.png", ui, 170, 130, iconPic(Icon::Coins));
 
   // ---- daily reward icons ----
@@ -507,7 +546,7 @@ void addUi(std::vector<Art>& out) {
     drawJelly(cr, 0, false, w / 2.0, h / 2.0, 1.1);
   });
   for (int k = 1; k <= 3; ++k) {
-    add("loading_num_" + std::to_string(k) + ".png", other, 54, 54, badge(std::to_string(k + 2), "orange"));
+    add("loading_num_" + std::to_string(k) + ".png", other, 54, 54, badge(std::to_string(k + 6), "orange"));
     add("loading_icon_" + std::to_string(k) + ".png", other, 150, 150, [k](cairo_t* cr, int w, int h) {
       panel("#FFFFFF", "#B7D8F8", 34)(cr, w, h);
       // What a link of that length leaves: a row, a column or a bomb special.
@@ -606,18 +645,27 @@ void addUi(std::vector<Art>& out) {
   add("Spring_DH_BG.png", sp, 690, 640, panel("#FFF1E6", "#E2262C", 44));
   add("Spring_DH_word1.png", sp, 420, 70, word("Jam exchange", "#FFE36A", "#C0392B"));
   add("Spring_DH_word2.png", sp, 520, 56, word("Trade your jam for gifts", "#FF8A80", "#A51E22"));
-  add("Spring_DH_word3.png", sp, 170, 50, word("Best", "#C8A0FF", "#5E2AA8"));
-  add("spring_X.png", sp, 30, 30, word("x", "#FFFFFF", "#C0392B"));
+  add("Spring_DH_word3.png", sp, 170, 50, [](cairo_t* cr, int w, int h) {
+    // The best score's word on a plate that reaches on to the jam mark and number after it.
+    roundRect(cr, 2, 4, w + 0.0, h - 8, (h - 8) / 2.0);
+    fillGlossy(cr, 4, h - 4, hex("#F3E8FF"), hex("#D9C2FA"), hex("#8A55D8"), 2);
+    word("Best", "#C8A0FF", "#5E2AA8")(cr, int(w * 0.62), h);
+  });
+  add("spring_X.png", sp, 30, 30, [](cairo_t* cr, int w, int) { jamPot(cr, 0, 0, w); });
   add("Spring_DH_Arrow.png", sp, 40, 30, iconPic(Icon::Arrow));
   add("Spring_Two_Hours.png", sp, 92, 92, [](cairo_t* cr, int w, int) {
     drawIcon(cr, Icon::HeartInf, 0, 0, w);
     text(cr, "2h", w * 0.72, w * 0.8, 26, hex("#FFFFFF"), hex("#C0392B"), 3);
   });
   for (int k = 1; k <= 5; ++k)
-    add("Spring_DH_Box" + std::to_string(k) + ".png", sp, 124, 124, [k](cairo_t* cr, int w, int h) {
-      if (k >= 4) {  // the opened looks: an empty lid-off box
-        springBox(cr, w, h, k, 0.6);
+    add("Spring_DH_Box" + std::to_string(k) + ".png", sp, 104, 104, [k](cairo_t* cr, int w, int h) {
+      if (k >= 4) {
+        // Not yet affordable: the box stays shut, dimmed, with a padlock on it.
+        greyed([k](cairo_t* c, int ww, int hh) { springBox(c, ww, hh, k, 0); })(cr, w, h);
+        drawIcon(cr, Icon::Lock, w * 0.32, h * 0.48, w * 0.36);
       } else {
+        // Ready to open: the shut box glows.
+        rays(cr, w, h, hex("#FFF0A0"), 0.3, 10);
         springBox(cr, w, h, k - 1, 0);
       }
     });

@@ -1,0 +1,162 @@
+// Every screen and dialog laid out as the player sees it: each road in tests/flows/screens takes
+// the real program, headless, into one screen and prints its `layout`. On every window (a dialog,
+// or a layer inside one) no two labels or buttons partly overlap (one wholly inside the other is
+// a count on its button and fine), every label and button lies inside the window's frame, every
+// label's drawn text fits the box the layout gives it, and a label standing on a button (its
+// count) stays on it. On the scene's own top layer no two buttons partly overlap. One test per
+// screen, so ctest runs them side by side; the shots land in screenshots/screens/.
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
+
+#include <algorithm>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../support/FlowRun.h"
+
+namespace {
+
+struct Screen {
+  const char* road;                   // tests/flows/screens/<road>.script
+  std::vector<const char*> windows;   // the windows that must be on screen, bottom first
+  // Close buttons whose place is given on the frame's edge (centred on its top edge or its
+  // right edge, or just above its top): they may stand half outside it.
+  std::vector<const char*> onEdge = {};
+};
+
+void PrintTo(const Screen& s, std::ostream* os) { *os << s.road; }
+
+// One road into each screen; the windows named are those the road must reach.
+const Screen kScreens[] = {
+    {"title", {}},
+    {"map", {}},
+    {"play", {"PlayDialog"}},
+    {"intro", {"LoadingLayer"}},
+    {"targets", {"TargetDialog"}},
+    {"win", {"WinDialog"}},
+    {"failed", {"FailedDialog"}},
+    {"moves", {"MovesDialog"}, {"btn_move_close.png"}},
+    {"pause", {"PauseDialog"}},
+    {"shop_map", {"CoinDialog"}},
+    {"shop_level", {"MovesDialog", "CoinDialog"}, {"btn_move_close.png"}},
+    {"lives", {"LifeDialog"}},
+    {"free_coins", {"CoinDialog", "FreeCoinDialog"}},
+    {"daily", {"DayLoadLayer"}, {"btn_coin_close1.png"}},
+    {"package", {"PackageLayer"}, {"dayLoadCloseIcon.png"}},
+    {"rate", {"RateDiolog"}, {"X.png"}},
+    {"spring", {"Spring", "SpringExchange"}},
+    {"exchange", {"Spring", "SpringExchange"}},
+    {"share", {"Spring", "SpringExchange", "SpringShare"}},
+};
+
+struct Entry {
+  std::string owner, kind, text, picture;
+  float x = 0, y = 0, w = 0, h = 0;
+  float textW = 0, textH = 0;
+  int on = -1;
+  std::string describe() const {
+    std::ostringstream s;
+    s << kind << " " << (text.empty() ? picture : "\"" + text + "\"") << " [" << x << "," << y << "," << w << ","
+      << h << "]";
+    return s.str();
+  }
+};
+
+constexpr float kSlack = 1.5f;  // rounding of scaled pictures
+
+bool inside(const Entry& a, const Entry& b) {  // a wholly inside b
+  return a.x >= b.x - kSlack && a.y >= b.y - kSlack && a.x + a.w <= b.x + b.w + kSlack &&
+         a.y + a.h <= b.y + b.h + kSlack;
+}
+
+bool overlap(const Entry& a, const Entry& b) {
+  float ox = std::min(a.x + a.w, b.x + b.w) - std::max(a.x, b.x);
+  float oy = std::min(a.y + a.h, b.y + b.h) - std::max(a.y, b.y);
+  return ox > kSlack && oy > kSlack;
+}
+
+std::vector<Entry> parseLayout(const std::string& line) {
+  std::vector<Entry> out;
+  rapidjson::Document doc;
+  doc.Parse(line.c_str());
+  if (doc.HasParseError() || !doc.IsObject() || !doc.HasMember("layout")) return out;
+  for (const auto& v : doc["layout"].GetArray()) {
+    Entry e;
+    e.owner = v["owner"].GetString();
+    e.kind = v["kind"].GetString();
+    if (v["text"].IsString()) e.text = v["text"].GetString();
+    if (v["picture"].IsString()) e.picture = v["picture"].GetString();
+    const auto& box = v["box"].GetArray();
+    e.x = box[0].GetFloat(), e.y = box[1].GetFloat(), e.w = box[2].GetFloat(), e.h = box[3].GetFloat();
+    if (v.HasMember("textSize")) {
+      e.textW = v["textSize"][0].GetFloat();
+      e.textH = v["textSize"][1].GetFloat();
+    }
+    if (v["on"].IsInt()) e.on = v["on"].GetInt();
+    out.push_back(e);
+  }
+  return out;
+}
+
+bool isText(const Entry& e) { return e.kind == "label" || e.kind == "button" || e.kind == "menuitem"; }
+
+class LayoutTest : public flowrun::FlowTest<::testing::TestWithParam<Screen>> {
+ public:
+  LayoutTest() : FlowTest("layout") {}
+};
+
+TEST_P(LayoutTest, NothingOverlapsNothingIsCutOffEveryTextFits) {
+  const Screen& screen = GetParam();
+  flowrun::RunResult r = run(std::string("screens/") + screen.road + ".script");
+  std::vector<std::string> lines = flowrun::linesWithField(r, "layout");
+  ASSERT_EQ(lines.size(), 1u) << "the road prints one layout";
+  std::vector<Entry> all = parseLayout(lines[0]);
+  ASSERT_FALSE(all.empty());
+
+  std::map<std::string, std::vector<int>> byOwner;
+  std::map<std::string, int> frameOf;
+  for (int i = 0; i < int(all.size()); ++i) {
+    byOwner[all[i].owner].push_back(i);
+    if (all[i].kind == "frame") frameOf[all[i].owner] = i;
+  }
+  for (const char* window : screen.windows) {
+    EXPECT_TRUE(frameOf.count(window)) << screen.road << ": the road reaches no " << window << " with a frame";
+  }
+
+  for (const auto& [owner, members] : byOwner) {
+    const bool isWindow = frameOf.count(owner) > 0;
+    for (size_t i = 0; i < members.size(); ++i) {
+      const Entry& a = all[members[i]];
+      if (!isText(a) || (!isWindow && a.kind != "button")) continue;
+      bool edge = std::find_if(screen.onEdge.begin(), screen.onEdge.end(),
+                               [&](const char* p) { return a.picture == p; }) != screen.onEdge.end();
+      if (isWindow && !edge) {
+        EXPECT_TRUE(inside(a, all[frameOf[owner]])) << owner << ": " << a.describe() << " is not inside the frame "
+                                                    << all[frameOf[owner]].describe();
+      }
+      if (a.kind == "label") {
+        EXPECT_LE(a.textW, a.w + kSlack) << owner << ": the text of " << a.describe() << " is wider than its box";
+        EXPECT_LE(a.textH, a.h + kSlack) << owner << ": the text of " << a.describe() << " is taller than its box";
+        if (a.on >= 0 && all[a.on].kind == "button") {
+          EXPECT_TRUE(inside(a, all[a.on])) << owner << ": " << a.describe() << " runs off "
+                                            << all[a.on].describe() << ", which it stands on";
+        }
+      }
+      for (size_t j = i + 1; j < members.size(); ++j) {
+        const Entry& b = all[members[j]];
+        if (!isText(b) || (!isWindow && b.kind != "button")) continue;
+        if (overlap(a, b) && !inside(a, b) && !inside(b, a)) {
+          ADD_FAILURE() << owner << ": " << a.describe() << " and " << b.describe() << " partly overlap";
+        }
+      }
+    }
+  }
+  EXPECT_TRUE(shotExists(std::string("screens/") + screen.road + ".png"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, LayoutTest, ::testing::ValuesIn(kScreens),
+                         [](const ::testing::TestParamInfo<Screen>& info) { return std::string(info.param.road); });
+
+}  // namespace
