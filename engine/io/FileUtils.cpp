@@ -1,6 +1,7 @@
 #include "engine/io/FileUtils.h"
 
 #include <atomic>
+#include <functional>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -155,7 +156,22 @@ void FileUtils::setWritablePath(const std::string& dir) {
   mWritablePath = withSlash(dir);
 }
 
+namespace {
+std::function<void(const std::string&)>& writtenHook() {
+  static std::function<void(const std::string&)> hook;
+  return hook;
+}
+}  // namespace
+
+void FileUtils::setWrittenHook(std::function<void(const std::string& path)> hook) { writtenHook() = std::move(hook); }
+
 bool FileUtils::writeFileAtomic(const std::string& path, const std::string& data, int mode) {
+  if (!replaceFile(path, data, mode)) return false;
+  if (writtenHook()) writtenHook()(path);
+  return true;
+}
+
+bool FileUtils::replaceFile(const std::string& path, const std::string& data, int mode) {
   static std::atomic<unsigned> counter{0};
   if (path.empty() || path.back() == '/') return false;
   fs::path target(path);

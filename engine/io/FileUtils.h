@@ -2,6 +2,7 @@
 // search folders in order, then the resource root; the writable directory holds the player's data,
 // which is only ever replaced whole (writeFileAtomic) so a crash never leaves half a file.
 #pragma once
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -35,6 +36,9 @@ class FileUtils {
   /// Replaces `path` with `data` all at once: temp file beside it, fsync, rename over, fsync of
   /// the directory. On any failure the old file is untouched and the temp file removed.
   static bool writeFileAtomic(const std::string& path, const std::string& data, int mode = 0600);
+  /// Called after every completed writeFileAtomic with its path, before the writer goes on (the
+  /// browser copies the file into its persistent storage here). One hook; empty for none.
+  static void setWrittenHook(std::function<void(const std::string& path)> hook);
   /// Reads a plain path (no resolving); false when missing, unreadable or over maxBytes.
   static bool readFile(const std::string& path, std::string& out, size_t maxBytes = 64u << 20);
   /// Creates a directory and its parents; the last one gets owner-only permissions.
@@ -43,6 +47,7 @@ class FileUtils {
  private:
   FileUtils() = default;
   static bool isRegularFile(const std::string& path);
+  static bool replaceFile(const std::string& path, const std::string& data, int mode);
 
   mutable std::mutex mMutex;  // the texture loader resolves names on its worker thread
   std::string mResourceRoot;

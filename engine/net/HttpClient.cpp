@@ -8,6 +8,12 @@ namespace fz {
 
 HttpTransport::~HttpTransport() = default;
 
+void HttpTransport::start(const HttpRequest& request, std::function<void(const HttpResponse&)> done) {
+  HttpResponse response;
+  perform(request, response);
+  done(response);
+}
+
 namespace {
 void stopAtExit() { HttpClient::getInstance()->shutdown(); }
 }  // namespace
@@ -48,13 +54,28 @@ void HttpClient::send(const HttpRequest& request, std::function<void(const HttpR
   std::shared_ptr<HttpTransport> transport;
   {
     std::lock_guard<std::mutex> lock(mMutex);
-    if (!mSynchronous) {
+    if (mTransport && mTransport->isAsynchronous()) {
+      transport = mTransport;
+    } else if (!mSynchronous) {
       mJobArr.push_back(Job{request, std::move(callback)});
       startWorker();
       mCv.notify_one();
       return;
     }
     transport = mTransport;
+  }
+  if (transport && transport->isAsynchronous()) {
+    // The answer still reaches the game through the queue, at the same point of a frame as a
+    // worker's would.
+    transport->start(request, [transport, cb = std::move(callback)](const HttpResponse& answer) {
+      auto response = std::make_shared<HttpResponse>(answer);
+      if (response->ok) response->error.clear();
+      else if (response->error.empty()) response->error = "request failed";
+      MainQueue::getInstance().post([response, cb] {
+        if (cb) cb(*response);
+      });
+    });
+    return;
   }
   run(transport, Job{request, std::move(callback)});
 }

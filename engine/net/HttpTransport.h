@@ -1,7 +1,9 @@
 // How one HTTP request is carried out. The engine core knows only this interface (browsers fetch,
-// the desktop uses libcurl); the HTTP client runs it on its worker thread.
+// the desktop uses libcurl); the HTTP client runs a blocking one on its worker thread and starts an
+// asynchronous one on the main thread.
 #pragma once
 #include <cstddef>
+#include <functional>
 #include <string>
 
 namespace fz {
@@ -27,6 +29,12 @@ class HttpTransport {
   virtual void perform(const HttpRequest& request, HttpResponse& response) = 0;
   /// Called from another thread at shutdown: make a running perform() return soon.
   virtual void abort() {}
+  /// True for a transport that cannot block (the browser's fetch, in a build without threads):
+  /// the client then calls start() on the main thread and never makes a worker.
+  virtual bool isAsynchronous() const { return false; }
+  /// Begins the request and returns at once; `done` runs exactly once, on the main thread.
+  /// The default performs it in place.
+  virtual void start(const HttpRequest& request, std::function<void(const HttpResponse&)> done);
 };
 
 }  // namespace fz

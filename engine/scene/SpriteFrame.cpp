@@ -119,8 +119,9 @@ bool SpriteFrameCache::addSpriteFramesWithDictionary(const PlistValue& sheet, Te
       if (const PlistValue* s = d.find("sourceSize")) parseSize(s->asString(), original);
       if (const PlistValue* t = d.find("rotated")) rotated = t->asBool();
     } else {
-      auto num = [&](const char* k) {
-        const PlistValue* v = d.find(k);
+      // Named capture: older compilers (the browser build's) cannot capture a structured binding.
+      auto num = [&frame = d](const char* k) {
+        const PlistValue* v = frame.find(k);
         return v ? float(v->asDouble()) : 0.0f;
       };
       rect = Rect(num("x"), num("y"), num("width"), num("height"));

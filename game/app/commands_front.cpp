@@ -87,6 +87,18 @@ const ScriptCommandRegistrar kPress("press", [](ScriptContext& ctx, const Args& 
   return 0;
 });
 
+// Where a finger outside the harness (a browser test, a window test) has to touch to press it.
+const ScriptCommandRegistrar kWhere("where", [](ScriptContext& ctx, const Args& a) {
+  if (a.size() != 2) return ScriptArgs::usage(ctx, "where IMAGE");
+  fz::Node* target = findPressable(a[1]);
+  if (!target) return ScriptArgs::refuse(ctx, "where: no visible, enabled button shows " + a[1]);
+  fz::Vec2 p = centreOf(target);
+  char xy[64];
+  std::snprintf(xy, sizeof xy, "\"x\":%.1f,\"y\":%.1f", p.x, p.y);
+  ctx.printJson("{\"where\":" + jsonQuote(a[1]) + "," + xy + "}");
+  return 0;
+});
+
 const ScriptCommandRegistrar kTapMap("tapmap", [](ScriptContext& ctx, const Args& a) {
   if (a.size() != 2) return ScriptArgs::usage(ctx, "tapmap N");
   int level = 0;

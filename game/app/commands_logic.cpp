@@ -5,6 +5,7 @@
 // `sounds`, as one JSON list). The `state` command gains "cycle": the elimination cycle's state,
 // its counters, the level's moves left and the first fault of the board at rest ("" when
 // consistent).
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,22 @@ bool isBoardIdle() {
   EliminateLogic* logic = KernelGame::getInstance()->getEliminateLogic();
   return !logic->isCycleRunning() && logic->getEliminateState() == 0 && KernelGame::getInstance()->getIsCanTouch();
 }
+
+// The design point a finger outside the harness touches to reach a cell's element.
+ScriptCommandRegistrar cellCommand("cell", [](ScriptContext& ctx, const std::vector<std::string>& args) {
+  GameMap* map = GameMap::getGameMap();
+  if (!map || !map->getMapNode()) {
+    ctx.report("cell: no board is open");
+    return kNoBoard;
+  }
+  int row = 0, col = 0;
+  if (args.size() != 2 || !parseCell(args[1], map, row, col)) return ScriptArgs::usage(ctx, "cell R,C (a cell of the board)");
+  const fz::Vec2 p = cellToDesign(map, row, col);
+  char text[96];
+  std::snprintf(text, sizeof text, "{\"cell\":[%d,%d],\"x\":%.1f,\"y\":%.1f}", row, col, p.x, p.y);
+  ctx.printJson(text);
+  return 0;
+});
 
 ScriptCommandRegistrar linkCommand("link", [](ScriptContext& ctx, const std::vector<std::string>& args) {
   return drag(ctx, args, true);

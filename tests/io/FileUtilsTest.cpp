@@ -83,3 +83,21 @@ TEST_F(FileUtilsTest, AtomicWriteReplacesWholeFilesWithTheGivenMode) {
   EXPECT_FALSE(FileUtils::writeFileAtomic(dir.file("no/such/dir/x"), "x"));
   EXPECT_FALSE(FileUtils::readFile(path, back, 3));  // over the caller's limit
 }
+
+TEST_F(FileUtilsTest, WrittenHookHearsEveryCompletedWriteBeforeTheWriterGoesOn) {
+  std::vector<std::string> heard;
+  std::string seenOnDisk;
+  FileUtils::setWrittenHook([&](const std::string& p) {
+    heard.push_back(p);
+    FileUtils::readFile(p, seenOnDisk);  // the file is complete when the hook runs
+  });
+  const std::string path = dir.file("saved.kv");
+  EXPECT_TRUE(FileUtils::writeFileAtomic(path, "one"));
+  EXPECT_EQ(seenOnDisk, "one");
+  EXPECT_FALSE(FileUtils::writeFileAtomic(dir.file("no/such/dir/x"), "x"));  // a failed write is not announced
+  EXPECT_TRUE(FileUtils::writeFileAtomic(path, "two"));
+  FileUtils::setWrittenHook(nullptr);
+  EXPECT_TRUE(FileUtils::writeFileAtomic(path, "three"));
+  EXPECT_EQ(heard, (std::vector<std::string>{path, path}));
+  EXPECT_EQ(seenOnDisk, "two");
+}

@@ -231,3 +231,51 @@ TEST_F(HttpClientTest, WithoutATransportEveryRequestFails) {
   EXPECT_FALSE(r.ok);
   EXPECT_FALSE(r.error.empty());
 }
+
+namespace {
+// Stands in for the browser's fetch: requests start on the caller's thread and finish when the
+// test says so.
+class DeferredTransport : public fz::HttpTransport {
+ public:
+  void perform(const HttpRequest&, HttpResponse&) override { ADD_FAILURE() << "an asynchronous transport must not be performed"; }
+  bool isAsynchronous() const override { return true; }
+  void start(const HttpRequest& req, std::function<void(const HttpResponse&)> done) override {
+    startedOn = std::this_thread::get_id();
+    urls.push_back(req.url);
+    pending.push_back(std::move(done));
+  }
+  std::thread::id startedOn;
+  std::vector<std::string> urls;
+  std::vector<std::function<void(const HttpResponse&)>> pending;
+};
+}  // namespace
+
+TEST_F(HttpClientTest, AsynchronousTransportStartsInPlaceAndAnswersThroughTheQueue) {
+  auto owned = std::make_unique<DeferredTransport>();
+  DeferredTransport* t = owned.get();
+  HttpClient::getInstance()->setTransport(std::move(owned));
+  std::vector<HttpResponse> got;
+  for (const char* url : {"https://a.example/1", "https://a.example/2"}) {
+    HttpRequest req;
+    req.url = url;
+    HttpClient::getInstance()->send(req, [&](const HttpResponse& r) { got.push_back(r); });
+  }
+  ASSERT_EQ(t->urls.size(), 2u);  // both started at once: nothing waits behind a worker
+  EXPECT_EQ(t->startedOn, std::this_thread::get_id());
+  HttpResponse refused;  // what a request the browser refuses (CORS) looks like: no status, no reason
+  t->pending[1](refused);
+  HttpResponse fine;
+  fine.ok = true;
+  fine.status = 200;
+  fine.body = "b";
+  fine.error = "stale";
+  t->pending[0](fine);
+  EXPECT_TRUE(got.empty());  // answers wait for the frame's drain, like a worker's
+  MainQueue::getInstance().drain();
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_FALSE(got[0].ok);
+  EXPECT_EQ(got[0].error, "request failed");
+  EXPECT_TRUE(got[1].ok);
+  EXPECT_EQ(got[1].body, "b");
+  EXPECT_EQ(got[1].error, "");
+}

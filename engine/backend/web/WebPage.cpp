@@ -1,0 +1,156 @@
+#include "engine/backend/web/WebPage.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+
+#include "engine/backend/web/WebGlRenderer.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+
+namespace fz {
+namespace {
+EMSCRIPTEN_WEBGL_CONTEXT_HANDLE gContext = 0;
+
+// Lays the canvas out as the largest rectangle of the design's aspect in the window, with a
+// drawing buffer of the screen's real pixels so nothing is blurred on a dense screen.
+EM_JS(void, fz_layout_canvas, (float aspect), {
+  var c = Module['canvas'];
+  var w = window.innerWidth, h = window.innerHeight;
+  var cw = w, ch = w / aspect;
+  if (ch > h) { ch = h; cw = h * aspect; }
+  c.style.width = cw + 'px';
+  c.style.height = ch + 'px';
+  var dpr = window.devicePixelRatio || 1;
+  c.width = Math.max(1, Math.round(cw * dpr));
+  c.height = Math.max(1, Math.round(ch * dpr));
+});
+
+EM_JS(void, fz_first_frame_shown, (), {
+  if (Module['fzOnFirstFrame']) Module['fzOnFirstFrame']();
+});
+
+void loopBody() { WebPage::getInstance()->frame(); }
+}  // namespace
+
+WebPage* WebPage::getInstance() {
+  static WebPage* page = new WebPage();
+  return page;
+}
+
+bool WebPage::open() {
+  EmscriptenWebGLContextAttributes attrs;
+  emscripten_webgl_init_context_attributes(&attrs);
+  attrs.alpha = false;
+  attrs.depth = false;
+  attrs.stencil = false;
+  attrs.antialias = false;
+  attrs.premultipliedAlpha = false;
+  // Screenshots of the canvas read what was drawn last.
+  attrs.preserveDrawingBuffer = true;
+  attrs.majorVersion = 1;
+  gContext = emscripten_webgl_create_context("#canvas", &attrs);
+  if (gContext <= 0) {
+    logDebug("page: no WebGL context (%d)", int(gContext));
+    return false;
+  }
+  emscripten_webgl_make_context_current(gContext);
+  mRenderer = std::make_unique<WebGlRenderer>();
+  if (!mRenderer->init()) return false;
+  resized();
+  Director::getInstance()->setRenderer(mRenderer.get());
+  return true;
+}
+
+void WebPage::resized() {
+  Director* d = Director::getInstance();
+  Size design = d->getDesignResolutionSize();
+  float aspect = design.height > 0 ? design.width / design.height : 720.0f / 1280.0f;
+  fz_layout_canvas(aspect);
+  int w = 0, h = 0;
+  emscripten_get_canvas_element_size("#canvas", &w, &h);
+  d->setFrameSize(float(w), float(h));
+  if (mRenderer) mRenderer->setOutputSize(w, h);
+}
+
+void WebPage::touch(int phase, float x, float y) {
+  Director* d = Director::getInstance();
+  Vec2 p = d->convertFrameToDesign(Vec2(x, y));
+  switch (phase) {
+    case 0:
+      if (mInBackground || mFingerDown) return;
+      mFingerDown = true;
+      d->queueTouchBegan(p);
+      break;
+    case 1:
+      if (!mFingerDown) return;
+      d->queueTouchMoved(p);
+      break;
+    default:  // ended or cancelled: the finger leaves where it was
+      if (!mFingerDown) return;
+      mFingerDown = false;
+      d->queueTouchEnded(p);
+      break;
+  }
+  mFingerX = x;
+  mFingerY = y;
+}
+
+void WebPage::backKey(bool pressed) {
+  if (mInBackground) return;
+  Director::getInstance()->queueKey(KeyCode::Back, pressed);
+}
+
+void WebPage::visibility(bool visible) {
+  if (visible == !mInBackground) return;
+  mInBackground = !visible;
+  if (mInBackground) {
+    // The finger cannot stay down while the game is away: end the gesture where it was.
+    if (mFingerDown) touch(2, mFingerX, mFingerY);
+    if (mHooks.didEnterBackground) mHooks.didEnterBackground();
+  } else {
+    mLastMs = 0;  // the time away is not one long frame
+    if (mHooks.willEnterForeground) mHooks.willEnterForeground();
+  }
+}
+
+void WebPage::contextLost() {
+  if (mRenderer) mRenderer->contextLost();
+}
+
+void WebPage::contextRestored() {
+  if (!mRenderer) return;
+  emscripten_webgl_make_context_current(gContext);
+  if (!mRenderer->contextRestored()) logDebug("page: WebGL came back but the renderer cannot start");
+  resized();
+}
+
+void WebPage::frame() {
+  double now = emscripten_get_now();
+  float dt = mLastMs > 0 ? float((now - mLastMs) / 1000.0) : 1.0f / 60;
+  mLastMs = now;
+  dt = std::clamp(dt, 0.0f, 1.0f / 15);
+  Director* d = Director::getInstance();
+  if (mInBackground || d->isAnimationStopped()) return;
+  d->setRenderer(mRenderer && mRenderer->isReady() ? mRenderer.get() : nullptr);
+  d->tick(dt);
+  if (!mFirstFrameShown && mRenderer && mRenderer->getLastBatchCount() > 0) {
+    mFirstFrameShown = true;
+    fz_first_frame_shown();
+  }
+}
+
+void WebPage::run() { emscripten_set_main_loop(loopBody, 0, 0); }
+
+}  // namespace fz
+
+// The page script's entry points.
+extern "C" {
+EMSCRIPTEN_KEEPALIVE void fz_page_touch(int phase, float x, float y) { fz::WebPage::getInstance()->touch(phase, x, y); }
+EMSCRIPTEN_KEEPALIVE void fz_page_back(int pressed) { fz::WebPage::getInstance()->backKey(pressed != 0); }
+EMSCRIPTEN_KEEPALIVE void fz_page_visibility(int visible) { fz::WebPage::getInstance()->visibility(visible != 0); }
+EMSCRIPTEN_KEEPALIVE void fz_page_resized() { fz::WebPage::getInstance()->resized(); }
+EMSCRIPTEN_KEEPALIVE void fz_page_context_lost() { fz::WebPage::getInstance()->contextLost(); }
+EMSCRIPTEN_KEEPALIVE void fz_page_context_restored() { fz::WebPage::getInstance()->contextRestored(); }
+}

@@ -1,0 +1,271 @@
+// The page side of the browser backend, put in front of the compiled program (--pre-js): DOM
+// events become the engine's finger, back key, visibility, resize and lost-context calls; sound
+// plays through Web Audio; and window.fizzlemoor lets a test read the game's state.
+(function() {
+  'use strict';
+
+  // ----- sound: effects through Web Audio buffers, music through one media element (it pauses
+  // and resumes in place, and streams instead of decoding a whole track up front).
+  var ctx = null, fxGain = null, buffers = {}, effects = {};
+  var music = null, musicUrl = null, musicOn = false, musicVolume = 1, effectsVolume = 1;
+  var unlocked = false;
+
+  function context() {
+    if (ctx) return ctx;
+    var AC = window.AudioContext || window.webkitAudioContext;
+    if (!AC) return null;
+    ctx = new AC();
+    fxGain = ctx.createGain();
+    fxGain.gain.value = effectsVolume;
+    fxGain.connect(ctx.destination);
+    return ctx;
+  }
+
+  function readBytes(path) {
+    try { return FS.readFile(path); } catch (e) { console.warn('audio: cannot read ' + path); return null; }
+  }
+
+  function withBuffer(path, then) {
+    var entry = buffers[path];
+    if (entry) {
+      if (entry.buffer) then(entry.buffer);
+      else if (entry.waiting) entry.waiting.push(then);
+      return;
+    }
+    var c = context(), bytes = readBytes(path);
+    if (!c || !bytes) { buffers[path] = { buffer: null, waiting: null }; return; }
+    entry = buffers[path] = { buffer: null, waiting: [then] };
+    var copy = bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength);
+    c.decodeAudioData(copy, function(buffer) {
+      entry.buffer = buffer;
+      var waiting = entry.waiting;
+      entry.waiting = [];
+      waiting.forEach(function(f) { f(buffer); });
+    }, function() {
+      console.warn('audio: cannot decode ' + path);
+      entry.waiting = null;
+    });
+  }
+
+  function startMusic() {
+    if (!music || !musicOn) return;
+    var p = music.play();
+    if (p && p.catch) p.catch(function() { /* locked until the first gesture; unlock() retries */ });
+  }
+
+  function unlock() {
+    if (unlocked) return;
+    unlocked = true;
+    var c = context();
+    if (c && c.state === 'suspended' && !document.hidden) c.resume();
+    startMusic();
+  }
+
+  var audio = {
+    call: function(what, path, a, b) {
+      switch (what) {
+        case 'playMusic': {
+          audio.call('stopMusic');
+          var bytes = readBytes(path);
+          if (!bytes) return;
+          musicUrl = URL.createObjectURL(new Blob([bytes], { type: 'audio/mpeg' }));
+          music = new Audio(musicUrl);
+          music.loop = a !== 0;
+          music.volume = musicVolume;
+          musicOn = true;
+          startMusic();
+          break;
+        }
+        case 'stopMusic':
+          if (music) music.pause();
+          if (musicUrl) URL.revokeObjectURL(musicUrl);
+          music = null; musicUrl = null; musicOn = false;
+          break;
+        case 'pauseMusic':
+          musicOn = false;
+          if (music) music.pause();
+          break;
+        case 'resumeMusic':
+          musicOn = !!music;
+          startMusic();
+          break;
+        case 'musicVolume':
+          musicVolume = Math.max(0, Math.min(1, b));
+          if (music) music.volume = musicVolume;
+          break;
+        case 'playEffect': {
+          var id = a >> 1, loop = (a & 1) !== 0;
+          // Before the first gesture the browser keeps sound off; a queue of effects would all
+          // burst out at the first tap, so those are simply not played.
+          if (!unlocked) return;
+          withBuffer(path, function(buffer) {
+            var c = context();
+            if (!c || effects[id] === null) { delete effects[id]; return; }
+            var src = c.createBufferSource();
+            src.buffer = buffer;
+            src.loop = loop;
+            src.connect(fxGain);
+            src.onended = function() { if (effects[id] === src) delete effects[id]; };
+            effects[id] = src;
+            src.start();
+          });
+          break;
+        }
+        case 'stopEffect':
+          if (effects[a]) { try { effects[a].stop(); } catch (e) {} delete effects[a]; }
+          else effects[a] = null;  // still decoding: do not start it
+          break;
+        case 'stopAllEffects':
+          Object.keys(effects).forEach(function(k) { if (effects[k]) try { effects[k].stop(); } catch (e) {} });
+          effects = {};
+          break;
+        case 'effectsVolume':
+          effectsVolume = Math.max(0, Math.min(1, b));
+          if (fxGain) fxGain.gain.value = effectsVolume;
+          break;
+        case 'pauseAll':
+          if (ctx && ctx.state === 'running') ctx.suspend();
+          if (music) music.pause();
+          break;
+        case 'resumeAll':
+          if (ctx && unlocked && ctx.state === 'suspended') ctx.resume();
+          startMusic();
+          break;
+      }
+    }
+  };
+  Module['fzAudio'] = audio;
+
+  // ----- input and page life
+  function canvasPoint(canvas, clientX, clientY) {
+    var r = canvas.getBoundingClientRect();
+    var sx = r.width > 0 ? canvas.width / r.width : 1, sy = r.height > 0 ? canvas.height / r.height : 1;
+    return [(clientX - r.left) * sx, (clientY - r.top) * sy];
+  }
+
+  function wire() {
+    var canvas = Module['canvas'];
+    var call = function(name) { var f = Module['_' + name]; if (f) f.apply(null, Array.prototype.slice.call(arguments, 1)); };
+    var touchPhase = function(phase, x, y) { var p = canvasPoint(canvas, x, y); call('fz_page_touch', phase, p[0], p[1]); };
+
+    // The mouse is the finger (left button); moves and the release are heard on the window so a
+    // drag that leaves the canvas still ends.
+    var mouseDown = false;
+    canvas.addEventListener('mousedown', function(e) {
+      unlock();
+      if (e.button !== 0) return;
+      mouseDown = true;
+      touchPhase(0, e.clientX, e.clientY);
+      e.preventDefault();
+    });
+    window.addEventListener('mousemove', function(e) { if (mouseDown) touchPhase(1, e.clientX, e.clientY); });
+    window.addEventListener('mouseup', function(e) {
+      if (!mouseDown || e.button !== 0) return;
+      mouseDown = false;
+      touchPhase(2, e.clientX, e.clientY);
+    });
+
+    // Touch: the first finger down is the finger until it lifts; other fingers are ignored, as on
+    // a phone. preventDefault keeps the browser from scrolling, zooming or faking mouse events.
+    var finger = null;
+    var find = function(list) {
+      for (var i = 0; i < list.length; i++) if (list[i].identifier === finger) return list[i];
+      return null;
+    };
+    canvas.addEventListener('touchstart', function(e) {
+      e.preventDefault();
+      if (finger === null && e.changedTouches.length > 0) {
+        var t = e.changedTouches[0];
+        finger = t.identifier;
+        touchPhase(0, t.clientX, t.clientY);
+      }
+    }, { passive: false });
+    canvas.addEventListener('touchmove', function(e) {
+      e.preventDefault();
+      var t = finger === null ? null : find(e.changedTouches);
+      if (t) touchPhase(1, t.clientX, t.clientY);
+    }, { passive: false });
+    var lift = function(phase) {
+      return function(e) {
+        e.preventDefault();
+        var t = finger === null ? null : find(e.changedTouches);
+        if (!t) return;
+        finger = null;
+        touchPhase(phase, t.clientX, t.clientY);
+        unlock();  // a touch's end is the gesture browsers accept for starting sound
+      };
+    };
+    canvas.addEventListener('touchend', lift(2), { passive: false });
+    canvas.addEventListener('touchcancel', lift(3), { passive: false });
+
+    // Escape and Backspace are the back key; so is the browser's back gesture, caught by keeping
+    // one extra history entry that the gesture pops.
+    window.addEventListener('keydown', function(e) {
+      unlock();
+      if (e.key !== 'Escape' && e.key !== 'Backspace') return;
+      e.preventDefault();
+      if (!e.repeat) call('fz_page_back', 1);
+    });
+    window.addEventListener('keyup', function(e) {
+      if (e.key !== 'Escape' && e.key !== 'Backspace') return;
+      e.preventDefault();
+      call('fz_page_back', 0);
+    });
+    try {
+      history.pushState({ fizzlemoor: true }, '');
+      window.addEventListener('popstate', function() {
+        call('fz_page_back', 1);
+        call('fz_page_back', 0);
+        history.pushState({ fizzlemoor: true }, '');
+      });
+    } catch (e) { /* a page without history (file://) keeps the keys only */ }
+
+    document.addEventListener('visibilitychange', function() { call('fz_page_visibility', document.hidden ? 0 : 1); });
+    window.addEventListener('pagehide', function() { call('fz_page_visibility', 0); });
+    window.addEventListener('pageshow', function() { if (!document.hidden) call('fz_page_visibility', 1); });
+    window.addEventListener('resize', function() { call('fz_page_resized'); });
+    window.addEventListener('orientationchange', function() { call('fz_page_resized'); });
+    canvas.addEventListener('webglcontextlost', function(e) {
+      e.preventDefault();  // without it the browser never gives the context back
+      call('fz_page_context_lost');
+    });
+    canvas.addEventListener('webglcontextrestored', function() { call('fz_page_context_restored'); });
+  }
+
+  // ----- what a test may ask
+  window.fizzlemoor = {
+    /// One harness query ("state", "board", "where IMAGE", "cell R,C", "store KEY"): its JSON
+    /// lines as text, or "error: ..." when it cannot be answered.
+    query: function(line) {
+      var f = Module['_fz_query'];
+      if (!f) return 'error: not started';
+      var len = lengthBytesUTF8(line) + 1, p = Module._malloc(len);
+      stringToUTF8(line, p, len);
+      var out = UTF8ToString(f(p));
+      Module._free(p);
+      return out;
+    },
+    /// The state object, or null before the game runs.
+    state: function() {
+      var t = window.fizzlemoor.query('state');
+      return t.indexOf('error:') === 0 ? null : JSON.parse(t);
+    },
+    /// A design point (origin bottom left) as page coordinates for a pointer.
+    designToClient: function(x, y) {
+      var c = Module['canvas'], r = c.getBoundingClientRect();
+      var s = r.height / 1280;
+      return [r.left + x * s, r.top + (1280 - y) * s];
+    },
+    persistCount: function() { return Module['_fz_persist_count'] ? Module['_fz_persist_count']() : 0; },
+    firstFrameAt: null,
+    readyAt: null
+  };
+  Module['fzOnFirstFrame'] = function() { window.fizzlemoor.firstFrameAt = performance.now(); };
+  var ready = Module['fzOnReady'];
+  Module['fzOnReady'] = function(ok) {
+    window.fizzlemoor.readyAt = performance.now();
+    window.fizzlemoor.started = ok;
+    if (ready) ready(ok);
+  };
+  Module['preRun'] = [].concat(Module['preRun'] || [], [wire]);
+})();
