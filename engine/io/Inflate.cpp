@@ -90,8 +90,10 @@ bool inflateZlib(const std::string& in, size_t size, std::string& out, std::stri
     why = "not a zlib stream (bad header)";
     return false;
   }
+  // The decoder reads ahead of the last code and gives up when the input ends first: it is given
+  // the checksum behind the stream as room to read into, as a whole file always has.
   std::string result;
-  if (!inflateRaw(in.data(), in.size() - 4, true, size, result, why)) return false;
+  if (!inflateRaw(in.data(), in.size(), true, size, result, why)) return false;
   const unsigned char* tail = u + in.size() - 4;
   uint32_t stored = uint32_t(tail[0]) << 24 | uint32_t(tail[1]) << 16 | uint32_t(tail[2]) << 8 | uint32_t(tail[3]);
   if (stored != adler32(result)) {
@@ -161,7 +163,7 @@ bool inflateGzip(const std::string& in, size_t size, std::string& out, std::stri
     return false;
   }
   std::string result;
-  if (!inflateRaw(in.data() + pos, end - pos, false, size, result, why)) return false;
+  if (!inflateRaw(in.data() + pos, n - pos, false, size, result, why)) return false;  // trailer as read-ahead
   if (le32(u + end) != crc32(result.data(), result.size()) || le32(u + end + 4) != uint32_t(result.size())) {
     why = "gzip checksum or length does not match the data";
     return false;

@@ -115,6 +115,10 @@ bool BoardHost::openBoard(const std::string& file, std::string* error) {
   if (sceneFactory()) {
     fz::Scene* hosted = sceneFactory()(file);
     if (!hosted) return refuse("board " + file + " cannot be opened (see the log line above)");
+    // The level scene is made even when its board is not; running it would drop the live board
+    // while callers still hold it, so a scene without a new board is refused like no scene.
+    if (!GameMap::mGameMap || GameMap::mGameMap == previousMap)
+      return refuse("board " + file + " cannot be opened (see the log line above)");
     fz::Director* director = fz::Director::getInstance();
     if (director->getRunningScene()) director->replaceScene(hosted);
     else director->runWithScene(hosted);

@@ -98,6 +98,15 @@ TEST(HarnessCommands, MapWithOverridesAndRefusedMaps) {
   EXPECT_EQ(run.exitCode, 4);
   EXPECT_NE(run.err.find("wide.tmx"), std::string::npos) << run.err;
 
+  // After a level, a refused map is refused the same way and the level's board stays usable
+  // (the level scene used to replace it with one without a board, and the next link crashed).
+  std::ofstream(dir / "short.tmx") << "<map width=\"2\" height=\"2\" tilewidth=\"78\" tileheight=\"78\">"
+                                      "<layer name=\"bg\" width=\"2\" height=\"2\"><data encoding=\"csv\">1,2,3"
+                                      "</data></layer></map>";
+  run = runScript("level 30\nmap " + (dir / "short.tmx").string() + "\nlink 0,0 0,1 0,2\nboard\n");
+  EXPECT_EQ(run.exitCode, 4) << run.err;
+  EXPECT_NE(run.err.find("short.tmx cannot be opened"), std::string::npos) << run.err;
+
   run = runScript("show 11:0\n");
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_NE(run.err.find("add up to 0"), std::string::npos) << run.err;

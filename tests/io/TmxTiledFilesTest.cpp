@@ -123,6 +123,26 @@ TEST(TmxTiledFilesTest, ZlibAndGzipLayersReadAsTheirTiles) {
   }
 }
 
+// Every board size, so that a stream's last code falls at every bit position: the decoder
+// reads ahead of it and must be given the trailer behind the stream to read into.
+TEST(TmxTiledFilesTest, CompressedLayersOfEverySmallSizeRead) {
+  for (int w = 1; w <= 9; ++w)
+    for (int h = 1; h <= 9; ++h) {
+      SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+      std::vector<uint32_t> gids;
+      for (int i = 0; i < w * h; ++i) gids.push_back(uint32_t((i * 5 + i / w) % 3));
+      const std::string raw = littleEndian(gids);
+      for (const auto& [compression, packed] : {std::pair<const char*, std::string>{"zlib", stbZlib(raw)},
+                                                {"gzip", gzipOf(raw, 0)}}) {
+        SCOPED_TRACE(compression);
+        TmxMapInfo map;
+        std::string err;
+        ASSERT_TRUE(fz::parseTmx(base64Layer(packed, compression, w, h), map, &err)) << err;
+        EXPECT_EQ(map.layers[0].gids, gids);
+      }
+    }
+}
+
 // Each refused layer: false, one log line that says what is wrong, the output untouched.
 TEST(TmxTiledFilesTest, DamagedOrForeignCompressedLayersAreRefused) {
   const std::string raw = littleEndian(sampleGids());

@@ -14,6 +14,7 @@
 #include "tools/levels/Compiler.h"
 #include "tools/levels/Reader.h"
 #include "tools/levels/Thumbnails.h"
+#include "../support/TiledVariants.h"
 
 using namespace fzlevels;
 namespace fs = std::filesystem;
@@ -215,6 +216,59 @@ TEST_F(LevelsTest, MissingPiecesOfTheCatalogueAreRefused) {
   EXPECT_TRUE(anyContains(structural, "\"level_07\"")) << joined(structural);
   EXPECT_TRUE(anyContains(records[0].typeErrors, "\"move\" is not an integer"));
   EXPECT_TRUE(anyContains(records[0].typeErrors, "\"path\" is not an array"));
+}
+
+// A map re-saved from Tiled with its objects placed from templates checks exactly like the
+// compiled one; a broken or missing template is named in the message that refuses it.
+TEST_F(LevelsTest, MapsPlacingObjectsFromTemplatesAreCheckedThroughTheTemplate) {
+  const std::string res = tempDir("tx");
+  ASSERT_FALSE(res.empty());
+  fs::copy(sOut, res, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  const std::string mapPath = res + "/map/level31.tmx";
+  const std::string placed = tiledvariants::withTemplates(readText(mapPath), res + "/map");
+  ASSERT_NE(placed.find("template="), std::string::npos);
+  std::ofstream(mapPath) << placed;
+  auto check = [&](CatalogueInput& in) {
+    std::vector<std::string> errors;
+    EXPECT_TRUE(readCompiled(res, in, errors)) << joined(errors);
+    for (const std::string& e : validateCatalogue(in)) errors.push_back(e);
+    return errors;
+  };
+  {
+    CatalogueInput in;
+    EXPECT_EQ(joined(check(in)), "");
+    ASSERT_EQ(in.maps.count(31), 1u);
+    const RawMap& got = in.maps[31];
+    const RawMap& want = sReal.maps.at(31);
+    ASSERT_EQ(got.objects.size(), want.objects.size());
+    for (size_t i = 0; i < got.objects.size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(got.objects[i].name, want.objects[i].name);
+      EXPECT_EQ(got.objects[i].type, want.objects[i].type);
+      EXPECT_EQ(got.objects[i].x, want.objects[i].x);
+      EXPECT_EQ(got.objects[i].y, want.objects[i].y);
+      EXPECT_EQ(got.objects[i].width, want.objects[i].width);
+      EXPECT_EQ(got.objects[i].height, want.objects[i].height);
+      EXPECT_EQ(got.objects[i].templateFile, "templates/id-" + want.objects[i].name + ".tx");
+    }
+  }
+  // The wall template names no map id: every object placed from it is refused, naming it.
+  std::ofstream(res + "/map/templates/id-70.tx") << "<template><object name=\"wall\" width=\"78\" height=\"78\"/></template>";
+  {
+    CatalogueInput in;
+    std::vector<std::string> errors = check(in);
+    EXPECT_TRUE(anyContains(errors, "level31.tmx: object 1 (name \"wall\", template \"templates/id-70.tx\"): name is not a map id"))
+        << joined(errors);
+  }
+  fs::remove(res + "/map/templates/id-70.tx");
+  {
+    CatalogueInput in;
+    std::vector<std::string> errors = check(in);
+    EXPECT_TRUE(anyContains(errors, "level31.tmx: object 1: template templates/id-70.tx missing or unreadable"))
+        << joined(errors);
+  }
+  std::error_code ec;
+  fs::remove_all(res, ec);
 }
 
 TEST(LevelSource, SyntaxFaultsNameTheLine) {
