@@ -21,6 +21,12 @@ std::vector<std::string> ScriptRunner::splitWords(const std::string& line) {
 }
 
 int ScriptRunner::runFile(const std::string& path) {
+  if (path == "-") {
+    // A tool talking to the game: each line runs as soon as it is complete, so the tool can read
+    // the answer before it writes the next one. The end of the input ends the run like `quit`.
+    mName = "stdin";
+    return runStream(std::cin);
+  }
   std::string text;
   if (!fz::FileUtils::readFile(path, text, 16u << 20)) {
     std::fprintf(stderr, "%s: cannot read the script\n", path.c_str());
@@ -30,8 +36,12 @@ int ScriptRunner::runFile(const std::string& path) {
 }
 
 int ScriptRunner::runText(const std::string& text) {
-  fz::Director* d = fz::Director::getInstance();
   std::istringstream in(text);
+  return runStream(in);
+}
+
+int ScriptRunner::runStream(std::istream& in) {
+  fz::Director* d = fz::Director::getInstance();
   std::string line;
   mLine = 0;
   while (std::getline(in, line)) {

@@ -2,6 +2,7 @@
 // whose command is unknown or malformed stops the run with "SCRIPT:LINE: message" on stderr and exit
 // code 2; "quit" (or the game asking the program to end) and the end of the file exit 0.
 #pragma once
+#include <istream>
 #include <string>
 #include <vector>
 
@@ -27,8 +28,11 @@ class ScriptRunner : public ScriptContext {
   /// `scriptName` prefixes messages (normally the script's path).
   ScriptRunner(ScriptBackend& backend, std::string scriptName);
 
-  /// Reads and runs the file; the program's exit code (2 when it cannot be read).
+  /// Reads and runs the file; the program's exit code (2 when it cannot be read). "-" reads
+  /// standard input line by line as it arrives (messages then name "stdin").
   int runFile(const std::string& path);
+  /// Runs the lines of a stream, each as soon as it has been read; the program's exit code.
+  int runStream(std::istream& in);
   /// Runs script text; the program's exit code.
   int runText(const std::string& text);
 

@@ -291,7 +291,12 @@ int main(int argc, char** argv) {
     director->setFrameSize(float(opt.width), float(opt.height));
     if (opt.network) fz::HttpClient::getInstance()->setTransport(std::make_unique<fz::CurlTransport>());
   } else {
-    window = fz::SdlWindow::open(GameApp::kWindowTitle, opt.width, opt.height);
+    bool noDisplay = false;
+    window = fz::SdlWindow::open(GameApp::kWindowTitle, opt.width, opt.height, &noDisplay);
+    if (!window && noDisplay) {
+      std::fprintf(stderr, "fizzlemoor: no display to open a window on (run with --headless --script FILE)\n");
+      return 1;
+    }
     if (!window) {
       std::fprintf(stderr, "fizzlemoor: cannot open a window (use --headless --script FILE without a display)\n");
       return 1;

@@ -1,6 +1,8 @@
 #include "engine/backend/sdl/SdlWindow.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 
 #include "engine/backend/headless/FrameStats.h"
 #include "engine/backend/sdl/SdlRenderer.h"
@@ -9,9 +11,21 @@
 
 namespace fz {
 
-std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, int height) {
+std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, int height, bool* noDisplay) {
+  if (noDisplay) *noDisplay = false;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     logDebug("window: no video (%s)", SDL_GetError());
+    if (noDisplay) *noDisplay = true;
+    return nullptr;
+  }
+  // Without a display SDL falls back to drivers that show nothing: the program would run
+  // invisibly for ever. Only a user who chose such a driver gets it.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* chosen = std::getenv("SDL_VIDEODRIVER");
+  const bool invisible = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+  if (invisible && !(chosen && *chosen)) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (noDisplay) *noDisplay = true;
     return nullptr;
   }
   std::unique_ptr<SdlWindow> w(new SdlWindow());

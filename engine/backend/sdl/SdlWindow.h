@@ -22,9 +22,11 @@ class SdlWindow {
     std::function<void()> willEnterForeground;
   };
 
-  /// Opens the window and makes it the director's frame and renderer; nullptr (one log line)
-  /// when no window or renderer can be made.
-  static std::unique_ptr<SdlWindow> open(const std::string& title, int width, int height);
+  /// Opens the window and makes it the director's frame and renderer; nullptr when no window or
+  /// renderer can be made. SDL's offscreen and dummy video drivers count as no display unless
+  /// SDL_VIDEODRIVER asked for them; `noDisplay` (optional) is set when there is no display.
+  static std::unique_ptr<SdlWindow> open(const std::string& title, int width, int height,
+                                         bool* noDisplay = nullptr);
   ~SdlWindow();
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;
