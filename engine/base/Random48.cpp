@@ -26,6 +26,11 @@ void Random48::seed48(const unsigned short v[3]) {
 
 long Random48::lrand48() { return long(next() >> 17); }
 
+long Random48::below(long n) {
+  if (n <= 0) return 0;
+  return long((int64_t(lrand48()) * n) >> 31);
+}
+
 long Random48::mrand48() { return long(int32_t(uint32_t(next() >> 16))); }
 
 // 48 bits fit the 53-bit mantissa, so this is exact, as the C library's result is.

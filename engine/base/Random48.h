@@ -12,6 +12,10 @@ class Random48 {
   static void srand48(long seed);
   /// Next value in [0, 2^31).
   static long lrand48();
+  /// Next value in [0, n), from the high bits of one lrand48() draw: (lrand48() * n) >> 31.
+  /// A plain `lrand48() % n` with n a power of two reads only the low bits, which repeat with the
+  /// seed's lowest bits, so eight seeds would share one board. 0 when n <= 0 (nothing drawn).
+  static long below(long n);
   /// Next value in [-2^31, 2^31).
   static long mrand48();
   /// Next value in [0, 1).

@@ -9,6 +9,7 @@
 #include "board/BoardJson.h"
 #include "board/GameMap.h"
 #include "level/GameData.h"
+#include "player/PlayerInfo.h"
 
 namespace {
 
@@ -22,6 +23,10 @@ BoardHost::Overrides& pending() {
 ScriptCommandRegistrar levelCommand("level", [](ScriptContext& ctx, const std::vector<std::string>& args) {
   int level = 0;
   if (args.size() != 2 || !ScriptArgs::parseInt(args[1], level)) return ScriptArgs::usage(ctx, "level N");
+  // The catalogue's last record belongs to the event level, which has no level number of its own.
+  if (level < 1 || level > PlayerInfo::kMaxLevel)
+    return ScriptArgs::refuse(ctx, "level: " + args[1] + " is not a level number from 1 to " +
+                                       std::to_string(PlayerInfo::kMaxLevel));
   std::string error;
   BoardHost::Overrides overrides = pending();
   pending() = {};

@@ -62,7 +62,7 @@ Box* Box::randomCreate(int row, int col) {
     fz::logDebug("Box::randomCreate(%d, %d): the shown elements have no weight", row, col);
     return nullptr;
   }
-  const long r = fz::Random48::lrand48() % total;
+  const long r = fz::Random48::below(total);
   int type = show.back().type;
   for (size_t i = 0; i < show.size(); ++i) {
     if (sums[i] > r) {

@@ -105,6 +105,11 @@ void Box::eliminateBox() {
   GameMap* map = GameMap::getGameMap();
   fz::Node* node = map ? map->getMapNode() : nullptr;
   --EliminateLogic::mLinBoxCount;
+  // Every route off the board (the bottom, a link, anything else that pops it) passes here once,
+  // so the supply of new peanuts sees the board's true count and goes on until the goal is met.
+  if (mBoxType == kPeanutType) {
+    if (GameInfo* info = GameInfo::getGameInfo()) info->setHuaShengNum(info->getHuaShengNum() - 1);
+  }
   const fz::Vec2 world = getParent() ? getParent()->convertToWorldSpace(getPosition()) : getPosition();
   removeAllChildren();
   mSpecialIcon = nullptr;

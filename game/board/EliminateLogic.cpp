@@ -495,7 +495,12 @@ void EliminateLogic::placeSpecialBox() {
   BoardHooks::playEffect("compound.mp3");
   // An element may still stand there (a cowhide kept it): the special takes its place.
   if (Box* standing = map->getBox(mSpecialRow, mSpecialCol)) {
-    if (standing != special.get()) standing->removeFromParent();
+    if (standing != special.get()) {
+      if (standing->getBoxType() == Box::kPeanutType) {
+        if (GameInfo* info = GameInfo::getGameInfo()) info->setHuaShengNum(info->getHuaShengNum() - 1);
+      }
+      standing->removeFromParent();
+    }
   }
   special->setVisible(true);
   special->setScale(0.1f);
@@ -615,7 +620,6 @@ void EliminateLogic::moveMonster() {
 
 void EliminateLogic::deleteHuaSheng() {
   GameMap* map = GameMap::getGameMap();
-  GameInfo* info = GameInfo::getGameInfo();
   bool found = false;
   if (map) {
     for (int r = 0; r < map->getMapRow(); ++r) {
@@ -625,7 +629,7 @@ void EliminateLogic::deleteHuaSheng() {
         Grid* below = map->getGrid(r - 1, c);
         const bool atBottom = r == 0 || (below && below->getIsBlank() && !below->getIsCanPass());
         if (!atBottom) continue;
-        if (info) info->setHuaShengNum(info->getHuaShengNum() - 1);
+        // Its pop lowers the board's peanut count (Box::eliminateBox), as for any other route.
         map->pushBackBox(box);
         KernelGame::getInstance()->setIsCanTouch(false);
         KernelGame::getInstance()->touchBegin();

@@ -71,7 +71,10 @@ void GameMap::touchEndedAt(const fz::Vec2& point) {
     }
     return;
   }
-  if (mLinkBoxArr.size() >= 3 && isValidLinkGuide()) {
+  // A board with no moves left takes no link: the drawn link is dropped like a short one.
+  GameInfo* info = GameInfo::getGameInfo();
+  const bool movesLeft = !info || info->getMoves() > 0;
+  if (mLinkBoxArr.size() >= 3 && isValidLinkGuide() && movesLeft) {
     kernel->touchEnd(true);
     kernel->setIsCanTouch(false);
     eliminateBox();
@@ -80,7 +83,11 @@ void GameMap::touchEndedAt(const fz::Vec2& point) {
   }
   if (BoardHooks::isGuideRunning()) BoardHooks::recoverFinger();
   kernel->touchEnd(false);
+  const bool hadLink = !mLinkBoxArr.empty();
   clearBox();
+  // The link's preview counted its elements as if they were to pop; a dropped link pops nothing,
+  // so the counts go back to rest with it (from the now empty link).
+  if (hadLink) kernel->setEliminateBox();
   showBoxArrSpecialIcon();
 }
 

@@ -65,10 +65,10 @@ bool MonsterLogic::moveMonster() {
     BoardHooks::isResetGame();
     return false;
   }
-  Grid* source = movers[size_t(fz::Random48::lrand48() % long(movers.size()))];
+  Grid* source = movers[size_t(fz::Random48::below(long(movers.size())))];
   const int row = source->getGridRow(), col = source->getGridCol();
-  int i = int(fz::Random48::lrand48() % 4);
-  while (!monsterIsCanMoveOfOne(row, col, i)) i = int(fz::Random48::lrand48() % 4);
+  int i = int(fz::Random48::below(4));
+  while (!monsterIsCanMoveOfOne(row, col, i)) i = int(fz::Random48::below(4));
   const int direction = GameMap::mFourDirection[i];
   growMonster(source, row + GameMap::mDirectionArr[direction][0], col + GameMap::mDirectionArr[direction][1]);
   if (GameInfo* info = GameInfo::getGameInfo()) info->addMonsterTarget();

@@ -668,8 +668,8 @@ void GameInfo::showMoveRewards() {
   // Random cells as the rules draw them; the draws always reach every cell, but a bounded count
   // keeps a pathological generator from hanging the level (the rest is then taken in order).
   for (long draws = 0; int(picked.size()) < wanted && draws < 100000; ++draws) {
-    const int r = int(fz::Random48::lrand48() % rows);
-    const int c = int(fz::Random48::lrand48() % cols);
+    const int r = int(fz::Random48::below(rows));
+    const int c = int(fz::Random48::below(cols));
     if (!tried[size_t(r)][size_t(c)] && eligible(r, c)) picked.emplace_back(r, c);
     tried[size_t(r)][size_t(c)] = true;
   }
@@ -684,7 +684,7 @@ void GameInfo::showMoveRewards() {
   mRewardsMarkCount = 0;
   for (const auto& [r, c] : picked) {
     Box* old = map->getBox(r, c);
-    const int effect = int(fz::Random48::lrand48() % 2) + 1;
+    const int effect = int(fz::Random48::below(2)) + 1;
     Box* special = sRewardsHooks.createSpecialBox(r, c, old->getBoxType(), effect);
     if (!special) {
       fz::logDebug("GameInfo: the reward element at (%d, %d) cannot be made", r, c);

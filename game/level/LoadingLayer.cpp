@@ -42,8 +42,8 @@ void LoadingLayer::initUI() {
   HostBridge::showNative("start", 0);
 
   // Zero picks again from the three, so each tip comes up a third of the time.
-  int r = int(fz::Random48::lrand48() % 4);
-  mTip = r == 0 ? int(fz::Random48::lrand48() % 3) + 1 : r;
+  int r = int(fz::Random48::below(4));
+  mTip = r == 0 ? int(fz::Random48::below(3)) + 1 : r;
 
   char name[40];
   if (fz::Sprite* icon = createSprite("loading_icon.png")) {

@@ -35,13 +35,14 @@ TEST_F(RandomElement, ZeroWeightEntriesAreNeverDrawn) {
   }
 }
 
-TEST_F(RandomElement, TheDrawIsTheGeneratorModuloTheTotal) {
-  // Weights 2, 3, 5: draws 0-1 give the first entry, 2-4 the second, 5-9 the third.
+TEST_F(RandomElement, TheDrawScalesTheGeneratorsHighBitsToTheTotal) {
+  // Weights 2, 3, 5: draws 0-1 give the first entry, 2-4 the second, 5-9 the third, the draw
+  // being (lrand48() * 10) >> 31.
   setRecord({{18, 2}, {19, 3}, {20, 5}});
   KernelGame::setSrand(99);
   std::vector<int> expected;
   for (int i = 0; i < 50; ++i) {
-    long r = fz::Random48::lrand48() % 10;
+    long r = long((int64_t(fz::Random48::lrand48()) * 10) >> 31);
     expected.push_back(r < 2 ? 18 : r < 5 ? 19 : 20);
   }
   KernelGame::setSrand(99);

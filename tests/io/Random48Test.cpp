@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "engine/base/Random48.h"
 
@@ -45,4 +46,35 @@ TEST(Random48Test, ReseedingRepeatsTheSequenceAndRangesHold) {
     EXPECT_GE(d, 0.0);
     EXPECT_LT(d, 1.0);
   }
+}
+
+// below(n) is one lrand48() draw scaled by its high bits: (draw * n) >> 31, nothing drawn for
+// n <= 0. The low bits of an LCG repeat with the seed's low bits, so seeds 1 and 9 (equal modulo
+// 8) must still give different sequences over a power-of-two range.
+TEST(Random48Test, BelowScalesOneDrawByItsHighBits) {
+  for (long n : {1L, 2L, 3L, 4L, 7L, 10L, 81L, 1L << 20}) {
+    SCOPED_TRACE(n);
+    ::srand48(5);
+    Random48::srand48(5);
+    for (int i = 0; i < 500; ++i) {
+      const long want = long((int64_t(::lrand48()) * n) >> 31);
+      const long got = Random48::below(n);
+      ASSERT_EQ(got, want) << i;
+      ASSERT_TRUE(got >= 0 && got < n) << got;
+    }
+  }
+  Random48::srand48(5);
+  const uint64_t before = Random48::getState();
+  EXPECT_EQ(Random48::below(0), 0);
+  EXPECT_EQ(Random48::below(-4), 0);
+  EXPECT_EQ(Random48::getState(), before);
+
+  auto sequence = [](long seed, bool high) {
+    Random48::srand48(seed);
+    std::string s;
+    for (int i = 0; i < 40; ++i) s += char('0' + (high ? Random48::below(4) : Random48::lrand48() % 4));
+    return s;
+  };
+  EXPECT_EQ(sequence(1, false), sequence(9, false)) << "the low bits repeat: the reason for below()";
+  EXPECT_NE(sequence(1, true), sequence(9, true));
 }
