@@ -27,6 +27,7 @@
 #include "engine/io/FileUtils.h"
 #include "engine/net/HttpClient.h"
 #include "player/DesktopHost.h"
+#include "screens/TestPurchaseDialog.h"
 #include "player/GameApp.h"
 #include "player/HostBridge.h"
 #include "player/PlayerInfo.h"
@@ -50,6 +51,7 @@ struct Options {
   std::string dataDir;
   std::string resDir = FZ_DEFAULT_RES_DIR;
   std::string store = "approve";  // how the desktop host answers purchases and videos
+  bool storeGiven = false;        // --store given: answer without asking the player
   std::string extraData;          // the host's extra data (JSON) for the title's promotion
   int width = 0, height = 0;      // 0: 532 x 852 window, 720 x 1280 headless
   bool frameStats = false;
@@ -129,6 +131,7 @@ bool parseOptions(int argc, char** argv, Options& o) {
     } else if (a == "--store") {
       if (!value(v)) return false;
       o.store = v;
+      o.storeGiven = true;
       if (o.store != "approve" && o.store != "decline") {
         std::fprintf(stderr, "fizzlemoor: --store is approve or decline, not '%s'\n", v);
         return false;
@@ -322,6 +325,8 @@ int main(int argc, char** argv) {
   // A script delivers the host's answers itself ("host pay", "host video"); answering on our own
   // as well would grant a purchase twice.
   hostOptions.autoAnswer = opt.script.empty();
+  // Without --store the player is asked first: the build has no store and says so.
+  if (!opt.storeGiven) hostOptions.confirmPurchase = TestPurchaseDialog::open;
   DesktopHost host(hostOptions);
   if (opt.headless) {
     // A script must not open the desktop's browser; the call itself is still logged by the host.

@@ -46,7 +46,7 @@ void Box::showTempSpecialIcon() {
   if (!icon) return;
   const fz::Size size = getContentSize();
   icon->setPosition(size.width / 2, size.height / 2);
-  addChild(icon, -1);
+  addChild(icon, 1);  // over the piece, like the special's own mark
   mTempSpecialIcon = icon;
 }
 

@@ -103,7 +103,8 @@ Box* makeSpecial(int row, int col, int type, int effect, fz::Node* icon) {
   if (icon) {
     const fz::Size size = box->getContentSize();
     icon->setPosition(size.width / 2, size.height / 2);
-    box->addChild(icon, -1);
+    // Over the piece, not behind it: the mark must be seen at a glance across the board.
+    box->addChild(icon, 1);
     box->setSpecialIcon(icon);
   }
   box->showBoxLinked();

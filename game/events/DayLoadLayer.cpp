@@ -84,6 +84,14 @@ void DayLoadLayer::initUi() {
   bool takenToday = EventKeys::getBool("AlreadyReceiveReward", false);
   for (int day = 1; day < mToday && day <= kDays; ++day) addMark(day);
   if (takenToday) addMark(mToday);
+  // Today's cell, while its reward waits, glows warm and beats gently: it is the one to take.
+  if (fz::Node* today = takenToday ? nullptr : getDayCell(mToday)) {
+    today->setColor(fz::Color3B(255, 226, 150));
+    fz::Action* beat = fz::RepeatForever::create(
+        fz::Sequence::create(fz::ScaleTo::create(0.6f, 1.06f), fz::ScaleTo::create(0.6f, 1.0f)));
+    beat->setTag(kTodayBeatTag);
+    today->runAction(beat);
+  }
 
   mReceiveButton = UIManager::getInstance()->createButton("dayLoadReceiveIcon.png", "dayLoadReceiveIcon2.png",
                                                           [this](fz::Ref* sender) { onClickReceive(sender); });
@@ -168,6 +176,11 @@ void DayLoadLayer::onClickReceive(fz::Ref* sender) {
       if (reward->bonusKind) HostBridge::GameExtraBonus(1, reward->bonusKind, reward->amount);
       if (reward->badge) EventKeys::setBool("dayLoadIconCanJump", true);
       addMark(mToday);
+      if (fz::Node* today = getDayCell(mToday)) {
+        today->stopActionByTag(kTodayBeatTag);
+        today->setScale(1.0f);
+        today->setColor(fz::Color3B(255, 255, 255));
+      }
       EventKeys::setBool("AlreadyReceiveReward", true);
       grant(*reward);
       LevelsScene::refreshButtonAnimate();

@@ -17,6 +17,7 @@ class DayLoadLayer : public BaseDialog {
   static constexpr int kCellTagBase = 1000;  // cell of day d: 1000 + d
   static constexpr int kReceiveTag = 1000;
   static constexpr int kMarkTag = 2000;      // the taken mark inside a cell
+  static constexpr int kTodayBeatTag = 2001;  // the beat of today's cell while its reward waits
 
   enum class Grant { GiveLife, Coins, Bottle, Donut, AddMove5, Ice };
   /// One day of the cycle.

@@ -248,8 +248,33 @@ void NewGuide::nextStep() {
 
 void NewGuide::recoverFinger() {
   if (mIsFinished) return;
+  showRefusedLink();
   if (mStep > 0) --mStep;
   showGuidePath();
+}
+
+void NewGuide::showRefusedLink() {
+  // A released link the tutorial does not take must not pass in silence: a flash runs back along
+  // it from its last cell to its first, the link springing back to where it has to start, while
+  // the finger's route starts again from the first cell. The flashes are the cells' own children
+  // with their own actions, so the squash the cells play as they let go is left alone.
+  GameMap* map = liveMap();
+  if (!map) return;
+  const std::vector<Box*> link = map->getLinkBoxArr();
+  const size_t n = link.size();
+  for (size_t i = 0; i < n; ++i) {
+    Box* box = link[n - 1 - i];
+    fz::Sprite* flash = BaseDialog::createSprite("box_shadow.png");
+    if (!box || !flash) continue;
+    const fz::Size bs = box->getContentSize();
+    flash->setPosition(bs.width * 0.5f, bs.height * 0.5f);
+    flash->setColor(fz::Color3B(255, 120, 110));
+    flash->setOpacity(0);
+    flash->setGlobalZOrder(box->getGlobalZOrder());
+    box->addChild(flash, 2);
+    flash->runAction(fz::Sequence::create(fz::DelayTime::create(0.06f * float(i)), fz::FadeTo::create(0.06f, 230),
+                                          fz::FadeOut::create(0.3f), fz::RemoveSelf::create()));
+  }
 }
 
 void NewGuide::hideFinger() {

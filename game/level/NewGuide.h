@@ -46,6 +46,8 @@ class NewGuide : public fz::LayerColor {
   void nextStep();
   /// A link released without being accepted: the same step again, without its words.
   void recoverFinger();
+  /// The flash that runs back along a refused link (the link's cells as they were released).
+  void showRefusedLink();
   /// Stops and hides the pointing finger (a link has started).
   void hideFinger();
   /// The balloon's next button.

@@ -151,7 +151,13 @@ bool DesktopHost::call(const HostMethod& method, const std::vector<HostValue>& a
   std::string name = method.name;
   fz::logDebug("host: %s(%s)", method.name, describeArgs(args).c_str());
   if (name == "doBilling") {
-    answerLater(true, intArg(args, 0));
+    const int id = intArg(args, 0);
+    auto answer = [id](bool ok) {
+      fz::logDebug("host: test purchase %d %s", id, ok ? "bought" : "cancelled");
+      HostBridge::onNativePayCallback(ok, id);
+    };
+    if (!mOptions.autoAnswer || !mOptions.confirmPurchase || !mOptions.confirmPurchase(id, answer))
+      answerLater(true, id);
   } else if (name == "showRewardVideo") {
     answerLater(false, intArg(args, 0));
   } else if (name == "getExtraData") {

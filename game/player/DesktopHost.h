@@ -1,5 +1,6 @@
 // The host of the desktop build: it logs every call, answers purchases and rewarded videos itself
-// after a short delay (approved unless told to decline), reads the extra data from a file, opens
+// after a short delay (approved unless told to decline; without --store a purchase is first put
+// to the player as a test purchase that charges nothing), reads the extra data from a file, opens
 // only http and https links in the desktop's browser and ends the program on gameEnd.
 #pragma once
 #include <functional>
@@ -15,6 +16,10 @@ class DesktopHost : public Host {
     bool autoAnswer = true;        // false: callbacks come only from outside (the harness)
     float answerDelay = 0.5f;      // seconds of game time before the answer
     std::string extraDataFile;     // "" for no extra data
+    /// When set (the desktop build without --store), a purchase is first put to the player: the
+    /// function shows the question for purchase `id` and later calls `answer` once; it returns
+    /// false when it cannot ask, and the purchase is then answered as without it.
+    std::function<bool(int id, std::function<void(bool approved)> answer)> confirmPurchase;
   };
   /// Opens a link: the argument vector of the program to run (never a shell line).
   using Launcher = std::function<bool(const std::vector<std::string>& argv)>;

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
+#include <vector>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -153,4 +155,41 @@ TEST_F(PlayerTest, GameEndRunsTheEntrysHandlerOrEndsTheDirector) {
   HostBridge::gameEnd();
   EXPECT_TRUE(d->isEndRequested());
   d->reset();
+}
+
+TEST_F(PlayerTest, DesktopHostPutsAPurchaseToThePlayerFirstWhenAsked) {
+  std::vector<int> asked;
+  std::function<void(bool)> pending;
+  bool canAsk = true;
+  DesktopHost::Options o;
+  o.confirmPurchase = [&](int id, std::function<void(bool)> answer) {
+    if (!canAsk) return false;
+    asked.push_back(id);
+    pending = std::move(answer);
+    return true;
+  };
+  DesktopHost host(o);
+  HostBridge::setHost(&host);
+
+  HostBridge::doBilling(2);  // 500 coins
+  runFor(2.0f);
+  EXPECT_EQ(asked, std::vector<int>{2});
+  EXPECT_EQ(coins(), 100) << "nothing is granted before the player answers";
+  pending(true);
+  EXPECT_EQ(coins(), 600);
+
+  HostBridge::doBilling(0);  // cancelled: nothing granted, not even later
+  pending(false);
+  runFor(2.0f);
+  EXPECT_EQ(coins(), 600);
+  EXPECT_EQ(asked, (std::vector<int>{2, 0}));
+
+  // Videos are never asked about; a purchase that cannot be asked is answered as before.
+  canAsk = false;
+  HostBridge::showRewardVideo(8);
+  HostBridge::doBilling(0);
+  runFor(1.0f);
+  EXPECT_EQ(coins(), 710);
+  EXPECT_EQ(asked.size(), 2u);
+  HostBridge::setHost(&mHost);
 }

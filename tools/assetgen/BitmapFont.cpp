@@ -25,6 +25,15 @@ const std::vector<BitmapFontStyle>& bitmapFonts() {
   return fonts;
 }
 
+namespace {
+// The windows write counts as "*10" (the reward amounts of the daily calendar): the star stands
+// for the times sign, so that is what the fonts draw for it.
+std::string drawnAs(int c) {
+  if (c == '*') return "\xC3\x97";
+  return std::string(1, static_cast<char>(c));
+}
+}  // namespace
+
 std::string writeBitmapFont(const BitmapFontStyle& font, const std::string& dir) {
   const std::string base = font.name.substr(0, font.name.rfind('.'));
   const std::string page = base + "_0.png";
@@ -42,9 +51,9 @@ std::string writeBitmapFont(const BitmapFontStyle& font, const std::string& dir)
   };
   std::vector<Glyph> glyphs;
   for (int c = 32; c < 127; ++c) {
-    char s[2] = {static_cast<char>(c), 0};
+    std::string s = drawnAs(c);
     Glyph g{c, {}};
-    cairo_text_extents(m, s, &g.e);
+    cairo_text_extents(m, s.c_str(), &g.e);
     if (g.e.width > 0) {
       g.w = static_cast<int>(std::ceil(g.e.width + 2 * o + 2));
       g.h = static_cast<int>(std::ceil(g.e.height + 2 * o + 2));
@@ -76,11 +85,11 @@ std::string writeBitmapFont(const BitmapFontStyle& font, const std::string& dir)
   Rgb fill = hex(font.fill), line = hex(font.outline);
   for (const Glyph& g : glyphs) {
     if (g.w == 0) continue;
-    char s[2] = {static_cast<char>(g.id), 0};
+    std::string s = drawnAs(g.id);
     setFont(cr, Face::Bold, font.size);
     double ox = g.x + o + 1 - g.e.x_bearing, oy = g.y + o + 1 - g.e.y_bearing;
     cairo_move_to(cr, ox, oy);
-    cairo_text_path(cr, s);
+    cairo_text_path(cr, s.c_str());
     setColor(cr, line);
     cairo_set_line_width(cr, o * 2);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);

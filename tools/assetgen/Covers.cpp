@@ -509,31 +509,56 @@ void halo(cairo_t* cr, int w, int f, int n, Rgb colour) {
   cairo_stroke(cr);
 }
 
+// A bold arrow pointing right, white with a dark outline and a coloured core: drawn across the
+// piece, the pair reads as a row (or, turned, a column) special from across the board.
 void arrowIcon(cairo_t* cr, int w, int h) {
-  cairo_move_to(cr, 3, h * 0.34);
-  cairo_line_to(cr, w * 0.5, h * 0.34);
-  cairo_line_to(cr, w * 0.5, 3);
-  cairo_line_to(cr, w - 3, h / 2.0);
-  cairo_line_to(cr, w * 0.5, h - 3);
-  cairo_line_to(cr, w * 0.5, h * 0.66);
-  cairo_line_to(cr, 3, h * 0.66);
+  cairo_move_to(cr, 2, h * 0.32);
+  cairo_line_to(cr, w * 0.45, h * 0.32);
+  cairo_line_to(cr, w * 0.45, 2);
+  cairo_line_to(cr, w - 2, h / 2.0);
+  cairo_line_to(cr, w * 0.45, h - 2);
+  cairo_line_to(cr, w * 0.45, h * 0.68);
+  cairo_line_to(cr, 2, h * 0.68);
   cairo_close_path(cr);
-  fillGlossy(cr, 0, h, hex("#FFFFFF"), hex("#E6ECF5"), hex("#2A2440"), 2.5);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  fillGlossy(cr, 0, h, hex("#FFFFFF"), hex("#DDE6F2"), hex("#1E1830"), 3.5);
+  cairo_move_to(cr, w * 0.2, h / 2.0);
+  cairo_line_to(cr, w * 0.7, h / 2.0);
+  setColor(cr, hex("#FFB020"));
+  cairo_set_line_width(cr, 3);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_stroke(cr);
 }
 
+// The bomb mark: a glowing ring of fuse sparks around the piece with a small bomb riding on it.
+// It turns with the icon, so the bomb travels round the piece and the ring never hides its face.
 void bombIcon(cairo_t* cr, int w) {
-  double c = w / 2.0;
-  cairo_arc(cr, c, c + 3, c * 0.62, 0, 2 * M_PI);
-  fillGlossy(cr, 0, w, hex("#FFFFFF"), hex("#DDE3EE"), hex("#2A2440"), 2.6);
-  roundRect(cr, c - 5, c * 0.28, 10, 8, 2);
-  fillGlossy(cr, 0, w, hex("#FFFFFF"), hex("#C8D0DC"), hex("#2A2440"), 2);
-  cairo_move_to(cr, c, c * 0.28);
-  cairo_curve_to(cr, c + 4, 2, c + 12, 4, c + 14, 8);
-  setColor(cr, hex("#2A2440"));
+  double c = w / 2.0, r = w * 0.44;
+  cairo_arc(cr, c, c, r, 0, 2 * M_PI);
+  setColor(cr, withAlpha(hex("#FF8A00"), 0.45));
+  cairo_set_line_width(cr, 9);
+  cairo_stroke(cr);
+  cairo_arc(cr, c, c, r, 0, 2 * M_PI);
+  double dash[2] = {7, 6};
+  cairo_set_dash(cr, dash, 2, 0);
+  setColor(cr, hex("#FFE36A"));
+  cairo_set_line_width(cr, 4);
+  cairo_stroke(cr);
+  cairo_set_dash(cr, nullptr, 0, 0);
+  double bx = c + r * std::cos(-M_PI / 4), by = c + r * std::sin(-M_PI / 4), br = w * 0.15;
+  cairo_arc(cr, bx, by, br, 0, 2 * M_PI);
+  fillGlossy(cr, by - br, by + br, hex("#5A5470"), hex("#1E1830"), hex("#FFFFFF"), 2);
+  cairo_move_to(cr, bx + br * 0.5, by - br * 0.8);
+  cairo_curve_to(cr, bx + br, by - br * 1.6, bx + br * 1.6, by - br * 1.4, bx + br * 1.7, by - br * 1.9);
+  setColor(cr, hex("#1E1830"));
   cairo_set_line_width(cr, 2);
   cairo_stroke(cr);
-  sparkle(cr, c + 15, 8, 6, hex("#FFB020"));
-  shine(cr, c - 7, c - 2, 5, 3, 0.9);
+  sparkle(cr, bx + br * 1.7, by - br * 1.9, 7, hex("#FFB020"));
+  shine(cr, bx - br * 0.35, by - br * 0.35, br * 0.3, br * 0.2, 0.8);
+  for (int k = 0; k < 3; ++k) {
+    double a = M_PI * (0.35 + 0.55 * k);
+    sparkle(cr, c + r * std::cos(a), c + r * std::sin(a), 5, hex("#FFFFFF"));
+  }
 }
 
 }  // namespace
@@ -643,9 +668,14 @@ void addCovers(std::vector<Art>& out) {
                    cairo_stroke(cr);
                  }, ""});
   out.push_back({"map_tiles.png", "map", 156, 78, [](cairo_t* cr, int, int) {
+                   // A nearly opaque underlay first, so the background's scenery never shows
+                   // through the board; then the two cell tints on it.
+                   cairo_rectangle(cr, 0, 0, 156, 78);
+                   setColor(cr, hex("#F3ECFAE8"));
+                   cairo_fill(cr);
                    for (int k = 0; k < 2; ++k) {
                      roundRect(cr, k * 78 + 2, 2, 74, 74, 14);
-                     setColor(cr, k == 0 ? hex("#FFFFFF70") : hex("#D8C8F090"));
+                     setColor(cr, k == 0 ? hex("#FFFFFFC0") : hex("#DCCDF2E0"));
                      cairo_fill_preserve(cr);
                      setColor(cr, hex("#FFFFFF90"));
                      cairo_set_line_width(cr, 1.5);
@@ -693,8 +723,8 @@ void addCovers(std::vector<Art>& out) {
                    }, ""});
   }
   // Special icons ride on elements of every colour; they may be made from the sheet or a file.
-  out.push_back({"arrows.png", eli, 26, 30, [](cairo_t* cr, int w, int h) { arrowIcon(cr, w, h); }, "element"});
-  out.push_back({"bomb_icon.png", eli, 50, 50, [](cairo_t* cr, int w, int) { bombIcon(cr, w); }, "element"});
+  out.push_back({"arrows.png", eli, 34, 44, [](cairo_t* cr, int w, int h) { arrowIcon(cr, w, h); }, "element"});
+  out.push_back({"bomb_icon.png", eli, 86, 86, [](cairo_t* cr, int w, int) { bombIcon(cr, w); }, "element"});
   out.push_back({"light_spot.png", "element", 44, 44, [](cairo_t* cr, int w, int) {
                    rGradient(cr, w / 2.0, w / 2.0, w / 2.0, hex("#FFFFFF"), hex("#FFE06000"));
                    cairo_paint(cr);

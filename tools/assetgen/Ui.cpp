@@ -84,7 +84,8 @@ Recipe levelIcon(const char* colour, bool locked) {
     cairo_set_line_width(cr, 2);
     cairo_stroke(cr);
     shine(cr, cx - r * 0.35, cy - r * 0.45, r * 0.38, r * 0.18, 0.6);
-    if (locked) drawIcon(cr, Icon::Lock, cx - r * 0.55, cy - r * 0.45, r * 1.1);
+    // A small padlock at the lower right: the level's number stays readable in the middle.
+    if (locked) drawIcon(cr, Icon::Lock, cx + r * 0.2, cy + r * 0.12, r * 0.78);
   };
 }
 
@@ -201,8 +202,9 @@ void addUi(std::vector<Art>& out) {
     fillGlossy(cr, h * 0.5 - 22, h * 0.5 + 22, hex("#FF8A80"), hex("#EE3B3B"), hex("#FFFFFF"), 3);
   });
   add("btn_move_close.png", btn, 72, 72, roundButton(Icon::Close, "red"));
-  add("btn_music.png", btn, 92, 92, roundButton(Icon::Music, "purple"));
-  add("btn_sound.png", btn, 92, 92, roundButton(Icon::Sound, "purple"));
+  // Smaller than the gear: folded, they hide wholly behind it.
+  add("btn_music.png", btn, 84, 84, roundButton(Icon::Music, "purple"));
+  add("btn_sound.png", btn, 84, 84, roundButton(Icon::Sound, "purple"));
   add("btn_setting.png", btn, 104, 104, roundButton(Icon::Gear, "purple"));
   add("btn_pause.png", btn, 84, 84, roundButton(Icon::Pause, "orange"));
   add("btn_play.png", btn, 320, 126, pill("Play", "green", false, Icon::Play));
@@ -463,8 +465,8 @@ void addUi(std::vector<Art>& out) {
   });
   add("Package_PropBg.png", "InvitationFriend", 136, 136, panel("#FFFFFF", "#F2B6D8", 30));
   add("Package_Message.png", "InvitationFriend", 300, 210, balloon("#FFFFFF", "#DE34B6"));
-  add("dayLoadRect1BG.png", ui, 146, 146, panel("#FFFFFF", "#7FC4F5", 26));
-  add("dayLoadRect2BG.png", ui, 466, 146, panel("#FFF6D8", "#FF9A3C", 26));
+  add("dayLoadRect1BG.png", ui, 140, 140, panel("#FFFFFF", "#7FC4F5", 26));
+  add("dayLoadRect2BG.png", ui, 466, 140, panel("#FFF6D8", "#FF9A3C", 26));
   add("dayLoadReceive1.png", ui, 104, 104, [](cairo_t* cr, int w, int h) {
     cairo_arc(cr, w / 2.0, h / 2.0, w / 2.0 - 4, 0, 2 * M_PI);
     cairo_set_source_rgba(cr, 0.2, 0.7, 0.2, 0.55);
