@@ -1,0 +1,296 @@
+// The golden determinism net: every level 1-120 is opened with seeds 1 and 2 and played by a
+// fixed chooser (tests/support/LinkChooser.h: the longest link by a fixed scan, ties to the lowest
+// cell) for up to 15 moves through the real level scene, driven by the program's `--script -`.
+// After the opening and after every move the `board` line and the rule fields of the `state`
+// line are hashed and compared with tests/fixtures/golden/levels.txt. A rule change that moves a
+// level shows as the first level, seed and move that diverged.
+//
+// What is hashed: the whole `board` line (elements with type, effect and bear number, covers,
+// walls and their lives, holes, monsters, ice, jam) and from `state` the moves left, the goals
+// with their counts and progress, the peanuts on the board, the outcome and the won flag.
+// What is not: the goal labels' shown numbers, the star bar and the cycle's counters and touch
+// flag (they follow animations, not rules), and the screen, dialogs, coins, lives, boosters,
+// timers and events (not outcomes of the board's rules).
+//
+// Regenerate the table after a deliberate rule change (and say in the commit which levels moved):
+//   FZ_GOLDEN_RECORD=1 build/bin/tests_golden
+// Each group rewrites its own levels' lines, so a filtered run (--gtest_filter) records only those.
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../support/LinkChooser.h"
+#include "../support/ScriptPipe.h"
+
+namespace {
+
+constexpr int kFirstLevel = 1;
+constexpr int kLastLevel = 120;
+constexpr int kGroup = 4;
+constexpr int kMaxMoves = 15;
+constexpr int kSeeds[] = {1, 2};
+
+std::string program() { return std::string(FZ_BIN_DIR) + "/fizzlemoor"; }
+std::string tablePath() { return std::string(FZ_FIXTURES_DIR) + "/golden/levels.txt"; }
+bool recording() {
+  const char* v = std::getenv("FZ_GOLDEN_RECORD");
+  return v && *v && std::string(v) != "0";
+}
+
+uint64_t fnv1a(const std::string& text) {
+  uint64_t h = 0xcbf29ce484222325ull;
+  for (unsigned char c : text) {
+    h ^= c;
+    h *= 0x100000001b3ull;
+  }
+  return h;
+}
+
+std::string hex(uint64_t v) {
+  char buf[17];
+  std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(v));
+  return buf;
+}
+
+/// The rule fields of a `state` line, in a fixed order; "" when the line is not a state.
+std::string ruleFields(const std::string& stateLine) {
+  rapidjson::Document doc;
+  doc.Parse(stateLine.c_str());
+  if (doc.HasParseError() || !doc.IsObject() || !doc.HasMember("moves")) return "";
+  rapidjson::StringBuffer buf;
+  rapidjson::Writer<rapidjson::StringBuffer> w(buf);
+  w.StartObject();
+  for (const char* key : {"moves", "outcome", "peanuts", "won"}) {
+    w.Key(key);
+    if (doc.HasMember(key)) doc[key].Accept(w);
+    else w.Null();
+  }
+  w.Key("targets");
+  w.StartArray();
+  if (doc.HasMember("targets") && doc["targets"].IsArray()) {
+    for (const auto& t : doc["targets"].GetArray()) {
+      w.StartArray();
+      for (const char* key : {"type", "count", "progress"}) {
+        if (t.HasMember(key)) t[key].Accept(w);
+        else w.Null();
+      }
+      w.EndArray();
+    }
+  }
+  w.EndArray();
+  w.EndObject();
+  return buf.GetString();
+}
+
+struct Step {
+  std::string hash;
+  std::string link;   // the move that led here ("" for the opening)
+  std::string state;  // the hashed fields, for the failure message
+};
+
+/// The board check's complaint in a `state` line ("" when the board is consistent).
+std::string boardFault(const std::string& stateLine) {
+  rapidjson::Document doc;
+  doc.Parse(stateLine.c_str());
+  if (doc.HasParseError() || !doc.IsObject() || !doc.HasMember("cycle") || !doc["cycle"].IsObject()) return "";
+  const auto& cycle = doc["cycle"];
+  return cycle.HasMember("fault") && cycle["fault"].IsString() ? cycle["fault"].GetString() : "";
+}
+
+struct PlayedRun {
+  std::string fault;  // the first complaint of the board check, with the move after which it came
+  std::vector<Step> steps;
+  std::string error;  // the program stopped or printed something unexpected
+};
+
+bool stillPlaying(const std::string& stateLine) {
+  rapidjson::Document doc;
+  doc.Parse(stateLine.c_str());
+  if (doc.HasParseError() || !doc.IsObject()) return false;
+  const bool open = doc.HasMember("outcome") && doc["outcome"].IsNull();
+  const bool moves = doc.HasMember("moves") && doc["moves"].IsInt() && doc["moves"].GetInt() > 0;
+  return open && moves;
+}
+
+PlayedRun play(int level, int seed, const std::string& dir) {
+  PlayedRun run;
+  scriptpipe::ScriptPipe pipe;
+  const std::string err = dir + "/err.txt";
+  if (!pipe.start(program(), {"--headless", "--script", "-", "--seed", std::to_string(seed), "--data-dir",
+                              dir + "/data", "--res", FZ_RES_DIR},
+                  err)) {
+    run.error = "the program cannot be started";
+    return run;
+  }
+  auto look = [&](const std::string& link) {
+    std::string board, state;
+    if (!pipe.send("board") || !pipe.send("state") || !pipe.readLine(board) || !pipe.readLine(state)) {
+      run.error = "no board and state after '" + link + "': " + scriptpipe::readWhole(err);
+      return std::string();
+    }
+    const std::string fields = ruleFields(state);
+    if (board.rfind("{\"rows\":", 0) != 0 || fields.empty()) {
+      run.error = "unexpected output after '" + link + "': " + board.substr(0, 200) + " / " + state.substr(0, 200);
+      return std::string();
+    }
+    run.steps.push_back({hex(fnv1a(board + "\n" + fields)), link, fields});
+    // Not hashed (its wording is the check's, not a rule's), but a board at rest must pass it.
+    const std::string fault = boardFault(state);
+    if (!fault.empty() && run.fault.empty())
+      run.fault = "after " + (link.empty() ? std::string("the opening") : "'" + link + "'") + ": " + fault;
+    return stillPlaying(state) ? board : std::string();
+  };
+  if (!pipe.send("level " + std::to_string(level))) run.error = "the program does not read";
+  std::string board = run.error.empty() ? look("") : "";
+  for (int move = 0; move < kMaxMoves && !board.empty(); ++move) {
+    const linkchooser::Link link = linkchooser::choose(board);
+    if (link.empty()) break;
+    const std::string command = linkchooser::linkCommand(link);
+    if (!pipe.send(command) || !pipe.send("settle")) {
+      run.error = "the program stopped before '" + command + "': " + scriptpipe::readWhole(err);
+      break;
+    }
+    board = look(command);
+  }
+  pipe.send("quit");
+  const int code = pipe.finish();
+  if (run.error.empty() && code != 0)
+    run.error = "exit code " + std::to_string(code) + ": " + scriptpipe::readWhole(err);
+  return run;
+}
+
+/// "LEVEL SEED HASH HASH ..." lines by "LEVEL SEED".
+std::map<std::string, std::vector<std::string>> readTable() {
+  std::map<std::string, std::vector<std::string>> table;
+  std::ifstream in(tablePath());
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream words(line);
+    std::string level, seed, h;
+    words >> level >> seed;
+    std::vector<std::string>& hashes = table[level + " " + seed];
+    while (words >> h) hashes.push_back(h);
+  }
+  return table;
+}
+
+/// Replaces the lines of `runs` in the table file, under a lock so parallel groups can record.
+void recordTable(const std::map<std::string, std::vector<std::string>>& runs) {
+  std::filesystem::create_directories(std::filesystem::path(tablePath()).parent_path());
+  const std::string lockPath = tablePath() + ".lock";
+  FILE* lock = std::fopen(lockPath.c_str(), "w");
+  if (lock) flock(fileno(lock), LOCK_EX);
+  std::map<std::string, std::vector<std::string>> table = readTable();
+  for (const auto& [key, hashes] : runs) table[key] = hashes;
+  // Sorted by level, then seed, as numbers.
+  std::map<std::pair<int, int>, std::string> lines;
+  for (const auto& [key, hashes] : table) {
+    int level = 0, seed = 0;
+    std::sscanf(key.c_str(), "%d %d", &level, &seed);
+    std::string line = key;
+    for (const std::string& h : hashes) line += " " + h;
+    lines[{level, seed}] = line;
+  }
+  const std::string tmp = tablePath() + ".tmp";
+  {
+    std::ofstream out(tmp);
+    out << "# level seed, then the hash of board and rule state at the opening and after each move.\n"
+           "# Written by FZ_GOLDEN_RECORD=1 build/bin/tests_golden; see tests/golden/GoldenTest.cpp.\n";
+    for (const auto& [k, line] : lines) out << line << "\n";
+  }
+  std::filesystem::rename(tmp, tablePath());
+  if (lock) {
+    flock(fileno(lock), LOCK_UN);
+    std::fclose(lock);
+  }
+  std::remove(lockPath.c_str());
+}
+
+class GoldenLevels : public ::testing::TestWithParam<int> {
+ protected:
+  void SetUp() override {
+    if (!std::filesystem::exists(program())) GTEST_SKIP() << "the program is not built";
+    if (!std::filesystem::exists(std::string(FZ_RES_DIR) + "/plist/levels.plist"))
+      GTEST_SKIP() << "no generated resources in " << FZ_RES_DIR;
+    char tmpl[] = "/tmp/fz-golden-XXXXXX";
+    const char* p = mkdtemp(tmpl);
+    ASSERT_NE(p, nullptr);
+    mDir = p;
+  }
+  void TearDown() override {
+    std::error_code ec;
+    if (!mDir.empty()) std::filesystem::remove_all(mDir, ec);
+  }
+  std::string mDir;
+};
+
+TEST_P(GoldenLevels, PlayTheSameAsRecorded) {
+  const int first = GetParam();
+  const auto table = recording() ? std::map<std::string, std::vector<std::string>>{} : readTable();
+  if (!recording()) {
+    ASSERT_FALSE(table.empty()) << "no golden table at " << tablePath();
+  }
+  std::map<std::string, std::vector<std::string>> recorded;
+  for (int level = first; level < first + kGroup && level <= kLastLevel; ++level) {
+    for (int seed : kSeeds) {
+      const std::string key = std::to_string(level) + " " + std::to_string(seed);
+      const std::string dir = mDir + "/" + std::to_string(level) + "-" + std::to_string(seed);
+      std::filesystem::create_directories(dir);
+      const PlayedRun run = play(level, seed, dir);
+      EXPECT_EQ(run.error, "") << "level " << level << " seed " << seed;
+      EXPECT_EQ(run.fault, "") << "level " << level << " seed " << seed;
+      std::vector<std::string> hashes;
+      for (const Step& s : run.steps) hashes.push_back(s.hash);
+      if (recording()) {
+        recorded[key] = hashes;
+        continue;
+      }
+      auto it = table.find(key);
+      if (it == table.end()) {
+        ADD_FAILURE() << "level " << level << " seed " << seed << " is not in " << tablePath();
+        continue;
+      }
+      const std::vector<std::string>& want = it->second;
+      for (size_t i = 0; i < std::max(want.size(), hashes.size()); ++i) {
+        const bool same = i < want.size() && i < hashes.size() && want[i] == hashes[i];
+        if (same) continue;
+        std::string where = i == 0 ? "the opening board" : "move " + std::to_string(i);
+        if (i < run.steps.size() && i > 0) where += " (" + run.steps[i].link + ")";
+        ADD_FAILURE() << "level " << level << " seed " << seed << ": " << where << " diverged: recorded "
+                      << (i < want.size() ? want[i] : "nothing") << ", played "
+                      << (i < hashes.size() ? hashes[i] + " with " + run.steps[i].state : "nothing")
+                      << " (" << want.size() << " steps recorded, " << hashes.size() << " played)";
+        break;
+      }
+    }
+  }
+  if (recording()) recordTable(recorded);
+}
+
+std::vector<int> groups() {
+  std::vector<int> out;
+  for (int level = kFirstLevel; level <= kLastLevel; level += kGroup) out.push_back(level);
+  return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, GoldenLevels, ::testing::ValuesIn(groups()),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return "from" + std::to_string(info.param) + "to" +
+                                  std::to_string(std::min(info.param + kGroup - 1, kLastLevel));
+                         });
+
+}  // namespace
