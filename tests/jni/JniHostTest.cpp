@@ -144,7 +144,8 @@ class JniHostTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (std::string(FZ_JAVA).empty() || !std::filesystem::exists(FZ_JNI_LIBRARY))
-      GTEST_SKIP() << "no JDK was found when the build was configured (install default-jdk-headless)";
+      GTEST_SKIP() << "the JNI host is not built: no JDK was found when the build was configured "
+                       "(install default-jdk-headless), or FZ_JNI is OFF";
     if (!std::filesystem::exists(std::string(FZ_RES_DIR) + "/plist/levels.plist"))
       GTEST_SKIP() << "no generated resources in " << FZ_RES_DIR;
   }
@@ -218,6 +219,15 @@ TEST_F(JniHostTest, EveryTableMethodIsFoundFromAThreadTheVmDidNotKnow) {
     expected.push_back(std::string(m.hostClass == HostClass::GameService ? kServiceClass : run.activity) + " " +
                        m.name + m.signature);
   EXPECT_EQ(probed, expected);
+  // Text both ways, whole: the probe's UTF-8 arrives as the same characters (here escaped by the
+  // recorder), the host's answer comes back as the same UTF-8.
+  for (const Call& c : run.calls) {
+    if (c.thread != "fizzlemoor-native" || !has(c.descriptor, "Ljava/lang/String;)")) continue;
+    EXPECT_TRUE(has(c.args, "\"probe caf\\u00e9 \\ud83c\\udf69\"")) << c.name << " " << c.args;
+  }
+  EXPECT_EQ(countLogs(run, "jni entry: probe: getExtraData answered {\"promotion\":{\"v\":0,\"img\":\"\",\"url\":\"\"},"
+                           "\"note\":\"caf\xC3\xA9 \xF0\x9F\x8D\xA9\"}"),
+            1u);
 }
 
 TEST_F(JniHostTest, AMethodTheHostLacksDoesNothingAndLogsOneLine) {

@@ -39,7 +39,10 @@ Captured& captured() {
 void appendLine(std::string& to, const std::string& line) {
   std::lock_guard<std::mutex> lock(captured().mutex);
   // Bounded, so a host that never takes them cannot make the library grow without end.
-  if (to.size() > (8u << 20)) to.erase(0, to.size() / 2);
+  if (to.size() > (8u << 20)) {
+    size_t cut = to.find('\n', to.size() / 2);
+    to.erase(0, cut == std::string::npos ? to.size() : cut + 1);
+  }
   to += line;
   to += '\n';
 }
@@ -146,13 +149,17 @@ bool onGameThread(const char* what) {
   return true;
 }
 
+// Text the probe passes: beyond ASCII and beyond the first plane, so a host sees at once whether
+// the strings reach it whole.
+const char* const kProbeText = "probe caf\xC3\xA9 \xF0\x9F\x8D\xA9";
+
 std::vector<HostValue> placeholderArgs(const char* signature) {
   std::vector<HostValue> out;
   const std::string sig = signature;
   for (size_t i = 1; i < sig.size() && sig[i] != ')';) {
     if (sig[i] == 'I') out.emplace_back(0), ++i;
     else if (sig[i] == 'Z') out.emplace_back(false), ++i;
-    else if (sig[i] == 'L') out.emplace_back(std::string()), i = sig.find(';', i) + 1;
+    else if (sig[i] == 'L') out.emplace_back(std::string(kProbeText)), i = sig.find(';', i) + 1;
     else break;
   }
   return out;
@@ -243,8 +250,9 @@ JNIEXPORT jstring JNICALL Java_com_mossgig_fizzlemoor_GameNative_takeLog(JNIEnv*
 }
 
 /// probeHostTable(): calls every method of the host call table once through the JNI host, with
-/// placeholder arguments (0, false, ""), from a thread of its own that the VM does not know, so
-/// a host's developer sees what its classes lack. The number of methods found, or -1.
+/// placeholder arguments (0, false, kProbeText), from a thread of its own that the VM does not
+/// know, so a host's developer sees what its classes lack; a text answer is logged. The number
+/// of methods found, or -1.
 JNIEXPORT jint JNICALL Java_com_mossgig_fizzlemoor_GameNative_probeHostTable(JNIEnv*, jclass) {
   if (!onGameThread("probeHostTable")) return -1;
   int found = 0;
@@ -253,7 +261,9 @@ JNIEXPORT jint JNICALL Java_com_mossgig_fizzlemoor_GameNative_probeHostTable(JNI
     for (const HostMethod& m : HostBridge::getHostCallTable()) {
       const bool answersText = std::string(m.signature).find(")Ljava") != std::string::npos;
       std::string text;
-      if (host->call(m, placeholderArgs(m.signature), answersText ? &text : nullptr)) ++found;
+      if (!host->call(m, placeholderArgs(m.signature), answersText ? &text : nullptr)) continue;
+      ++found;
+      if (answersText) fz::logDebug("jni entry: probe: %s answered %s", m.name, text.c_str());
     }
   });
   probe.join();
