@@ -205,6 +205,7 @@ TEST_F(JniHostTest, PurchaseAndVideoCallbacksGrantOnTheGamesThread) {
   EXPECT_EQ(coinsOf(run.states[5]), coinsOf(run.states[4])) << "nothing is granted on the host's thread";
   EXPECT_EQ(coinsOf(run.states[6]) - coinsOf(run.states[5]), 100) << "pack 0 granted on the next frame";
   EXPECT_EQ(countLogs(run, "onReceiveRewardCallback(true, 8) from the host"), 1u);
+  EXPECT_EQ(countLogs(run, "onNativePayCallback(true, 3) arrived with no game running, dropped"), 1u);
 }
 
 TEST_F(JniHostTest, EveryTableMethodIsFoundFromAThreadTheVmDidNotKnow) {

@@ -11,7 +11,8 @@ import java.nio.file.Path;
  * the host classes), "probe N", "end". Arguments: LIBRARY RES_DIR DATA_DIR ACTIVITY_CLASS SCRIPT.
  *
  * After the script, a purchase callback is made from a Java thread of its own: it must not be
- * applied on that thread (the coins stay until the game steps a frame), only on the game's.
+ * applied on that thread (the coins stay until the game steps a frame), only on the game's. After
+ * stop, the natives refuse and a late callback is dropped.
  */
 public final class JniTestMain {
   private JniTestMain() {}
@@ -64,6 +65,7 @@ public final class JniTestMain {
     drain();
     GameNative.stop();
     System.out.println("run-after-stop " + GameNative.run("state"));
+    pay.invoke(null, true, 3);  // a purchase that ends after the game did
     drain();
     System.out.println("end");
   }
