@@ -30,7 +30,9 @@ class XmlDocument {
   std::unique_ptr<rapidxml::xml_document<>> mDoc;
 };
 
-/// Deepest element nesting in the text, counted without building a tree (cheap pre-check).
+/// Deepest element nesting (a leaf counts as a level) rapidxml would reach on the text, counted without building a tree:
+/// the same grammar and character tables, stopping where rapidxml would stop with an error, and
+/// returning as soon as the depth passes stopAbove.
 int xmlNestingDepth(const std::string& text, int stopAbove);
 
 }  // namespace fz
