@@ -41,7 +41,8 @@ void recordsFromPlist(const fz::PlistValue& root, std::vector<RawRecord>& record
     }
     r.present = true;
     for (const auto& [k, v] : value.asDict()) {
-      auto wrong = [&](const char* what) { r.typeErrors.push_back("\"" + k + "\" is not " + what); };
+      const std::string& key = k;  // clang cannot capture a structured binding in a lambda
+      auto wrong = [&r, &key](const char* what) { r.typeErrors.push_back("\"" + key + "\" is not " + what); };
       if (k == "position" || k == "show" || k == "targets") {
         if (v.getType() != T::String) { wrong("a string"); continue; }
         (k == "position" ? r.position : k == "show" ? r.show : r.targets) = v.asString();
