@@ -1,6 +1,7 @@
 #include "engine/io/KeyValueStore.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
@@ -10,6 +11,12 @@
 
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
+
+#if defined(__unix__) || defined(__APPLE__)
+#include <signal.h>
+#include <unistd.h>
+#define FZ_KV_HAVE_PIDS 1
+#endif
 
 namespace fz {
 
@@ -97,11 +104,52 @@ KeyValueStore* KeyValueStore::getInstance() {
   return &instance;
 }
 
+// A save killed between creating its temp file and the rename leaves "<store>.tmp-N-PID" behind;
+// nothing ever reads them, so they would pile up. Only files of processes that are gone (or of
+// this one, which is not saving while it opens) are removed: a second process of the game using
+// the same folder keeps its save in flight.
+void KeyValueStore::removeStaleTempFiles() const {
+  namespace fs = std::filesystem;
+  fs::path file(mFilePath);
+  fs::path dir = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+  const std::string prefix = file.filename().string() + ".tmp-";
+  std::error_code ec;
+  fs::directory_iterator it(dir, ec), end;
+  for (; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.compare(0, prefix.size(), prefix) != 0) continue;
+    // "<counter>-<pid>" after the prefix; anything else is not ours.
+    const std::string rest = name.substr(prefix.size());
+    size_t dash = rest.find('-');
+    if (dash == std::string::npos || dash == 0 || dash + 1 >= rest.size() ||
+        rest.find_first_not_of("0123456789-") != std::string::npos || rest.find('-', dash + 1) != std::string::npos)
+      continue;
+    bool stale = true;
+#ifdef FZ_KV_HAVE_PIDS
+    long pid = std::strtol(rest.c_str() + dash + 1, nullptr, 10);
+    stale = pid <= 0 || pid == long(getpid()) || (::kill(pid_t(pid), 0) != 0 && errno == ESRCH);
+#endif
+    if (!stale) continue;
+    std::error_code rmEc;
+    if (fs::is_regular_file(it->symlink_status(rmEc)) && fs::remove(it->path(), rmEc)) {
+      logDebug("store %s: removed %s left by an interrupted save", mFilePath.c_str(), name.c_str());
+    }
+  }
+}
+
 bool KeyValueStore::open(const std::string& filePath) {
   mEntryMap.clear();
   mFilePath = filePath;
+  removeStaleTempFiles();
   std::error_code ec;
-  if (!std::filesystem::exists(std::filesystem::path(filePath), ec) && !ec) return true;
+  auto status = std::filesystem::status(std::filesystem::path(filePath), ec);
+  if (status.type() == std::filesystem::file_type::not_found) return true;
+  // Opening a FIFO for reading would wait for a writer for ever, and a device or folder is no
+  // store either: set aside like a damaged file.
+  if (!ec && status.type() != std::filesystem::file_type::regular) {
+    setAside("not a regular");
+    return false;
+  }
   std::string text;
   if (!FileUtils::readFile(filePath, text, kMaxFileBytes)) {
     setAside("unreadable");

@@ -46,6 +46,7 @@ class KeyValueStore {
   };
   KeyValueStore() = default;
   void setAside(const std::string& reason);
+  void removeStaleTempFiles() const;
 
   std::map<std::string, Entry> mEntryMap;
   std::string mFilePath;

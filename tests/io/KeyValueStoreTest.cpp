@@ -223,3 +223,51 @@ TEST_F(KeyValueStoreTest, MissingFileIsAnEmptyStoreWithoutComplaint) {
   EXPECT_EQ(log.count(), 0u);
   EXPECT_FALSE(store->hasKey("x"));
 }
+
+// A FIFO at the store's path used to block the start for ever in open(); a FIFO or a folder there
+// is set aside like a damaged file and the store starts empty and writable.
+TEST_F(KeyValueStoreTest, AStoreThatIsNotARegularFileIsSetAside) {
+  struct Case { const char* what; void (*make)(const std::string&); };
+  const Case cases[] = {
+      {"fifo", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }},
+      {"folder", [](const std::string& p) { ASSERT_TRUE(std::filesystem::create_directory(p)); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir d;
+    const std::string p = d.file("store.kv");
+    c.make(p);
+    LogCapture log;
+    EXPECT_FALSE(store->open(p));
+    EXPECT_EQ(log.count(), 1u);
+    auto names = d.list();
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_EQ(names[0].rfind("store.kv.corrupt-", 0), 0u) << names[0];
+    store->setInt("coins", 1);
+    EXPECT_TRUE(store->flush());
+    store->closeForTests();
+    EXPECT_TRUE(store->open(p));
+    EXPECT_EQ(store->getInt("coins"), 1);
+    store->closeForTests();
+  }
+}
+
+// Temp files of killed saves are removed at the next open; those of a live process, and files that
+// only look similar, are kept.
+TEST_F(KeyValueStoreTest, TempFilesOfKilledSavesAreRemovedAtOpen) {
+  const std::string p = dir.file("store.kv");
+  store->open(p);
+  store->setInt("coins", 7);
+  ASSERT_TRUE(store->flush());
+  store->closeForTests();
+  // A pid that cannot be running: above the kernel's pid limit.
+  for (int i = 0; i < 99; ++i) writeRaw(p + ".tmp-" + std::to_string(i) + "-2147483000", "half a save");
+  writeRaw(p + ".tmp-3-" + std::to_string(long(getpid())), "ours");
+  writeRaw(p + ".tmp-4-1", "init is alive");  // pid 1 always exists
+  writeRaw(dir.file("other.kv.tmp-1-2147483000"), "another file's");
+  writeRaw(p + ".tmp-notes", "not a temp name");
+  EXPECT_TRUE(store->open(p));
+  EXPECT_EQ(store->getInt("coins"), 7);
+  EXPECT_EQ(dir.list(), (std::vector<std::string>{"other.kv.tmp-1-2147483000", "store.kv", "store.kv.tmp-4-1",
+                                                   "store.kv.tmp-notes"}));
+}
