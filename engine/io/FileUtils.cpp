@@ -165,6 +165,132 @@ std::function<void(const std::string&)>& writtenHook() {
 
 void FileUtils::setWrittenHook(std::function<void(const std::string& path)> hook) { writtenHook() = std::move(hook); }
 
+namespace {
+// Splits "dir/name" for the regular-file writer: the folder ("." when none) and the last name,
+// which must be a real name (not empty, "." or "..").
+bool splitTarget(const std::string& path, std::string& dir, std::string& name, std::string& error) {
+  size_t slash = path.rfind('/');
+  dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+  name = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (name.empty() || name == "." || name == "..") {
+    error = "'" + path + "' does not name a file";
+    return false;
+  }
+  return true;
+}
+}  // namespace
+
+#ifdef FZ_HAVE_POSIX_FILES
+namespace {
+// The folder opened once, so every later look-up and the rename act on that very folder.
+int openTargetFolder(const std::string& path, const std::string& dir, std::string& error) {
+  int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd < 0) {
+    if (errno == ENOENT) error = "folder '" + dir + "' of '" + path + "' does not exist";
+    else if (errno == ENOTDIR) error = "'" + dir + "' of '" + path + "' is not a folder";
+    else error = "cannot open folder '" + dir + "': " + std::strerror(errno);
+  }
+  return dfd;
+}
+
+bool targetIsReplaceable(int dfd, const std::string& path, const std::string& name, std::string& error) {
+  struct stat st {};
+  if (::fstatat(dfd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (errno == ENOENT) return true;
+    error = "cannot look at '" + path + "': " + std::strerror(errno);
+    return false;
+  }
+  if (S_ISLNK(st.st_mode)) {
+    error = "'" + path + "' is a symbolic link";
+    return false;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    error = "'" + path + "' exists and is not a regular file";
+    return false;
+  }
+  return true;
+}
+}  // namespace
+
+bool FileUtils::checkRegularFileTarget(const std::string& path, std::string& error) {
+  std::string dir, name;
+  if (!splitTarget(path, dir, name, error)) return false;
+  int dfd = openTargetFolder(path, dir, error);
+  if (dfd < 0) return false;
+  bool ok = targetIsReplaceable(dfd, path, name, error);
+  ::close(dfd);
+  return ok;
+}
+
+bool FileUtils::writeRegularFileAtomic(const std::string& path, const std::string& data, int mode,
+                                       std::string& error) {
+  static std::atomic<unsigned> counter{0};
+  std::string dir, name;
+  if (!splitTarget(path, dir, name, error)) return false;
+  int dfd = openTargetFolder(path, dir, error);
+  if (dfd < 0) return false;
+  bool ok = targetIsReplaceable(dfd, path, name, error);
+  std::string tmp = name + ".tmp-" + std::to_string(unsigned(counter++)) + "-" + std::to_string(long(getpid()));
+  int fd = -1;
+  if (ok) {
+    fd = ::openat(dfd, tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd < 0) {
+      error = "cannot write '" + path + "': " + std::strerror(errno);
+      ok = false;
+    }
+  }
+  if (ok) {
+    const char* p = data.data();
+    size_t left = data.size();
+    while (ok && left > 0) {
+      ssize_t n = ::write(fd, p, left);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) ok = false;
+      else { p += n; left -= size_t(n); }
+    }
+    if (ok) ok = ::fchmod(fd, mode_t(mode)) == 0 && ::fsync(fd) == 0;
+    if (::close(fd) != 0) ok = false;
+    if (!ok) error = "cannot write '" + path + "': " + std::strerror(errno);
+    // Checked again right before the rename: whatever appeared at the path meanwhile is kept.
+    if (ok) ok = targetIsReplaceable(dfd, path, name, error);
+    if (ok && ::renameat(dfd, tmp.c_str(), dfd, name.c_str()) != 0) {
+      error = "cannot write '" + path + "': " + std::strerror(errno);
+      ok = false;
+    }
+    if (!ok) ::unlinkat(dfd, tmp.c_str(), 0);
+    else ::fsync(dfd);
+  }
+  ::close(dfd);
+  return ok;
+}
+#else
+bool FileUtils::checkRegularFileTarget(const std::string& path, std::string& error) {
+  std::string dir, name;
+  if (!splitTarget(path, dir, name, error)) return false;
+  std::error_code ec;
+  if (!fs::is_directory(fs::path(dir), ec)) {
+    error = "folder '" + dir + "' of '" + path + "' does not exist";
+    return false;
+  }
+  auto st = fs::symlink_status(fs::path(path), ec);
+  if (!ec && fs::exists(st) && !fs::is_regular_file(st)) {
+    error = "'" + path + "' exists and is not a regular file";
+    return false;
+  }
+  return true;
+}
+
+bool FileUtils::writeRegularFileAtomic(const std::string& path, const std::string& data, int mode,
+                                       std::string& error) {
+  if (!checkRegularFileTarget(path, error)) return false;
+  if (!writeFileAtomic(path, data, mode)) {
+    error = "cannot write '" + path + "'";
+    return false;
+  }
+  return true;
+}
+#endif
+
 bool FileUtils::writeFileAtomic(const std::string& path, const std::string& data, int mode) {
   if (!replaceFile(path, data, mode)) return false;
   if (writtenHook()) writtenHook()(path);

@@ -39,6 +39,14 @@ class FileUtils {
   /// Called after every completed writeFileAtomic with its path, before the writer goes on (the
   /// browser copies the file into its persistent storage here). One hook; empty for none.
   static void setWrittenHook(std::function<void(const std::string& path)> hook);
+  /// For files named from outside (a script's screenshot path): `path` may only name a regular
+  /// file, or nothing yet, in a folder that exists. False with the reason otherwise; a symbolic
+  /// link, device, FIFO or folder at `path` is never replaced and no folder is created.
+  static bool checkRegularFileTarget(const std::string& path, std::string& error);
+  /// writeFileAtomic for such paths: the checks above are made again on the opened folder just
+  /// before the rename, so a link or device put there meanwhile is still refused.
+  static bool writeRegularFileAtomic(const std::string& path, const std::string& data, int mode,
+                                     std::string& error);
   /// Reads a plain path (no resolving); false when missing, unreadable or over maxBytes.
   static bool readFile(const std::string& path, std::string& out, size_t maxBytes = 64u << 20);
   /// Creates a directory and its parents; the last one gets owner-only permissions.

@@ -13,6 +13,7 @@
 #include "engine/base/Random48.h"
 #include "engine/base/WallClock.h"
 #include "engine/core/Director.h"
+#include "engine/io/FileUtils.h"
 
 namespace {
 
@@ -145,6 +146,12 @@ const ScriptCommandRegistrar kScreenshot("screenshot", [](ScriptContext& ctx, co
   ScriptRunner* r = runnerOf(ctx);
   if (!r) return 1;
   std::string error;
+  // A path that could only be written by replacing something other than a file, or by making a
+  // folder, is a mistake in the script: refused before anything is drawn.
+  if (!fz::FileUtils::checkRegularFileTarget(a[1], error)) {
+    ctx.report("screenshot: " + error);
+    return 2;
+  }
   if (!r->getBackend().saveScreenshot(a[1], error)) {
     ctx.report("screenshot: " + error);
     return 1;

@@ -190,13 +190,14 @@ bool SdlRenderer::saveFrame(const std::string& path, std::string& error) {
     error = "cannot read the frame back";
     return false;
   }
-  std::string::size_type slash = path.rfind('/');
-  if (slash != std::string::npos && slash > 0) FileUtils::createDirectories(path.substr(0, slash));
-  if (!writePngFile(path, img)) {
-    error = "cannot write " + path;
+  // The path comes from a script: only a regular file is ever written or replaced there, and no
+  // folder is made for it.
+  std::string png;
+  if (!encodePng(img, png)) {
+    error = "cannot encode the frame";
     return false;
   }
-  return true;
+  return FileUtils::writeRegularFileAtomic(path, png, 0644, error);
 }
 
 void SdlRenderer::finish() {
