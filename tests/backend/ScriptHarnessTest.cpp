@@ -3,7 +3,11 @@
 // and repeatable screenshots.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "BackendTestSupport.h"
@@ -179,3 +183,36 @@ TEST(FrameStatsTest, QuantilesAreNearestRank) {
 }
 
 }  // namespace
+
+// A screenshot path from a script names a regular file in an existing folder, or it is refused
+// with the line and exit 2, before anything is written: no folder is made, and nothing that is
+// not a regular file (a link, a FIFO, a folder) is replaced. Run as root, the harness once
+// replaced a system file and a device node this way.
+TEST_F(ScriptHarnessTest, ScreenshotWritesOnlyARegularFileInAnExistingFolder) {
+  const std::string outside = dir.file("outside.txt");
+  { std::ofstream(outside) << "keep"; }
+  std::filesystem::create_directory(dir.file("shots"));
+  std::filesystem::create_symlink(outside, dir.file("shots/link.png"));
+  ASSERT_EQ(mkfifo(dir.file("shots/fifo.png").c_str(), 0600), 0);
+  std::filesystem::create_directory(dir.file("shots/folder.png"));
+  const std::string refused[] = {dir.file("missing/deeper/a.png"), dir.file("shots/link.png"),
+                                 dir.file("shots/fifo.png"), dir.file("shots/folder.png"), dir.file("shots/")};
+  for (const std::string& path : refused) {
+    SCOPED_TRACE(path);
+    auto r = runScript("wait 0\nscreenshot " + path + "\n", dir);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("script.txt:2: screenshot"), std::string::npos) << r.err;
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir.file("missing")));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.file("shots/link.png")));
+  EXPECT_TRUE(std::filesystem::is_fifo(dir.file("shots/fifo.png")));
+  EXPECT_TRUE(std::filesystem::is_directory(dir.file("shots/folder.png")));
+  std::string kept;
+  ASSERT_TRUE(fz::FileUtils::readFile(outside, kept));
+  EXPECT_EQ(kept, "keep");
+  // A regular file is written, and replaced on a second shot.
+  auto r = runScript("wait 0\nscreenshot " + dir.file("shots/a.png") + "\nscreenshot " + dir.file("shots/a.png") + "\n", dir);
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  fz::Image shot;
+  EXPECT_TRUE(readPng(dir.file("shots/a.png"), shot));
+}
