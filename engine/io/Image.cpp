@@ -35,6 +35,87 @@ bool decodeImage(const std::string& bytes, Image& out) {
   return true;
 }
 
+namespace {
+UntrustedImageDecoder sUntrustedDecoder = nullptr;
+
+uint32_t bigEndian32(const std::string& b, size_t at) {
+  return uint32_t(uint8_t(b[at])) << 24 | uint32_t(uint8_t(b[at + 1])) << 16 | uint32_t(uint8_t(b[at + 2])) << 8 |
+         uint32_t(uint8_t(b[at + 3]));
+}
+
+bool readPngSize(const std::string& b, int& w, int& h) {
+  // Signature, then the IHDR chunk, which a PNG must start with: length 13, "IHDR", width, height.
+  static const char kSignature[] = "\x89PNG\r\n\x1a\n";
+  if (b.size() < 33 || b.compare(0, 8, kSignature, 8) != 0) return false;
+  if (bigEndian32(b, 8) != 13 || b.compare(12, 4, "IHDR") != 0) return false;
+  uint32_t uw = bigEndian32(b, 16), uh = bigEndian32(b, 20);
+  if (uw == 0 || uh == 0 || uw > uint32_t(INT_MAX) || uh > uint32_t(INT_MAX)) return false;
+  w = int(uw);
+  h = int(uh);
+  return true;
+}
+
+bool readJpegSize(const std::string& b, int& w, int& h) {
+  // Markers from SOI to the first start-of-frame (SOF0-SOF15 except DHT, JPG and DAC), whose
+  // segment holds precision, height and width. Decoders take the size from that first frame.
+  if (b.size() < 4 || uint8_t(b[0]) != 0xFF || uint8_t(b[1]) != 0xD8) return false;
+  size_t at = 2;
+  while (at + 4 <= b.size()) {
+    if (uint8_t(b[at]) != 0xFF) return false;
+    uint8_t marker = uint8_t(b[at + 1]);
+    if (marker == 0xFF) {  // fill byte
+      ++at;
+      continue;
+    }
+    if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {  // no length
+      at += 2;
+      continue;
+    }
+    if (marker == 0xD9 || marker == 0xDA) return false;  // end or scan data before any frame
+    size_t len = size_t(uint8_t(b[at + 2])) << 8 | uint8_t(b[at + 3]);
+    if (len < 2 || at + 2 + len > b.size()) return false;
+    if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
+      if (len < 7) return false;
+      int hh = int(uint8_t(b[at + 5])) << 8 | uint8_t(b[at + 6]);
+      int ww = int(uint8_t(b[at + 7])) << 8 | uint8_t(b[at + 8]);
+      if (ww == 0 || hh == 0) return false;  // a height of 0 (set later by DNL) is not taken
+      w = ww;
+      h = hh;
+      return true;
+    }
+    at += 2 + len;
+  }
+  return false;
+}
+}  // namespace
+
+void setUntrustedImageDecoder(UntrustedImageDecoder decoder) { sUntrustedDecoder = decoder; }
+
+bool readImageHeaderSize(const std::string& bytes, int& width, int& height) {
+  return readPngSize(bytes, width, height) || readJpegSize(bytes, width, height);
+}
+
+bool decodeUntrustedImage(const std::string& bytes, int maxSide, Image& out, std::string* why) {
+  auto refuse = [why](const std::string& reason) {
+    if (why) *why = reason;
+    return false;
+  };
+  int w = 0, h = 0;
+  if (!readImageHeaderSize(bytes, w, h)) return refuse("not a PNG or JPEG picture with a readable size");
+  if (w > maxSide || h > maxSide) {
+    return refuse("picture of " + std::to_string(w) + " x " + std::to_string(h) + " is over " +
+                  std::to_string(maxSide) + " x " + std::to_string(maxSide));
+  }
+  if (!sUntrustedDecoder) return refuse("no decoder for pictures from outside");
+  Image img;
+  if (!sUntrustedDecoder(bytes, img)) return refuse("not a PNG or JPEG picture that decodes");
+  if (img.width != w || img.height != h || img.rgba.size() != size_t(w) * size_t(h) * 4) {
+    return refuse("decoded picture does not have its header's size");
+  }
+  out = std::move(img);
+  return true;
+}
+
 bool loadImageFile(const std::string& name, Image& out) {
   std::string path = FileUtils::getInstance()->fullPathForFilename(name);
   if (path.empty()) {

@@ -19,6 +19,7 @@
 #include "engine/backend/headless/HeadlessClock.h"
 #include "engine/backend/headless/OffscreenTarget.h"
 #include "engine/backend/sdl/MixerAudioDevice.h"
+#include "engine/backend/sdl/SdlImageDecoder.h"
 #include "engine/backend/sdl/SdlRenderer.h"
 #include "engine/backend/sdl/SdlWindow.h"
 #include "engine/base/Log.h"
@@ -288,6 +289,8 @@ int main(int argc, char** argv) {
 
   fz::Director* director = fz::Director::getInstance();
   std::unique_ptr<fz::SdlWindow> window;
+  // Downloaded pictures are decoded by libpng / libjpeg-turbo, never by the resources' decoder.
+  fz::installSdlImageDecoder();
   if (opt.headless) {
     // No display, no sound device, no network unless asked: the same script gives the same run.
     fz::HeadlessClock::enterDeterministicMode(opt.seed);

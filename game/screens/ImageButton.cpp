@@ -6,6 +6,7 @@
 #include "engine/io/FileUtils.h"
 #include "engine/io/Image.h"
 #include "engine/render/Texture.h"
+#include "screens/Promotion.h"
 
 ImageButton* ImageButton::create(const std::string& path, const std::string& name, std::function<void()> onClick) {
   return fz::createAuto<ImageButton>(path, name, std::move(onClick));
@@ -14,7 +15,8 @@ ImageButton* ImageButton::create(const std::string& path, const std::string& nam
 bool ImageButton::init(const std::string& path, const std::string& name, std::function<void()> onClick) {
   std::string bytes;
   fz::Image image;
-  if (!fz::FileUtils::readFile(path, bytes, 16u << 20) || !fz::decodeImage(bytes, image)) {
+  // The picture came from the network: the same size cap and decoder as when it was downloaded.
+  if (!fz::FileUtils::readFile(path, bytes, 16u << 20) || !fz::decodeUntrustedImage(bytes, Promotion::kMaxPictureSide, image)) {
     fz::logDebug("front: picture %s cannot be shown", path.c_str());
     return false;
   }

@@ -36,18 +36,35 @@ bool Promotion::isWebAddress(const std::string& address) {
   for (char c : address) {
     if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7f) return false;
   }
+  // Bidirectional marks, embeddings, overrides and isolates (U+200E-200F, U+202A-202E,
+  // U+2066-2069) make an address display as something else than it opens.
+  for (size_t i = 0; i + 2 < address.size(); ++i) {
+    auto b0 = static_cast<unsigned char>(address[i]), b1 = static_cast<unsigned char>(address[i + 1]),
+         b2 = static_cast<unsigned char>(address[i + 2]);
+    if (b0 != 0xE2) continue;
+    if ((b1 == 0x80 && (b2 == 0x8E || b2 == 0x8F || (b2 >= 0xAA && b2 <= 0xAE))) || (b1 == 0x81 && b2 >= 0xA6 && b2 <= 0xA9))
+      return false;
+  }
   char first = address[rest];
-  return first != '/' && first != '?' && first != '#';
+  if (first == '/' || first == '?' || first == '#') return false;
+  // "user:password@" before the host hides the real host behind a familiar-looking name.
+  size_t authorityEnd = address.find_first_of("/?#", rest);
+  std::string authority = address.substr(rest, authorityEnd == std::string::npos ? std::string::npos : authorityEnd - rest);
+  return authority.find('@') == std::string::npos;
 }
 
-bool Promotion::isPicture(const std::string& bytes) {
+bool Promotion::isPicture(const std::string& bytes, std::string* whyNot) {
   static const char kPng[] = "\x89PNG\r\n\x1a\n";
   bool png = bytes.size() > 8 && bytes.compare(0, 8, kPng, 8) == 0;
   bool jpeg = bytes.size() > 3 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
               static_cast<unsigned char>(bytes[1]) == 0xD8 && static_cast<unsigned char>(bytes[2]) == 0xFF;
-  if (!png && !jpeg) return false;
+  if (!png && !jpeg) {
+    if (whyNot) *whyNot = "not a PNG or JPEG picture";
+    return false;
+  }
+  // Downloaded bytes never reach the decoder of our own resources.
   fz::Image image;
-  return fz::decodeImage(bytes, image) && image.width > 0 && image.height > 0;
+  return fz::decodeUntrustedImage(bytes, kMaxPictureSide, image, whyNot);
 }
 
 std::string Promotion::getPicturePath() { return fz::FileUtils::getInstance()->getWritablePath() + kPictureFile; }
@@ -59,7 +76,11 @@ bool Promotion::savePicture(const std::string& bytes, std::string* whyNot) {
   };
   if (bytes.empty()) return refuse("empty body");
   if (bytes.size() > kMaxPictureBytes) return refuse("body too large");
-  if (!isPicture(bytes)) return refuse("not a PNG or JPEG picture that decodes");
+  std::string why;
+  if (!isPicture(bytes, &why)) {
+    if (whyNot) *whyNot = why;
+    return false;
+  }
   if (!fz::FileUtils::writeFileAtomic(getPicturePath(), bytes, 0644)) return refuse("cannot write the picture");
   return true;
 }

@@ -14,14 +14,18 @@ class Promotion {
  public:
   /// The picture is refused above this size.
   static constexpr size_t kMaxPictureBytes = 2u << 20;
+  /// Neither side of the picture may be longer: a small PNG can claim gigabytes of pixels.
+  static constexpr int kMaxPictureSide = 2048;
   static constexpr const char* kPictureFile = "test.png";
 
   /// Reads "promotion"."v", "img", "url"; anything malformed or missing gives -1 and "".
   static PromotionOffer parse(const std::string& extraDataJson);
-  /// True for an http:// or https:// address with a host part.
+  /// True for an http:// or https:// address with a host part, no user or password before the
+  /// host and no characters that reorder how the address is displayed.
   static bool isWebAddress(const std::string& address);
-  /// True when the bytes are a PNG or JPEG picture that decodes.
-  static bool isPicture(const std::string& bytes);
+  /// True when the bytes are a PNG or JPEG picture of at most kMaxPictureSide a side (read from
+  /// its header before decoding) that the untrusted-picture decoder decodes.
+  static bool isPicture(const std::string& bytes, std::string* whyNot = nullptr);
   /// The promotion picture's path in the writable directory.
   static std::string getPicturePath();
   /// Checks and writes the picture atomically; false with the reason when refused or unwritable.

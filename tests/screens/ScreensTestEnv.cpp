@@ -5,6 +5,7 @@
 
 #include "../support/WindowTestKit.h"
 #include "engine/audio/Audio.h"
+#include "engine/backend/sdl/SdlImageDecoder.h"
 #include "engine/net/HttpClient.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Scene.h"
@@ -68,6 +69,7 @@ void ScreensTest::buildResources() {
 }
 
 void ScreensTest::SetUp() {
+  fz::installSdlImageDecoder();
   mDir = windowkit::makeTempDir("screens");
   ASSERT_FALSE(mDir.empty());
   mDataDir = mDir + "/data";

@@ -24,6 +24,9 @@
 #include "screens/LevelsScene.h"
 #include "screens/LifeDialog.h"
 #include "screens/Promotion.h"
+#include "engine/backend/sdl/SdlImageDecoder.h"
+#include "engine/io/Image.h"
+#include "tests/support/Reproducers.h"
 
 using ShopAndTitleTest = ScreensTest;
 
@@ -57,6 +60,47 @@ TEST(PromotionOffer, OnlyWebAddressesAreFetchedOrOpened) {
   for (const char* bad : {"", "file:///etc/passwd", "javascript:alert(1)", "http://", "https:///path",
                           "ftp://x", "http://a b", "http://x\n; rm -rf /", "//example.org"})
     EXPECT_FALSE(Promotion::isWebAddress(bad)) << bad;
+}
+
+// A user or password before the host ("bank.test@evil.test") and bidirectional controls (an
+// address that displays as ".png" but opens ".exe") are refused; '@' after the host is a path.
+TEST(PromotionOffer, AddressesWithCredentialsOrReorderingCharactersAreRefused) {
+  for (const char* bad : {"http://user:password@example.org/", "https://bank.test@evil.test/a.png", "http://@x.test",
+                          "https://x.test/\xE2\x80\xAEgnp.exe", "https://x.test/a\xE2\x81\xA6" "b", "https://\xE2\x80\x8Fx.test/"})
+    EXPECT_FALSE(Promotion::isWebAddress(bad)) << bad;
+  for (const char* ok : {"https://x.test/a@b.png", "http://x.test/?mail=a@b", "https://x.test/#@", "https://x.test/\xE2\x82\xAC"})
+    EXPECT_TRUE(Promotion::isWebAddress(ok)) << ok;
+}
+
+// Downloaded pictures go to the untrusted-picture decoder (libpng / libjpeg-turbo here), only
+// after the header says the picture is within 2048 x 2048: a few KB of PNG claiming 8192 x 8192
+// used to cost over 600 MB while downloading and again at every start.
+TEST_F(ShopAndTitleTest, DownloadedPicturesAreSizeCheckedFromTheHeaderThenDecodedByTheHardenedDecoder) {
+  struct Case { const char* what; std::string bytes; bool taken; };
+  const Case cases[] = {
+      {"8192 x 8192 bomb", fzrepro::pngBomb(8192, 8192), false},
+      {"2049 wide", fzrepro::pngBomb(2049, 1), false},
+      {"2049 high", fzrepro::pngBomb(1, 2049), false},
+      {"2048 x 2048", fzrepro::pngBomb(2048, 2048), true},
+      {"JPEG with over 256 Huffman codes", fzrepro::jpegHuffmanOverflow(), false},
+      {"progressive JPEG with an undefined table", fzrepro::jpegProgressiveWildTable(), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string why;
+    EXPECT_EQ(Promotion::isPicture(c.bytes, &why), c.taken) << why;
+  }
+  static int calls = 0;
+  calls = 0;
+  fz::setUntrustedImageDecoder([](const std::string&, fz::Image&) { return ++calls, false; });
+  EXPECT_FALSE(Promotion::isPicture(fzrepro::pngBomb(8192, 8192)));
+  EXPECT_EQ(calls, 0) << "an oversized picture reached the decoder";
+  EXPECT_FALSE(Promotion::isPicture(pngBytes(8, 8)));
+  EXPECT_EQ(calls, 1) << "a downloaded picture must go through the untrusted-picture decoder";
+  fz::setUntrustedImageDecoder(nullptr);
+  EXPECT_FALSE(Promotion::isPicture(pngBytes(8, 8))) << "no decoder: no picture from outside";
+  fz::installSdlImageDecoder();
+  EXPECT_TRUE(Promotion::isPicture(pngBytes(8, 8)));
 }
 
 TEST_F(ShopAndTitleTest, OnlyARealPictureWithinTheCapIsWrittenAsThePromotion) {
