@@ -29,6 +29,6 @@ void EventKeys::setBool(const char* key, bool value) {
 }
 
 void EventKeys::addProp(const char* propKey, int delta) {
-  SdStore::saveIntegerDataToSD(propKey, SdStore::getIntegerDataFromSD(propKey, 3) + delta);
+  SdStore::saveIntegerDataToSD(propKey, SdStore::addClamped(SdStore::getIntegerDataFromSD(propKey, 3, 0, INT_MAX), delta, 0));
   PlayerInfo::getInstance()->reloadPropNums();
 }

@@ -28,7 +28,7 @@ constexpr int kTitleTag = 1;
 constexpr int kDescriptionTag = 2;
 
 int readCount(const PackageLayer::Item& item) {
-  return item.scrambled ? SdStore::getIntegerDataFromSD(item.key, item.def) : EventKeys::getInt(item.key, item.def);
+  return item.scrambled ? SdStore::getIntegerDataFromSD(item.key, item.def, 0, INT_MAX) : EventKeys::getInt(item.key, item.def);
 }
 
 fz::Label* bubbleText(const std::string& text, float size, const fz::Color3B& colour) {

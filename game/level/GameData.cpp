@@ -182,7 +182,16 @@ std::unique_ptr<LevelData> GameData::parseLevelRecord(const fz::PlistValue& reco
   data->setPosition(point);
   data->setShowElements(showArr);
   data->setTargets(targetArr);
-  data->setMoveNum(move->asInt());
+  // The move counter is added to and shown as a number: a record's count is held to 1..9999.
+  constexpr int kMaxMoves = 9999;
+  const int64_t moves = move->asInt64();
+  if (moves < 1 || moves > kMaxMoves) {
+    const int bound = moves < 1 ? 1 : kMaxMoves;
+    fz::logDebug("level record: \"move\" %lld is outside 1..%d; read as %d", (long long)moves, kMaxMoves, bound);
+    data->setMoveNum(bound);
+  } else {
+    data->setMoveNum(int(moves));
+  }
   data->setGuidePath(guide);
   data->setGuideType(guideType->asInt());
   (void)star;  // every record carries it; nothing reads it

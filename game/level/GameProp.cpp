@@ -46,7 +46,7 @@ void GameProp::setGuideNextStep(std::function<void()> nextStep) { guideNextStep(
 
 int GameProp::getOwnedCount(int id) {
   if (id < 0 || id >= kPropCount) return 0;
-  return SdStore::getIntegerDataFromSD(kPropKeys[id], 3);
+  return SdStore::getIntegerDataFromSD(kPropKeys[id], 3, 0, INT_MAX);
 }
 
 int GameProp::getPropPrice(int id) { return id >= 0 && id < kPropCount ? kPrices[id] : 0; }

@@ -167,7 +167,7 @@ bool HostBridge::grantPack(const std::string& name) {
   for (int i = 0; i < 3; ++i) {
     if (pack->propArr[i] == 0) continue;
     const std::string key = player->getPropKey(i);
-    SdStore::saveIntegerDataToSD(key.c_str(), SdStore::getIntegerDataFromSD(key.c_str(), 3) + pack->propArr[i]);
+    SdStore::saveIntegerDataToSD(key.c_str(), SdStore::addClamped(SdStore::getIntegerDataFromSD(key.c_str(), 3, 0, INT_MAX), pack->propArr[i], 0));
     props = true;
   }
   if (props) player->reloadPropNums();

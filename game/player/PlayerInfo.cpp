@@ -1,5 +1,7 @@
 #include "player/PlayerInfo.h"
 
+#include <climits>
+
 #include <algorithm>
 #include <cstdio>
 
@@ -34,12 +36,14 @@ PlayerInfo* PlayerInfo::getInstance() {
 }
 
 void PlayerInfo::init() {
-  mMaxLevel = SdStore::getIntegerDataFromSD("max_level", 1);
-  for (int i = 0; i < kMapLevelCount; ++i) mStarNumArr[i] = SdStore::getIntegerDataFromSD(starKey(i).c_str(), 0);
-  mCoinNum = SdStore::getIntegerDataFromSD("coin_num", 100);
-  mLifeNum = SdStore::getIntegerDataFromSD("life_num", kMaxLife);
-  mMusicEnabled = SdStore::getIntegerDataFromSD("is_play_music", 1);
-  mEffectEnabled = SdStore::getIntegerDataFromSD("is_play_effect", 1);
+  // Every stored number is held to what the game can produce: a hand-edited store must not give
+  // 2147483647 lives or a level past the last one.
+  mMaxLevel = SdStore::getIntegerDataFromSD("max_level", 1, 1, kMaxLevel);
+  for (int i = 0; i < kMapLevelCount; ++i) mStarNumArr[i] = SdStore::getIntegerDataFromSD(starKey(i).c_str(), 0, 0, 3);
+  mCoinNum = SdStore::getIntegerDataFromSD("coin_num", 100, 0, INT_MAX);
+  mLifeNum = SdStore::getIntegerDataFromSD("life_num", kMaxLife, 0, kMaxLife);
+  mMusicEnabled = SdStore::getIntegerDataFromSD("is_play_music", 1, 0, 1);
+  mEffectEnabled = SdStore::getIntegerDataFromSD("is_play_effect", 1, 0, 1);
   mPropKeyArr = {"prop_bottle", "prop_donut", "prop_ice"};
   mPropPriceArr[0] = 80;
   mPropPriceArr[1] = 70;
@@ -48,7 +52,7 @@ void PlayerInfo::init() {
 }
 
 void PlayerInfo::reloadPropNums() {
-  for (int i = 0; i < kPropCount; ++i) mPropNumArr[i] = SdStore::getIntegerDataFromSD(mPropKeyArr[i].c_str(), 3);
+  for (int i = 0; i < kPropCount; ++i) mPropNumArr[i] = SdStore::getIntegerDataFromSD(mPropKeyArr[i].c_str(), 3, 0, INT_MAX);
 }
 
 int PlayerInfo::getStarNumByLevel(int index) const {
@@ -70,12 +74,12 @@ void PlayerInfo::saveMaxLevel() {
 }
 
 void PlayerInfo::addCoin(int n) {
-  mCoinNum += n;
+  mCoinNum = SdStore::addClamped(mCoinNum, n);
   SdStore::saveIntegerDataToSD("coin_num", mCoinNum);
 }
 
 void PlayerInfo::costCoin(int n) {
-  mCoinNum -= n;
+  mCoinNum = SdStore::addClamped(mCoinNum, -(long long)n);
   SdStore::saveIntegerDataToSD("coin_num", mCoinNum);
 }
 

@@ -68,6 +68,14 @@ int SdStore::getIntegerDataFromSD(const char* name, int def) {
   return textToInt(decodeValue(stored));
 }
 
+int SdStore::getIntegerDataFromSD(const char* name, int def, int low, int high) {
+  int v = getIntegerDataFromSD(name, def);
+  if (v >= low && v <= high) return v;
+  int bound = v < low ? low : high;
+  fz::logDebug("player: stored %s = %d is outside %d..%d; read as %d", name, v, low, high, bound);
+  return bound;
+}
+
 std::string SdStore::getStringDataFromSD(const char* name, const char* def) {
   std::string stored = fz::KeyValueStore::getInstance()->getString(ecryptKey(name), encodeValue(def ? def : ""));
   return decodeValue(stored);

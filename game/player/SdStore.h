@@ -2,6 +2,7 @@
 // bytes and the value as text in the game's base64 form (BaseData). Every save flushes the
 // key-value store at once, so progress is on disk the moment it changes.
 #pragma once
+#include <climits>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -20,6 +21,9 @@ class SdStore {
   static void saveStringDataToSD(const char* name, const char* text);
   /// The stored integer, def when the key is missing; a value that is not a number reads as 0.
   static int getIntegerDataFromSD(const char* name, int def);
+  /// The stored integer, def when the key is missing; a stored value outside [low, high] (a damaged
+  /// or hand-edited file) reads as the nearest bound, with one log line.
+  static int getIntegerDataFromSD(const char* name, int def, int low, int high);
   static std::string getStringDataFromSD(const char* name, const char* def);
 
   /// The encoded form of a value text (what is written to the key-value store).
@@ -29,4 +33,10 @@ class SdStore {
   /// Integer reading of a decoded text: leading blanks, optional sign, digits; anything else 0,
   /// values beyond the int range clamp to it.
   static int textToInt(const std::string& text);
+  /// a + b kept within low..high: counts read from the store may sit at a bound already, and a sum
+  /// beyond the int range would be undefined.
+  static int addClamped(int a, long long b, int low = INT_MIN, int high = INT_MAX) {
+    long long sum = (long long)a + b;
+    return int(sum < low ? low : sum > high ? high : sum);
+  }
 };

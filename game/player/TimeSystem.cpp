@@ -1,5 +1,6 @@
 #include "player/TimeSystem.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <tuple>
 
@@ -60,12 +61,17 @@ TimeSystem* TimeSystem::getInstance() {
 }
 
 void TimeSystem::loadState() {
-  mIsInUnlimited = SdStore::getIntegerDataFromSD("is_in_unlimited", 0);
-  mIsInColdTime = SdStore::getIntegerDataFromSD("is_in_coldtime", 0);
-  mCurUnlimitedTime = SdStore::getIntegerDataFromSD("unlimited_time_count", 0);
-  mCurOneLifeTime = SdStore::getIntegerDataFromSD("life_time_count", 0);
-  mCurColdTime = SdStore::getIntegerDataFromSD("cold_time_count", 0);
-  count = SdStore::getIntegerDataFromSD("count", 0);
+  mIsInUnlimited = SdStore::getIntegerDataFromSD("is_in_unlimited", 0, 0, 1);
+  mIsInColdTime = SdStore::getIntegerDataFromSD("is_in_coldtime", 0, 0, 1);
+  loadCounters();
+}
+
+void TimeSystem::loadCounters() {
+  // Each counter runs from 0 to its period; the day's cold times from 0 to their daily limit.
+  mCurUnlimitedTime = SdStore::getIntegerDataFromSD("unlimited_time_count", 0, 0, mUnlimitedTimeCount);
+  mCurOneLifeTime = SdStore::getIntegerDataFromSD("life_time_count", 0, 0, mOneLifeTimeCount);
+  mCurColdTime = SdStore::getIntegerDataFromSD("cold_time_count", 0, 0, mUnlimitedTimeCount1);
+  count = SdStore::getIntegerDataFromSD("count", 0, 0, kMaxColdTimesPerDay);
 }
 
 bool TimeSystem::isRunning() { return sRunning; }
@@ -80,19 +86,24 @@ struct tm TimeSystem::getCurrentDate() {
 struct tm TimeSystem::getLastLoginDate() {
   struct tm now = getCurrentDate();
   struct tm t = now;
-  t.tm_year = SdStore::getIntegerDataFromSD("latest_login_year", now.tm_year);
-  t.tm_mon = SdStore::getIntegerDataFromSD("latest_login_month", now.tm_mon);
-  t.tm_mday = SdStore::getIntegerDataFromSD("latest_login_day", now.tm_mday);
-  t.tm_hour = SdStore::getIntegerDataFromSD("latest_login_hour", now.tm_hour);
-  t.tm_min = SdStore::getIntegerDataFromSD("latest_login_min", now.tm_min);
-  t.tm_sec = SdStore::getIntegerDataFromSD("latest_login_sec", now.tm_sec);
-  mIsInUnlimited = SdStore::getIntegerDataFromSD("is_in_unlimited", 0);
-  mIsInColdTime = SdStore::getIntegerDataFromSD("is_in_coldtime", 0);
+  // Calendar fields as localtime gives them (years since 1900 up to 9999).
+  t.tm_year = SdStore::getIntegerDataFromSD("latest_login_year", now.tm_year, 0, 9999 - 1900);
+  t.tm_mon = SdStore::getIntegerDataFromSD("latest_login_month", now.tm_mon, 0, 11);
+  t.tm_mday = SdStore::getIntegerDataFromSD("latest_login_day", now.tm_mday, 1, 31);
+  t.tm_hour = SdStore::getIntegerDataFromSD("latest_login_hour", now.tm_hour, 0, 23);
+  t.tm_min = SdStore::getIntegerDataFromSD("latest_login_min", now.tm_min, 0, 59);
+  t.tm_sec = SdStore::getIntegerDataFromSD("latest_login_sec", now.tm_sec, 0, 60);
+  mIsInUnlimited = SdStore::getIntegerDataFromSD("is_in_unlimited", 0, 0, 1);
+  mIsInColdTime = SdStore::getIntegerDataFromSD("is_in_coldtime", 0, 0, 1);
   return t;
 }
 
 void TimeSystem::savecurrentdate2() {
   struct tm now = getCurrentDate();
+  // The stored date is the latest time ever seen. A clock set back does not move it back: were it
+  // stored, setting the clock forward again would credit the same hours a second time.
+  struct tm stored = getLastLoginDate();
+  if (momentOf(stored) > momentOf(now)) now = stored;
   SdStore::saveIntegerDataToSD({{"latest_login_year", now.tm_year},
                                 {"latest_login_month", now.tm_mon},
                                 {"latest_login_day", now.tm_mday},
@@ -136,7 +147,7 @@ void TimeSystem::endUnlimited() {
 
 void TimeSystem::creditElapsed(int elapsed) {
   if (mIsInUnlimited) {
-    mCurUnlimitedTime += elapsed;
+    mCurUnlimitedTime = SdStore::addClamped(mCurUnlimitedTime, elapsed);
     if (mCurUnlimitedTime >= mUnlimitedTimeCount) endUnlimited();
   } else {
     PlayerInfo* player = PlayerInfo::getInstance();
@@ -145,7 +156,7 @@ void TimeSystem::creditElapsed(int elapsed) {
     mCurOneLifeTime = player->getLifeNum() >= PlayerInfo::kMaxLife ? 0 : int(total % mOneLifeTimeCount);
   }
   if (mIsInColdTime) {
-    mCurColdTime += elapsed;
+    mCurColdTime = SdStore::addClamped(mCurColdTime, elapsed);
     // The cold time was counted when it started; ending it does not count it again.
     if (mCurColdTime >= mUnlimitedTimeCount1) endColdTime();
   }
@@ -158,13 +169,11 @@ void TimeSystem::start() {
 
   struct tm now = getCurrentDate();
   struct tm last = getLastLoginDate();
-  mCurUnlimitedTime = SdStore::getIntegerDataFromSD("unlimited_time_count", 0);
-  mCurOneLifeTime = SdStore::getIntegerDataFromSD("life_time_count", 0);
-  mCurColdTime = SdStore::getIntegerDataFromSD("cold_time_count", 0);
-  count = SdStore::getIntegerDataFromSD("count", 0);
+  loadCounters();
 
   // A stored moment later than now means the clock was set back: nothing is credited, nothing is
-  // taken away and the calendar is left alone; the save below stores the clock's time.
+  // taken away and the calendar is left alone; the stored date stays the latest time seen, so
+  // time counts again only once the clock passes it.
   bool clockSetBack = momentOf(last) > momentOf(now);
   bool newDay = dayOf(last) < dayOf(now);
   if (clockSetBack) {
@@ -181,9 +190,10 @@ void TimeSystem::start() {
       endColdTime();
       count = 0;
     }
-    int elapsed = (now.tm_mday - last.tm_mday) * 86400 + (now.tm_hour - last.tm_hour) * 3600 +
-                  (now.tm_min - last.tm_min) * 60 + (now.tm_sec - last.tm_sec);
-    if (elapsed > 0) creditElapsed(elapsed);
+    // Within one month: at most 31 days, so the sum fits an int once the fields are in range.
+    long long elapsed = (now.tm_mday - last.tm_mday) * 86400LL + (now.tm_hour - last.tm_hour) * 3600LL +
+                        (now.tm_min - last.tm_min) * 60LL + (now.tm_sec - last.tm_sec);
+    if (elapsed > 0) creditElapsed(int(std::min<long long>(elapsed, 31LL * 86400)));
   }
 
   fz::KeyValueStore* kv = store();

@@ -68,6 +68,7 @@ class TimeSystem : public fz::Ref {
  private:
   TimeSystem() = default;
   static void loadState();
+  static void loadCounters();
   static void creditElapsed(int elapsed);
   static void endColdTime();
   static void endUnlimited();

@@ -421,7 +421,8 @@ std::string MainScene::getCacheUrl() { return Promotion::parse(HostBridge::getEx
 std::string MainScene::getOpenUrl() { return Promotion::parse(HostBridge::getExtraData()).url; }
 
 void MainScene::showPromotion() {
-  V = SdStore::getIntegerDataFromSD("V", 0) - 1;
+  // "V" holds the shown offer's version + 1 (0: none); the version itself is any int.
+  V = int(SdStore::getIntegerDataFromSD("V", 0, INT_MIN + 1, INT_MAX) - 1LL);
   PIC = SdStore::getStringDataFromSD("PIC", "");
   url = SdStore::getStringDataFromSD("url", "");
   int current = getVision();
@@ -459,7 +460,7 @@ void MainScene::getTexture(const std::string& address) {
     if (response.ok) {
       std::string why;
       if (Promotion::savePicture(response.body, &why)) {
-        SdStore::saveIntegerDataToSD("V", version + 1);
+        SdStore::saveIntegerDataToSD("V", SdStore::addClamped(version, 1));
       } else {
         fz::logDebug("front: promotion picture refused: %s", why.c_str());
       }
@@ -473,7 +474,7 @@ void MainScene::getTexture(const std::string& address) {
 void MainScene::onDownloadComplete(const fz::HttpResponse& response) {
   if (!response.ok || mPromotionButton) return;
   if (!fz::FileUtils::getInstance()->isFileExist(Promotion::getPicturePath())) return;
-  if (SdStore::getIntegerDataFromSD("V", 0) - 1 != getVision()) return;  // refused above
+  if (SdStore::getIntegerDataFromSD("V", 0, INT_MIN + 1, INT_MAX) - 1LL != getVision()) return;  // refused above
   addPromotionButton(visible().height * 0.5f - 220);
 }
 

@@ -8,6 +8,7 @@
 #include "player/PlayerInfo.h"
 #include "player/SdStore.h"
 #include "player/TimeSystem.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ TEST_F(PlayerTest, ProfileChangesAreOnDiskAtOnce) {
   p->saveMusicEnabled(false);
   p->saveEffectEnabled(false);
   restart();
-  EXPECT_EQ(p->getCoinNum(), -75);
+  EXPECT_EQ(p->getCoinNum(), 0) << "a negative balance is no stored value the game accepts";
   EXPECT_EQ(p->getLifeNum(), 3);
   EXPECT_EQ(p->getMaxLevel(), 8);
   EXPECT_EQ(p->getStarNumByLevel(6), 2);
@@ -177,4 +178,45 @@ TEST_F(PlayerTest, BoosterPaidWithCoinsWhenNoneIsLeft) {
   PlayerInfo::getInstance()->costProp(3);
   EXPECT_TRUE(mHost.takeCalls().empty());
   EXPECT_TRUE(takeEvents().empty());
+}
+
+// A store rewritten by hand: each number the profile reads is held to what the game can produce,
+// and one level start (a life spent) on INT_MIN lives no longer gives 2147483647 lives.
+TEST_F(PlayerTest, StoredNumbersOutsideTheirRangeReadAsTheNearestBound) {
+  struct Case { const char* key; int stored; int (*read)(PlayerInfo*); int expected; };
+  const Case cases[] = {
+      {"life_num", -2147483647 - 1, [](PlayerInfo* p) { return p->getLifeNum(); }, 0},
+      {"life_num", 99, [](PlayerInfo* p) { return p->getLifeNum(); }, 5},
+      {"coin_num", -5, [](PlayerInfo* p) { return p->getCoinNum(); }, 0},
+      {"coin_num", 2147483647, [](PlayerInfo* p) { return p->getCoinNum(); }, 2147483647},
+      {"max_level", 100000, [](PlayerInfo* p) { return p->getMaxLevel(); }, PlayerInfo::kMaxLevel},
+      {"max_level", -3, [](PlayerInfo* p) { return p->getMaxLevel(); }, 1},
+      {"level_star_num_0", 7, [](PlayerInfo* p) { return p->getStarNumByLevel(0); }, 3},
+      {"is_play_music", 9, [](PlayerInfo* p) { return p->getMusicEnabled(); }, 1},
+      {"prop_ice", -1, [](PlayerInfo* p) { return p->getPropNumById(2); }, 0},
+  };
+  PlayerInfo* p = PlayerInfo::getInstance();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " = " + std::to_string(c.stored));
+    SdStore::saveIntegerDataToSD(c.key, c.stored);
+    fztest::LogCapture log;
+    restart();
+    EXPECT_EQ(c.read(p), c.expected);
+    EXPECT_EQ(log.count(), c.stored == c.expected ? 0u : 1u);  // one line for each value set right
+    SdStore::saveIntegerDataToSD(c.key, c.expected);  // in range again for the next case
+  }
+  SdStore::saveIntegerDataToSD("life_num", -2147483647 - 1);
+  restart();
+  p->costLife();
+  restart();
+  EXPECT_EQ(p->getLifeNum(), 0);
+}
+
+TEST_F(PlayerTest, CoinSumsStopAtTheIntRange) {
+  PlayerInfo* p = PlayerInfo::getInstance();
+  p->addCoin(2147483647);
+  p->addCoin(2147483647);
+  EXPECT_EQ(p->getCoinNum(), 2147483647);
+  restart();
+  EXPECT_EQ(p->getCoinNum(), 2147483647);
 }

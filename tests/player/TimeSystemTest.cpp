@@ -246,7 +246,7 @@ TEST_F(TimeSystemTest, ColdTimeEndsAfterTenMinutesOrAtANewDay) {
 
 TEST_F(TimeSystemTest, TenColdTimesADayThenNoneUntilTheNextDay) {
   writeSaved(Saved{});
-  setClock(2024, 3, 10, 8, 0, 0);
+  setClock(2024, 3, 10, 12, 0, 0);
   TimeSystem::start();
   for (int i = 0; i < 10; ++i) {
     EXPECT_TRUE(TimeSystem::getIsCount()) << i;
@@ -439,15 +439,58 @@ TEST_F(TimeSystemTest, ClockSetBackCreditsNothingAndTakesNothing) {
     EXPECT_EQ(kv()->getInt("ReceiveRewardDay", -1), 4) << c.what;
     EXPECT_TRUE(kv()->getBool("AlreadyReceiveReward", false)) << c.what;
     EXPECT_EQ(kv()->getInt("oneDayPlayNumber", -1), 0) << c.what;
-    // The save stores the clock's time, so time from now on counts again.
-    EXPECT_EQ(SdStore::getIntegerDataFromSD("latest_login_hour", -1), c.hour) << c.what;
-    EXPECT_EQ(SdStore::getIntegerDataFromSD("latest_login_day", -1), c.day) << c.what;
+    // The stored date stays the latest time seen: time away counts again only past it.
+    EXPECT_EQ(SdStore::getIntegerDataFromSD("latest_login_hour", -1), 12) << c.what;
+    EXPECT_EQ(SdStore::getIntegerDataFromSD("latest_login_day", -1), 10) << c.what;
     TimeSystem::stop();
     EXPECT_EQ(kv()->getInt("ReceiveRewardDay", -1), 4) << c.what;
-    fz::WallClock::advance(1800);
+    EXPECT_EQ(SdStore::getIntegerDataFromSD("latest_login_hour", -1), 12) << c.what;
+    setClock(2024, 3, 10, 12, 30, 0);
     TimeSystem::start();
     EXPECT_EQ(lives(), 3) << c.what;
     EXPECT_EQ(TimeSystem::getCurOneLifeTime(), 500) << c.what;
     TimeSystem::stop();
   }
+}
+
+// Setting the clock back and then forward again used to mint lives: the set-back overwrote the
+// stored date, and the way forward was then credited as time away.
+TEST_F(TimeSystemTest, ClockSetBackThenForwardCreditsNothing) {
+  Saved s;
+  s.day = 15;
+  s.lives = 0;
+  writeSaved(s);
+  setClock(2024, 3, 15, 12, 0, 0);
+  TimeSystem::start();
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    TimeSystem::stop();
+    fz::WallClock::advance(-7200);
+    TimeSystem::start();
+    TimeSystem::stop();
+    fz::WallClock::advance(7200);
+    TimeSystem::start();
+    EXPECT_EQ(lives(), 0);
+  }
+  // Real time away past the latest time seen still counts.
+  TimeSystem::stop();
+  fz::WallClock::advance(1800);
+  TimeSystem::start();
+  EXPECT_EQ(lives(), 1);
+}
+
+// Values no run of the game writes (a hand-edited or damaged store) read as the nearest bound.
+TEST_F(TimeSystemTest, StoredCountersAndDatesOutsideTheirRangeAreBounded) {
+  Saved s;
+  s.lives = 1;
+  s.lifeCount = -2147483647 - 1;
+  s.hour = 2147483647;
+  s.count = 99;
+  writeSaved(s);
+  setClock(2024, 3, 10, 23, 0, 0);
+  TimeSystem::start();  // the stored hour reads as 23: no time away, no overflow
+  EXPECT_EQ(lives(), 1);
+  EXPECT_EQ(TimeSystem::getCurOneLifeTime(), 0);
+  EXPECT_EQ(TimeSystem::getCount(), TimeSystem::kMaxColdTimesPerDay);
+  TimeSystem::stop();
 }
