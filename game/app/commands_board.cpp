@@ -8,12 +8,42 @@
 #include "board/BoardHost.h"
 #include "board/BoardJson.h"
 #include "board/GameMap.h"
+#include "board/KernelGame.h"
 #include "level/GameData.h"
 #include "player/PlayerInfo.h"
 
 namespace {
 
 constexpr int kRefused = 4;
+
+// The overrides' lists read strictly, entry by entry: the catalogue's reader takes what atoi makes
+// of a number, so "11:x" would be a goal of 0, "99999999999:1" an overflowed id and "999:1" an
+// element that does not exist. Every ID must name an element and every count must be a whole
+// number from 0.
+bool checkPairList(const std::string& text, std::string& error) {
+  size_t start = 0;
+  while (true) {
+    size_t comma = text.find(',', start);
+    const std::string entry = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    const size_t colon = entry.find(':');
+    int id = 0, count = 0;
+    if (colon == std::string::npos || !ScriptArgs::parseInt(entry.substr(0, colon), id) ||
+        !ScriptArgs::parseInt(entry.substr(colon + 1), count)) {
+      error = "entry '" + entry + "' is not ID:COUNT with whole numbers";
+      return false;
+    }
+    if (KernelGame::getElementTypeByTMX(id) == 0) {
+      error = "entry '" + entry + "': " + std::to_string(id) + " is no element id";
+      return false;
+    }
+    if (count < 0) {
+      error = "entry '" + entry + "' has a negative count";
+      return false;
+    }
+    if (comma == std::string::npos) return true;
+    start = comma + 1;
+  }
+}
 
 BoardHost::Overrides& pending() {
   static BoardHost::Overrides overrides;
@@ -53,6 +83,7 @@ ScriptCommandRegistrar showCommand("show", [](ScriptContext& ctx, const std::vec
   if (args.size() != 2) return ScriptArgs::usage(ctx, "show ID:WEIGHT,...");
   std::vector<ShowElem> show;
   std::string error;
+  if (!checkPairList(args[1], error)) return ScriptArgs::refuse(ctx, "show: " + error);
   if (!GameData::parseShowList(args[1], show, &error)) return ScriptArgs::refuse(ctx, "show: " + error);
   pending().show = show;
   return 0;
@@ -62,6 +93,7 @@ ScriptCommandRegistrar targetsCommand("targets", [](ScriptContext& ctx, const st
   if (args.size() != 2) return ScriptArgs::usage(ctx, "targets ID:COUNT,...");
   std::vector<Target> targets;
   std::string error;
+  if (!checkPairList(args[1], error)) return ScriptArgs::refuse(ctx, "targets: " + error);
   if (!GameData::parseTargetList(args[1], targets, &error)) return ScriptArgs::refuse(ctx, "targets: " + error);
   pending().targets = targets;
   return 0;

@@ -27,6 +27,12 @@ bool parseOutcome(const std::string& text, bool& ok) {
 
 const ScriptCommandRegistrar kStore("store", [](ScriptContext& ctx, const Args& a) {
   if (a.size() != 2) return ScriptArgs::usage(ctx, "store KEY");
+  // A name the game neither knows nor has stored is a typo in the script, not a null value.
+  fz::KeyValueStore* kv = fz::KeyValueStore::getInstance();
+  if (!StoredKeys::find(a[1]) && !kv->hasKey(a[1]) &&
+      !(a[1].size() <= SdStore::kMaxKeyLength && kv->hasKey(SdStore::ecryptKey(a[1].c_str())))) {
+    return ScriptArgs::refuse(ctx, "store: " + a[1] + " is not a stored key");
+  }
   ctx.printJson(PlayerJson::storedValue(a[1]));
   return 0;
 });

@@ -60,6 +60,11 @@ const ScriptCommandRegistrar kProp("prop", [](ScriptContext& ctx, const Args& a)
   if (a.size() != 3 || !ScriptArgs::parseInt(a[1], id) || !ScriptArgs::parseCell(a[2], row, col) || id < 0 ||
       id >= GameProp::kPropCount)
     return ScriptArgs::usage(ctx, "prop ID R,C (ID 0 jar, 1 donut, 2 ice)");
+  if (row < 0 || row >= GameMap::kMaxRows || col < 0 || col >= GameMap::kMaxCols) {
+    return ScriptArgs::refuse(ctx, "prop: cell " + a[2] + " is outside every board (rows 0-" +
+                                       std::to_string(GameMap::kMaxRows - 1) + ", columns 0-" +
+                                       std::to_string(GameMap::kMaxCols - 1) + ")");
+  }
   GameProp* bar = GameScene::getGameProp();
   GameMap* map = GameScene::getGameMap();
   if (!bar || !map || !bar->isRunning()) {

@@ -134,6 +134,17 @@ TEST(HarnessCommands, MalformedNumbersAndCellsStopTheRunWithCode2) {
       {"tapmap 1x\n", "usage: tapmap N (1-120)"},
       {"prop 0 1\n", "usage: prop ID R,C"},
       {"setstore coin_num 5x\n", "usage: setstore KEY NUMBER"},
+      // Lines that used to be taken silently: a count atoi read as 0, an id that overflowed, an
+      // element that does not exist, a cell outside every board, a key nobody stores.
+      {"targets 11:x\n", "script.txt:1: targets: entry '11:x'"},
+      {"targets 99999999999:1\n", "script.txt:1: targets: entry '99999999999:1'"},
+      {"targets 11:5,11\n", "script.txt:1: targets: entry '11'"},
+      {"targets 11:-3\n", "script.txt:1: targets: entry '11:-3' has a negative count"},
+      {"show 999:1\n", "script.txt:1: show: entry '999:1': 999 is no element id"},
+      {"show 11:1,,12:1\n", "script.txt:1: show: entry ''"},
+      {"prop 0 99,99\n", "script.txt:1: prop: cell 99,99 is outside every board"},
+      {"prop 0 -1,0\n", "script.txt:1: prop: cell -1,0 is outside every board"},
+      {"store nosuchkey\n", "script.txt:1: store: nosuchkey is not a stored key"},
   };
   for (const Case& c : cases) {
     ScriptRun run = runScript(c.script);
