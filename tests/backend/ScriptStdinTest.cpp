@@ -98,16 +98,17 @@ TEST_F(ScriptStdinTest, ALineRunsOnlyOnceItIsComplete) {
   scriptpipe::ScriptPipe pipe;
   ASSERT_TRUE(pipe.start(backendtest::programPath(), args(dir.file("data")), dir.file("err.txt")));
   std::string reply;
-  // Half a line is not run; its end completes it. A last line without its end still runs.
-  ASSERT_TRUE(pipe.send("store CoinN", false));
+  // Half a line is not run; its end completes it. A last line without its end still runs. (The
+  // key is one the game stores: `store` refuses names nobody stores.)
+  ASSERT_TRUE(pipe.send("store coin_n", false));
   EXPECT_FALSE(pipe.readLine(reply, 1)) << reply;
   ASSERT_TRUE(pipe.send("um"));
   ASSERT_TRUE(pipe.readLine(reply)) << scriptpipe::readWhole(dir.file("err.txt"));
-  EXPECT_NE(reply.find("CoinNum"), std::string::npos) << reply;
-  ASSERT_TRUE(pipe.send("store CoinNum", false));
+  EXPECT_NE(reply.find("coin_num"), std::string::npos) << reply;
+  ASSERT_TRUE(pipe.send("store coin_num", false));
   pipe.closeInput();
   ASSERT_TRUE(pipe.readLine(reply));
-  EXPECT_NE(reply.find("CoinNum"), std::string::npos) << reply;
+  EXPECT_NE(reply.find("coin_num"), std::string::npos) << reply;
   EXPECT_EQ(pipe.finish(), 0);
 }
 

@@ -81,7 +81,8 @@ class FlowTest : public Base {
     std::string pattern = "/tmp/fz-" + mTag + "-XXXXXX";
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     mDataDir = pattern;
-    std::filesystem::create_directories(buildDir() + "/screenshots");
+    // The harness makes no folders for screenshots: the flows' folders exist before they run.
+    std::filesystem::create_directories(buildDir() + "/screenshots/screens");
   }
   void TearDown() override {
     std::error_code ec;
