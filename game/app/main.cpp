@@ -54,7 +54,7 @@ struct Options {
   std::string store = "approve";  // how the desktop host answers purchases and videos
   bool storeGiven = false;        // --store given: answer without asking the player
   std::string extraData;          // the host's extra data (JSON) for the title's promotion
-  int width = 0, height = 0;      // 0: 532 x 852 window, 720 x 1280 headless
+  int width = 0, height = 0;      // 0: 477 x 848 window (the design's 9:16), 720 x 1280 headless
   bool frameStats = false;
   bool network = false;     // headless: let HTTP requests reach the network (off: they fail)
   bool probeInput = false;  // print every touch, back key and transition the engine sees (tests)
@@ -161,8 +161,8 @@ bool parseOptions(int argc, char** argv, Options& o) {
     return false;
   }
   if (o.width == 0) {
-    o.width = o.headless ? 720 : 532;
-    o.height = o.headless ? 1280 : 852;
+    o.width = o.headless ? 720 : 477;
+    o.height = o.headless ? 1280 : 848;
   }
   return true;
 }

@@ -417,8 +417,10 @@ void GameInfo::refreshTargets() {
   const bool eventMode = isEventMode();
   for (size_t i = 0; i < mTargetArr.size(); ++i) {
     const int shown = mTargetScore[i];
+    // A goal met reads "10/10", not "27/10": what was collected past it counts for nothing more.
     setText(mTargetLabelArr[i], eventMode ? formatInt(shown)
-                                          : formatInt(shown) + "/" + formatInt(mTargetArr[i].count));
+                                          : formatInt(std::min(shown, mTargetArr[i].count)) + "/" +
+                                                formatInt(mTargetArr[i].count));
     if (mTargetCheckArr[i]) mTargetCheckArr[i]->setVisible(shown >= mTargetArr[i].count);
     if (shown == mLastTargetScore[i]) continue;
     mLastTargetScore[i] = shown;

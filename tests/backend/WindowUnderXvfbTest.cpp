@@ -44,9 +44,13 @@ TEST(WindowUnderXvfbTest, ClicksKeysAndPicture) {
     if (word == "geometry") {
       steps >> width >> height;
       if (firstGeometry) {
-        EXPECT_EQ(width, 532);
-        EXPECT_EQ(height, 852);
+        EXPECT_EQ(width, 477);
+        EXPECT_EQ(height, 848);
         firstGeometry = false;
+      } else {
+        // Dragged to 400 x 640, the window takes the design's 9:16 shape again.
+        EXPECT_EQ(width, 360);
+        EXPECT_EQ(height, 640);
       }
     } else if (word == "click") {
       float x = 0, y = 0;
@@ -82,8 +86,8 @@ TEST(WindowUnderXvfbTest, ClicksKeysAndPicture) {
 
   fz::Image shot;
   ASSERT_TRUE(backendtest::readPng(dir.file("window.png"), shot));
-  EXPECT_EQ(shot.width, 532);
-  EXPECT_EQ(shot.height, 852);
+  EXPECT_EQ(shot.width, 477);
+  EXPECT_EQ(shot.height, 848);
   EXPECT_GT(backendtest::countColours(shot), 10u) << "the window shows a blank picture";
 }
 

@@ -76,12 +76,12 @@ TEST_F(GoalDisplay, LabelsCountShownProgressCheckAtTheCountAndPulseOnChange) {
   EXPECT_EQ(info->getTargetLabel(1)->getString(), "1/2");
   EXPECT_FALSE(info->getTargetCheck(1)->isVisible());
 
-  info->addTargetScore(18, 4);  // a label may pass its count
-  EXPECT_EQ(info->getTargetLabel(0)->getString(), "4/3");
+  info->addTargetScore(18, 4);  // past its count, a label reads its count: the goal is met
+  EXPECT_EQ(info->getTargetLabel(0)->getString(), "3/3");
   EXPECT_TRUE(info->getTargetCheck(0)->isVisible());
   // A type without a goal changes no count.
   info->addTargetScore(20, 1);
-  EXPECT_EQ(info->getTargetLabel(0)->getString(), "4/3");
+  EXPECT_EQ(info->getTargetLabel(0)->getString(), "3/3");
 }
 
 TEST_F(GoalDisplay, EventModeLabelsShowTheCountAlone) {

@@ -644,7 +644,7 @@ void addUi(std::vector<Art>& out) {
   add("Spring_Close_button.png", ny, 72, 72, roundButton(Icon::Close, "red"));
   add("Spring_share_button.png", ny, 230, 90, pill("Share", "blue"));
   add("Spring_bug_button.png", ny, 230, 90, pill("60", "orange", false, Icon::Coin));
-  add("Spring_DH_BG.png", sp, 690, 640, panel("#FFF1E6", "#E2262C", 44));
+  add("Spring_DH_BG.png", sp, 650, 640, panel("#FFF1E6", "#E2262C", 44));
   add("Spring_DH_word1.png", sp, 420, 70, word("Jam exchange", "#FFE36A", "#C0392B"));
   add("Spring_DH_word2.png", sp, 520, 56, word("Trade your jam for gifts", "#FF8A80", "#A51E22"));
   add("Spring_DH_word3.png", sp, 170, 50, [](cairo_t* cr, int w, int h) {

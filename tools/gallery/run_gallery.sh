@@ -8,7 +8,7 @@ mkdir -p "$out"
 status=0
 shots=()
 count=0
-for size in 720x1280 532x852; do
+for size in 720x1280 477x848; do
   dir="$out/$size"
   rm -rf "$dir"
   mkdir -p "$dir/screenshots/screens"

@@ -1,6 +1,7 @@
 #include "engine/backend/sdl/SdlWindow.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -85,6 +86,16 @@ void SdlWindow::enterForeground() {
   if (mHooks.willEnterForeground) mHooks.willEnterForeground();
 }
 
+void SdlWindow::keepDesignShape(int width, int height) {
+  // The screens are drawn for a 9:16 portrait: a window dragged to another shape is given the
+  // width that suits its new height, so no full-width picture stops short of an edge. A window
+  // the window manager will not resize (maximised, tiled) keeps its shape and shows a wider view.
+  if (!mWindow || height <= 0) return;
+  if (SDL_GetWindowFlags(mWindow) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) return;
+  const int fitting = int(std::lround(height * 9.0 / 16.0));
+  if (std::abs(fitting - width) > 1) SDL_SetWindowSize(mWindow, fitting, height);
+}
+
 void SdlWindow::handleEvent(const SDL_Event& e) {
   Director* d = Director::getInstance();
   switch (e.type) {
@@ -95,6 +106,7 @@ void SdlWindow::handleEvent(const SDL_Event& e) {
       switch (e.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
           d->setFrameSize(float(e.window.data1), float(e.window.data2));
+          keepDesignShape(e.window.data1, e.window.data2);
           break;
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_HIDDEN:

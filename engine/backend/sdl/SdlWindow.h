@@ -51,6 +51,8 @@ class SdlWindow {
 
   /// Handles one event (exposed so tests can feed synthetic events).
   void handleEvent(const SDL_Event& e);
+  /// Gives a resized window the 9:16 width of its height (not when maximised or full screen).
+  void keepDesignShape(int width, int height);
 
  private:
   SdlWindow() = default;
