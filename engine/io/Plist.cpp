@@ -197,6 +197,12 @@ void writeValue(const PlistValue& v, int indent, std::string& out) {
   switch (v.getType()) {
     case PlistValue::Type::None:
     case PlistValue::Type::String:
+      // A NUL byte cannot stand in XML text (the reader refuses it): such bytes, which <data>
+      // and "&#0;" can bring in, are written back as <data>, which reads as the same string.
+      if (v.asString().find('\0') != std::string::npos) {
+        out += "<data>" + base64Encode(v.asString()) + "</data>\n";
+        break;
+      }
       out += "<string>";
       escapeXml(v.asString(), out);
       out += "</string>\n";

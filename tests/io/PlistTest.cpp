@@ -71,6 +71,18 @@ TEST(PlistTest, WrittenTextReadsBackEqual) {
   EXPECT_TRUE(back == root);
 }
 
+// <data> and "&#0;" can bring a NUL byte into a string; written back as <string> it made a file
+// the reader refuses (found by the plist fuzz target). Such strings are written as <data>.
+TEST(PlistTest, StringsWithANulByteRoundTrip) {
+  PlistValue v;
+  ASSERT_TRUE(fz::parsePlist("<plist><array><data>AGhlbGxv</data><string>a&#0;b</string></array></plist>", v));
+  ASSERT_EQ(v.asArray().size(), 2u);
+  EXPECT_EQ(v.asArray()[0].asString(), std::string("\0hello", 6));
+  PlistValue back;
+  ASSERT_TRUE(fz::parsePlist(fz::writePlist(v), back));
+  EXPECT_TRUE(back == v);
+}
+
 // Each bad input is refused with false and exactly one log line, and leaves out untouched.
 TEST(PlistTest, MalformedInputIsRefusedWithOneLogLine) {
   const std::string good = "<plist><dict><key>a</key><integer>1</integer></dict></plist>";
