@@ -4,20 +4,31 @@
 (function() {
   'use strict';
 
-  // ----- sound: effects through Web Audio buffers, music through one media element (it pauses
-  // and resumes in place, and streams instead of decoding a whole track up front).
-  var ctx = null, fxGain = null, buffers = {}, effects = {};
-  var music = null, musicUrl = null, musicOn = false, musicVolume = 1, effectsVolume = 1;
+  // ----- sound: effects and music through Web Audio buffers. decodeAudioData honours the MP3s'
+  // gapless tag (encoder delay and padding cut away), and a looping buffer source joins its end
+  // to its start sample-exactly; a media element with loop set restarts its decoder instead and
+  // leaves a gap of some 20 ms with a click at every turn of the tune.
+  var ctx = null, fxGain = null, musicGain = null, buffers = {}, effects = {};
+  var musicVolume = 1, effectsVolume = 1;
   var unlocked = false;
+  // The music: which track, whether it should sound, the playing source, and where in the track
+  // it is (musicOffset while halted; musicStartedAt in context time while playing).
+  var musicPath = null, musicLoop = false, musicOn = false, musicBuffer = null, musicSrc = null;
+  var musicOffset = 0, musicStartedAt = 0, musicToken = 0;
 
   function context() {
     if (ctx) return ctx;
     var AC = window.AudioContext || window.webkitAudioContext;
     if (!AC) return null;
-    ctx = new AC();
+    // At the sounds' own rate the decoded buffers are the files' samples, not a resampling whose
+    // ends would blur a loop's join.
+    try { ctx = new AC({ sampleRate: 44100 }); } catch (e) { ctx = new AC(); }
     fxGain = ctx.createGain();
     fxGain.gain.value = effectsVolume;
     fxGain.connect(ctx.destination);
+    musicGain = ctx.createGain();
+    musicGain.gain.value = musicVolume;
+    musicGain.connect(ctx.destination);
     return ctx;
   }
 
@@ -47,10 +58,33 @@
     });
   }
 
+  // Starts the track from musicOffset when it should sound and is decoded. Before the first
+  // gesture the context is suspended: the source waits with it and sounds once unlock() resumes.
   function startMusic() {
-    if (!music || !musicOn) return;
-    var p = music.play();
-    if (p && p.catch) p.catch(function() { /* locked until the first gesture; unlock() retries */ });
+    if (!musicOn || !musicBuffer || musicSrc) return;
+    var c = context();
+    if (!c) return;
+    var src = c.createBufferSource();
+    src.buffer = musicBuffer;
+    src.loop = musicLoop;
+    src.connect(musicGain);
+    src.onended = function() {
+      if (musicSrc !== src) return;
+      musicSrc = null; musicOn = false; musicOffset = 0;
+    };
+    musicSrc = src;
+    musicStartedAt = c.currentTime - musicOffset;
+    src.start(0, musicOffset);
+  }
+
+  // Stops the source, keeping the place in the track for startMusic().
+  function haltMusic() {
+    if (!musicSrc) return;
+    var duration = musicBuffer.duration, at = ctx.currentTime - musicStartedAt;
+    musicOffset = musicLoop ? at % duration : Math.min(at, duration);
+    musicSrc.onended = null;
+    try { musicSrc.stop(); } catch (e) {}
+    musicSrc = null;
   }
 
   function unlock() {
@@ -66,32 +100,31 @@
       switch (what) {
         case 'playMusic': {
           audio.call('stopMusic');
-          var bytes = readBytes(path);
-          if (!bytes) return;
-          musicUrl = URL.createObjectURL(new Blob([bytes], { type: 'audio/mpeg' }));
-          music = new Audio(musicUrl);
-          music.loop = a !== 0;
-          music.volume = musicVolume;
-          musicOn = true;
-          startMusic();
+          var token = musicToken;
+          musicPath = path; musicLoop = a !== 0; musicOn = true;
+          withBuffer(path, function(buffer) {
+            if (token !== musicToken) return;  // another track was asked for meanwhile
+            musicBuffer = buffer;
+            startMusic();
+          });
           break;
         }
         case 'stopMusic':
-          if (music) music.pause();
-          if (musicUrl) URL.revokeObjectURL(musicUrl);
-          music = null; musicUrl = null; musicOn = false;
+          haltMusic();
+          ++musicToken;
+          musicPath = null; musicBuffer = null; musicOn = false; musicOffset = 0;
           break;
         case 'pauseMusic':
           musicOn = false;
-          if (music) music.pause();
+          haltMusic();
           break;
         case 'resumeMusic':
-          musicOn = !!music;
+          musicOn = !!musicPath;
           startMusic();
           break;
         case 'musicVolume':
           musicVolume = Math.max(0, Math.min(1, b));
-          if (music) music.volume = musicVolume;
+          if (musicGain) musicGain.gain.value = musicVolume;
           break;
         case 'playEffect': {
           var id = a >> 1, loop = (a & 1) !== 0;
@@ -124,8 +157,8 @@
           if (fxGain) fxGain.gain.value = effectsVolume;
           break;
         case 'pauseAll':
+          // Suspending the context holds the music in place along with the effects.
           if (ctx && ctx.state === 'running') ctx.suspend();
-          if (music) music.pause();
           break;
         case 'resumeAll':
           if (ctx && unlocked && ctx.state === 'suspended') ctx.resume();
