@@ -1,0 +1,97 @@
+// The board's rules as pure functions over a BoardState: which cells a link may take, what a
+// link previews, what a move does (pops, damage, specials, effect areas, jam, bears, the refill
+// with its diagonal slides, the monsters, the peanuts, the shuffle), and the boosters. Random
+// draws come from the generator inside the state, in the order the game makes them, so a state
+// built from a level and a seed plays exactly as the game does.
+//
+// A MoveResult* may be null: the move is then played without recording what happened (the fast
+// path for searches).
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "board/model/BoardState.h"
+#include "board/model/MoveResult.h"
+
+namespace model {
+
+struct Pos {
+  int8_t row = 0;
+  int8_t col = 0;
+  bool operator==(const Pos&) const = default;
+};
+using Link = std::vector<Pos>;
+
+/// Booster ids as the booster bar numbers them.
+enum Booster : int { kBoosterJar = 0, kBoosterDonut = 1, kBoosterIce = 2 };
+
+// ----- linking
+/// A link may start on (row, col): a piece that is not a peanut on a cell that takes links.
+bool isLinkStart(const BoardState& s, int row, int col);
+/// The piece at (row, col) may join a link (starting or continuing): a piece on a cell that takes
+/// links. Peanuts may join, not start.
+bool isLinkable(const BoardState& s, int row, int col);
+/// `next` may extend `link` (non-empty): a linkable neighbour of the last cell in one of the eight
+/// directions, not through walls, of the last piece's colour and not already in the link.
+bool canGrowLink(const BoardState& s, const Link& link, Pos next);
+/// The whole link is one the player can draw and release as a move: at least three cells, a
+/// valid start, every step allowed, and at least one move left.
+bool isLegalMove(const BoardState& s, const Link& link);
+/// The effect id that counts of row, column and bomb effects combine into.
+int compoundEffect(int rowEffects, int colEffects, int bombs);
+/// The special element a link of n elements earns: 1 row (7, 10, ...), 2 column (8, 11, ...),
+/// 3 bomb (9, 12, ...), 0 below 7.
+int specialEffectByLength(int n);
+
+struct LinkPreview {
+  int effect = 0;   // the combined effect that fires from the last cell (0 none)
+  int bombNum = 1;  // its bomb strength
+  int special = 0;  // the special element the length earns
+  std::vector<Pos> selected;  // every cell whose piece the move takes (link and areas)
+  std::vector<Pos> barriers;  // covers the areas hit as cells
+  /// Each bear of the set and the number it will show after the move (may be <= 0).
+  std::vector<std::pair<Pos, int>> bears;
+};
+/// What releasing `link` would take; the state is not changed.
+LinkPreview previewLink(const BoardState& s, const Link& link);
+
+// ----- moves
+/// Plays a released link as one move: one move spent, the elimination cycle, the refill, the
+/// end of the move (monsters, ice countdown, peanuts at the bottom in cycles of their own, the
+/// check for a possible link and the shuffle). False (state unchanged) when !isLegalMove.
+bool applyMove(BoardState& s, const Link& link, MoveResult* out = nullptr);
+/// Fires a booster at `aim` (jar: the piece's colour; donut: the 3 x 3 square; ice: every
+/// monster). No move is spent. False (state unchanged) when the aim is refused.
+bool applyBooster(BoardState& s, int booster, Pos aim, MoveResult* out = nullptr);
+/// The aim is one the booster accepts (jar: a piece that is not a peanut; donut: a cell that is
+/// not a hole; ice: a monster cell).
+bool canAimBooster(const BoardState& s, int booster, Pos aim);
+
+// ----- the parts of a move, exposed for tests and tools
+/// The refill: every fillable empty cell takes a piece from above, slides one in diagonally or
+/// receives a new one at its column's spawn cell.
+void settle(BoardState& s, MoveResult* out = nullptr);
+/// The monster step at the end of a move: one monster grows into a free neighbour (none while
+/// ice lies on the board). True when one spread.
+bool spreadMonster(BoardState& s, MoveResult* out = nullptr);
+/// A cell with two usable neighbours (the cell first), scanning every cell from the cyclic start
+/// `start`; empty when none. With `sameColour` the neighbours match the cell's colour; with
+/// `linkable` a piece on a linkable cell counts as usable even when it cannot move.
+std::vector<Pos> findLinkPath(const BoardState& s, long start, bool sameColour, bool linkable);
+/// The game's check after a move: draws a start and looks for a link of three.
+bool hasPossibleLink(BoardState& s);
+/// The same check without drawing (scans from cell 0).
+bool hasPossibleLinkNoDraw(const BoardState& s);
+/// The shuffle: three jelly of one colour onto three cells that form a link, then random swaps of
+/// the movable pieces. False when the board has no such cells (it is left as it is).
+bool shuffle(BoardState& s, MoveResult* out = nullptr);
+
+// ----- for searches
+/// The cells that may extend `link` (in direction order 0..7 from its last cell); with an empty
+/// link, every cell a link may start on (rows, then columns, from 0).
+std::vector<Pos> linkCandidates(const BoardState& s, const Link& link);
+/// Every piece stands where the board says, no piece twice, no piece in a hole, goal progress
+/// and counters in range: "" when consistent, else the first fault found.
+const char* findModelFault(const BoardState& s);
+
+}  // namespace model

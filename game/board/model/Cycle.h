@@ -1,0 +1,32 @@
+// Inside the model: one elimination cycle, from the set to the refill. The animated board waits
+// on its animations; here the same steps run in the order those animations end: linked pieces
+// pop 0.1 s apart in link order, the effect areas fire once the effect's piece has popped (or
+// every linked piece has), a bear's pop ends 1 s after it starts, and only then does the board
+// place the earned special and settle.
+#pragma once
+#include "board/model/EliminationSet.h"
+
+namespace model {
+
+enum class CycleKind { Link, Booster, Peanuts };
+
+struct CycleContext {
+  BoardState& s;
+  MoveResult* out;
+  int cycleIndex = 0;
+  bool caughtMonster = false;  // a monster was caught in this cycle
+  int pendingEat = -1;         // the cell a spreading monster eats when it arrives (0.9 s later)
+  int pendingShuffles = 0;     // shuffles whose notice is still on screen (3 s)
+};
+
+/// The weighted random piece (or a peanut); false when the shown list gives none.
+bool drawRandomPiece(BoardState& s, Piece& p);
+
+/// Runs the cycle of the set (already built on the state) through the refill.
+void runCycle(CycleContext& ctx, EliminationSet& set, CycleKind kind);
+/// The end of a move after a cycle (monsters, ice countdown, the possible-link check, peanuts at
+/// the bottom in cycles of their own, the shuffle), then the verdict flags.
+void finishMove(CycleContext& ctx);
+void record(MoveResult* out, EventKind kind, int row, int col, uint16_t piece = 0, int a = 0, int b = 0);
+
+}  // namespace model
