@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "FirstScene.h"
+#include "GameWiring.h"
 #include "engine/audio/Audio.h"
 #include "engine/base/Random48.h"
 #include "engine/core/Director.h"
@@ -32,6 +33,8 @@ void setUpFiles(const StartOptions& o) {
 }
 
 bool launch(GameApp& app, const StartOptions& o) {
+  // Before the first scene: the map may open the event windows from its first frame on.
+  GameWiring::install();
   app.setFirstSceneFactory([o]() -> fz::Scene* {
     // Launch seeds the generator from the machine's clock just before the first scene is made;
     // a headless or seeded run replaces that seed here, before anything draws a number.

@@ -15,7 +15,6 @@
 #include "engine/scene/Sprite.h"
 #include "events/DayLoadLayer.h"
 #include "events/EventKeys.h"
-#include "events/EventWindows.h"
 #include "events/PackageLayer.h"
 #include "events/Spring.h"
 #include "events/SpringEvent.h"
@@ -24,10 +23,6 @@
 namespace {
 
 using Args = std::vector<std::string>;
-
-// The map opens these windows from its first frame on; installing them before main() runs means
-// no start-up path can reach the map without them.
-const bool kInstalled = (EventWindows::install(), true);
 
 std::string intList(const std::vector<int>& values) {
   std::string out = "[";

@@ -10,7 +10,6 @@
 #include <typeinfo>
 #include <vector>
 
-#include "FirstScene.h"
 #include "ScriptArgs.h"
 #include "ScriptRegistry.h"
 #include "engine/core/Director.h"
@@ -27,8 +26,6 @@
 namespace {
 
 using Args = std::vector<std::string>;
-
-const FirstSceneRegistrar kTitleFirst(10, [] { return MainScene::createScene(); });
 
 bool visibleUpTheTree(const fz::Node* n) {
   for (; n; n = n->getParent()) {

@@ -1,6 +1,5 @@
-// The tutorial in the harness: it is put into the level (the level scene's overlay factory and
-// the board's and booster bar's step hooks) when the program starts, and the `state` command
-// gains "guide": null while no tutorial overlay is up, else the step on screen, its words, its
+// The tutorial in the harness (the game puts it into the level itself, GameWiring): the `state`
+// command gains "guide": null while no tutorial overlay is up, else the step on screen, its words, its
 // path, whether the overlay and the pointing finger are visible, whether a next button waits and
 // how many times words have been laid out.
 #include <string>
@@ -12,11 +11,6 @@
 #include "level/NewGuide.h"
 
 namespace {
-
-const bool kInstalled = [] {
-  NewGuide::installHooks();
-  return true;
-}();
 
 std::string guideJson() {
   auto* guide = dynamic_cast<NewGuide*>(GameScene::getNewGuide());

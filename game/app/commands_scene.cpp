@@ -1,9 +1,8 @@
 // Script commands of the level scene: `play N` takes the whole road into level N as the play
 // dialog's button does (life check, fade, intro, goals dialog), and `prop ID R,C` picks booster ID
 // on the booster bar and aims it at cell R,C with a second touch. The `state` command gains the
-// coins, the lives, the three stored booster counts and the bar's selected booster. This file also
-// installs the level scene and the play dialog into the front end's doors, so the map's level
-// icons and the harness's `level`/`map` open the real level scene.
+// coins, the lives, the three stored booster counts and the bar's selected booster. The level
+// scene behind `level`/`map` is the game's own wiring (GameWiring), not this file's.
 #include <string>
 #include <vector>
 
@@ -25,11 +24,6 @@ namespace {
 
 using Args = std::vector<std::string>;
 constexpr int kRefused = 4;
-
-const bool kInstalled = [] {
-  GameScene::installFrontLinks();
-  return true;
-}();
 
 const ScriptCommandRegistrar kPlay("play", [](ScriptContext& ctx, const Args& a) {
   int level = 0;
