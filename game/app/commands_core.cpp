@@ -2,14 +2,13 @@
 // application's transitions, the wall clock, the generator's seed and the end of the run.
 #include <charconv>
 #include <cmath>
-#include <cctype>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "ScriptArgs.h"
 #include "ScriptRegistry.h"
 #include "ScriptRunner.h"
+#include "engine/base/CharConv.h"
 #include "engine/base/Random48.h"
 #include "engine/base/WallClock.h"
 #include "engine/core/Director.h"
@@ -29,20 +28,8 @@ const char* skipPlus(const char* b, const char* e) {
 bool parseNumber(const std::string& s, double& out) {
   const char* e = s.data() + s.size();
   const char* b = skipPlus(s.data(), e);
-#ifdef __EMSCRIPTEN__
-  // The browser's C++ library reads no floating-point from_chars; strtod reads the same decimal
-  // text once what from_chars refuses (spaces, hexadecimal) is refused first.
-  if (b == e || std::isspace(static_cast<unsigned char>(*b))) return false;
-  for (const char* p = b; p != e; ++p)
-    if (*p == 'x' || *p == 'X') return false;
-  std::string text(b, e);
-  char* end = nullptr;
-  out = std::strtod(text.c_str(), &end);
-  return end == text.c_str() + text.size() && std::isfinite(out);
-#else
-  auto r = std::from_chars(b, e, out);
+  auto r = fz::fromChars(b, e, out);
   return r.ec == std::errc() && r.ptr == e && std::isfinite(out);
-#endif
 }
 
 bool parseInteger(const std::string& s, long long& out) {
