@@ -1,7 +1,9 @@
 // The player's files in the browser: the writable folder is an IndexedDB-backed file system
 // (IDBFS). Files live in memory while the game runs; persist() copies them to the browser's
 // storage. It runs after every completed atomic write (FileUtils' written hook) and when the page
-// is hidden or closed, so a tab closed right after a win keeps the win.
+// is hidden or closed. The copy itself is asynchronous, so each write is also put, synchronously,
+// into a small journal in localStorage until a copy has taken it: a tab closed right after a win
+// keeps the win, and the next start replays the journal over what IndexedDB held.
 #pragma once
 #include <functional>
 #include <string>
@@ -16,8 +18,10 @@ class WebStorage {
   /// Starts copying the folder to the browser's storage; a call while one copy runs makes one
   /// more copy after it, so the last write always reaches the storage.
   static void persist();
-  /// Copies completed since the page opened (the browser test waits on it).
+  /// Copies asked for since the page opened and served by a finished copy.
   static int getPersistCount();
+  /// Copies asked for and not yet finished (0: IndexedDB holds every completed write).
+  static int getPendingCount();
 };
 
 }  // namespace fz

@@ -271,7 +271,7 @@
     /// lines as text, or "error: ..." when it cannot be answered.
     query: function(line) {
       var f = Module['_fz_query'];
-      if (!f) return 'error: not started';
+      if (!f || !Module['calledRun']) return 'error: not started';
       var len = lengthBytesUTF8(line) + 1, p = Module._malloc(len);
       stringToUTF8(line, p, len);
       var out = UTF8ToString(f(p));
@@ -289,7 +289,8 @@
       var s = r.height / 1280;
       return [r.left + x * s, r.top + (1280 - y) * s];
     },
-    persistCount: function() { return Module['_fz_persist_count'] ? Module['_fz_persist_count']() : 0; },
+    /// Completed writes not yet copied to IndexedDB (they are in the journal meanwhile).
+    persistPending: function() { return Module['_fz_persist_pending'] ? Module['_fz_persist_pending']() : 0; },
     firstFrameAt: null,
     readyAt: null
   };

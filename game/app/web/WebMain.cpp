@@ -65,6 +65,8 @@ bool isQuery(const std::string& command) {
 
 std::unique_ptr<DesktopHost> gHost;
 GameApp* gApp = nullptr;
+bool gStarted = false;  // queries wait for it: asking before the store is open would make the
+                        // player's profile from an empty store
 
 void startGame() {
   StartOptions start;
@@ -105,6 +107,7 @@ void startGame() {
   page->resized();  // the design resolution is known only after launch
   Startup::followSoundSwitches();
   page->run();
+  gStarted = true;
   fz_page_ready(ok);
 }
 
@@ -112,6 +115,10 @@ void startGame() {
 
 extern "C" EMSCRIPTEN_KEEPALIVE const char* fz_query(const char* line) {
   static std::string answer;
+  if (!gStarted) {
+    answer = "error: not started";
+    return answer.c_str();
+  }
   std::vector<std::string> words = ScriptRunner::splitWords(line ? line : "");
   const ScriptHandler* handler = words.empty() || !isQuery(words[0]) ? nullptr : findScriptCommand(words[0]);
   if (!handler) {
@@ -124,7 +131,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* fz_query(const char* line) {
   return answer.c_str();
 }
 
-extern "C" EMSCRIPTEN_KEEPALIVE int fz_persist_count() { return fz::WebStorage::getPersistCount(); }
+extern "C" EMSCRIPTEN_KEEPALIVE int fz_persist_pending() { return fz::WebStorage::getPendingCount(); }
 
 int main() {
   // No threads in the page: pictures decode where they are asked for (their callbacks still come
