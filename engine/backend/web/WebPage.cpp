@@ -3,7 +3,10 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <GLES2/gl2.h>
+
 #include <algorithm>
+#include <string>
 
 #include "engine/backend/web/WebGlRenderer.h"
 #include "engine/base/Log.h"
@@ -133,12 +136,31 @@ void WebPage::frame() {
   dt = std::clamp(dt, 0.0f, 1.0f / 15);
   Director* d = Director::getInstance();
   if (mInBackground || d->isAnimationStopped()) return;
-  d->setRenderer(mRenderer && mRenderer->isReady() ? mRenderer.get() : nullptr);
-  d->tick(dt);
+  Renderer* renderer = mRenderer && mRenderer->isReady() ? mRenderer.get() : nullptr;
+  if (mMeasuring && renderer) {
+    d->setRenderer(nullptr);
+    double t0 = emscripten_get_now();
+    d->tick(dt);
+    double t1 = emscripten_get_now();
+    d->setRenderer(renderer);
+    d->drawFrame();
+    glFinish();
+    double t2 = emscripten_get_now();
+    mStats.addUpdate((t1 - t0) / 1000.0);
+    mStats.addDraw((t2 - t1) / 1000.0, (t2 - t1) / 1000.0);
+  } else {
+    d->setRenderer(renderer);
+    d->tick(dt);
+  }
   if (!mFirstFrameShown && mRenderer && mRenderer->getLastBatchCount() > 0) {
     mFirstFrameShown = true;
     fz_first_frame_shown();
   }
+}
+
+void WebPage::setMeasuring(bool on) {
+  mMeasuring = on;
+  mStats = FrameStats();
 }
 
 void WebPage::run() { emscripten_set_main_loop(loopBody, 0, 0); }
@@ -153,4 +175,10 @@ EMSCRIPTEN_KEEPALIVE void fz_page_visibility(int visible) { fz::WebPage::getInst
 EMSCRIPTEN_KEEPALIVE void fz_page_resized() { fz::WebPage::getInstance()->resized(); }
 EMSCRIPTEN_KEEPALIVE void fz_page_context_lost() { fz::WebPage::getInstance()->contextLost(); }
 EMSCRIPTEN_KEEPALIVE void fz_page_context_restored() { fz::WebPage::getInstance()->contextRestored(); }
+EMSCRIPTEN_KEEPALIVE void fz_page_measure(int on) { fz::WebPage::getInstance()->setMeasuring(on != 0); }
+EMSCRIPTEN_KEEPALIVE const char* fz_page_frame_stats() {
+  static std::string text;
+  text = fz::WebPage::getInstance()->getStats().summary();
+  return text.c_str();
+}
 }

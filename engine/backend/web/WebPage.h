@@ -6,6 +6,8 @@
 #include <functional>
 #include <memory>
 
+#include "engine/backend/headless/FrameStats.h"
+
 namespace fz {
 
 class WebGlRenderer;
@@ -36,6 +38,10 @@ class WebPage {
   void contextRestored();
   /// One frame: real time since the last one, clamped to 1/15 s as on the desktop.
   void frame();
+  /// Measuring: each frame's update and draw (until WebGL has finished it) are timed apart, as
+  /// the desktop's --frame-stats does; starting again clears what was measured.
+  void setMeasuring(bool on);
+  const FrameStats& getStats() const { return mStats; }
 
  private:
   WebPage() = default;
@@ -47,6 +53,8 @@ class WebPage {
   float mFingerX = 0, mFingerY = 0;
   double mLastMs = 0;
   bool mFirstFrameShown = false;
+  bool mMeasuring = false;
+  FrameStats mStats;
 };
 
 }  // namespace fz

@@ -291,6 +291,9 @@
     },
     /// Completed writes not yet copied to IndexedDB (they are in the journal meanwhile).
     persistPending: function() { return Module['_fz_persist_pending'] ? Module['_fz_persist_pending']() : 0; },
+    /// Frame timing (bench/web_frame.mjs): measure(true) starts afresh, frameStats() reports.
+    measure: function(on) { if (Module['_fz_page_measure']) Module['_fz_page_measure'](on ? 1 : 0); },
+    frameStats: function() { return Module['_fz_page_frame_stats'] ? UTF8ToString(Module['_fz_page_frame_stats']()) : ''; },
     firstFrameAt: null,
     readyAt: null
   };
