@@ -117,12 +117,100 @@ Recipe levelBackground(const char* skyTop, const char* skyBottom, const char* hi
 constexpr int kPageW = 800, kPageH = 1280, kPages = 9;
 constexpr double kMapH = kPageH * kPages;
 
-// Ground colour bands from the bottom (meadow) to the top (cloud land).
+// Each page is its own land, so a player knows where on the journey they are: its ground colour
+// and its landmarks. Page 1 (levels 1-12) is the candy meadow, then the mint woods, the lakes,
+// the honey hills, the strawberry village, the chocolate canyon, the ice-cream glacier, the rock
+// candy caves and, at the top, cloud land.
+const char* const kPageGround[kPages] = {"#BDF0A8", "#A8E8C8", "#A8DCEA", "#F8E2A8", "#FFD0DC",
+                                         "#E6C8A8", "#D8DEFF", "#E4D2FF", "#F0F4FF"};
+int pageAt(double y) { return std::clamp(static_cast<int>(y / kPageH), 0, kPages - 1); }
+
+// The ground of one page, blended into its neighbours' over the 320 points around each border.
 Rgb groundAt(double y) {
-  static const char* bands[6] = {"#BDF0A8", "#A8E6C8", "#F8E0B0", "#FFD0E0", "#D8D8FF", "#F0F4FF"};
-  double t = std::clamp(y / kMapH, 0.0, 1.0) * 5;
-  int i = std::min(4, static_cast<int>(t));
-  return mix(hex(bands[i]), hex(bands[i + 1]), t - i);
+  y = std::clamp(y, 0.0, kMapH);
+  int p = pageAt(y);
+  Rgb c = hex(kPageGround[p]);
+  double inPage = y - p * kPageH;
+  if (inPage < 160 && p > 0) return mix(hex(kPageGround[p - 1]), c, 0.5 + inPage / 320);
+  if (inPage > kPageH - 160 && p < kPages - 1) return mix(c, hex(kPageGround[p + 1]), (inPage - (kPageH - 160)) / 320);
+  return c;
+}
+
+void candyCane(cairo_t* cr, double x, double y, double s) {
+  cairo_new_path(cr);
+  cairo_move_to(cr, x, y);
+  cairo_line_to(cr, x, y - s * 0.8);
+  cairo_arc(cr, x + s * 0.18, y - s * 0.8, s * 0.18, M_PI, 2 * M_PI);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  setColor(cr, hex("#FFFFFF"));
+  cairo_set_line_width(cr, s * 0.14);
+  cairo_stroke_preserve(cr);
+  static const double dash[2] = {8, 8};
+  cairo_set_dash(cr, dash, 2, 0);
+  setColor(cr, hex("#4CC27A"));
+  cairo_stroke(cr);
+  cairo_set_dash(cr, nullptr, 0, 0);
+}
+
+void cupcake(cairo_t* cr, double x, double y, double s) {
+  cairo_move_to(cr, x - s * 0.3, y - s * 0.35);
+  cairo_line_to(cr, x + s * 0.3, y - s * 0.35);
+  cairo_line_to(cr, x + s * 0.22, y);
+  cairo_line_to(cr, x - s * 0.22, y);
+  cairo_close_path(cr);
+  vGradient(cr, y - s * 0.35, y, hex("#FFC870"), hex("#E89A3C"));
+  cairo_fill(cr);
+  cairo_arc(cr, x, y - s * 0.42, s * 0.34, M_PI, 2 * M_PI);
+  cairo_close_path(cr);
+  vGradient(cr, y - s * 0.76, y - s * 0.35, hex("#FFF0F6"), hex("#FF9AC4"));
+  cairo_fill(cr);
+  cairo_arc(cr, x, y - s * 0.8, s * 0.07, 0, 2 * M_PI);
+  setColor(cr, hex("#E8384F"));
+  cairo_fill(cr);
+}
+
+void chocolateRock(cairo_t* cr, double x, double y, double s) {
+  roundRect(cr, x - s * 0.4, y - s * 0.5, s * 0.8, s * 0.5, s * 0.08);
+  vGradient(cr, y - s * 0.5, y, hex("#A86A48"), hex("#6E3E26"));
+  cairo_fill(cr);
+  for (int k = 1; k < 3; ++k) {
+    cairo_move_to(cr, x - s * 0.4 + k * s * 0.8 / 3, y - s * 0.5);
+    cairo_line_to(cr, x - s * 0.4 + k * s * 0.8 / 3, y);
+  }
+  cairo_move_to(cr, x - s * 0.4, y - s * 0.25);
+  cairo_line_to(cr, x + s * 0.4, y - s * 0.25);
+  setColor(cr, hex("#5A2E18A0"));
+  cairo_set_line_width(cr, 3);
+  cairo_stroke(cr);
+}
+
+void iceCream(cairo_t* cr, double x, double y, double s) {
+  cairo_move_to(cr, x - s * 0.2, y - s * 0.5);
+  cairo_line_to(cr, x + s * 0.2, y - s * 0.5);
+  cairo_line_to(cr, x, y);
+  cairo_close_path(cr);
+  vGradient(cr, y - s * 0.5, y, hex("#F8D08A"), hex("#D89A48"));
+  cairo_fill(cr);
+  const char* scoops[3] = {"#FFFFFF", "#C8E8FF", "#FFC8E0"};
+  for (int k = 0; k < 3; ++k) {
+    cairo_arc(cr, x + (k - 1) * s * 0.12, y - s * (0.58 + 0.12 * (k % 2)), s * 0.17, 0, 2 * M_PI);
+    setColor(cr, hex(scoops[k]));
+    cairo_fill(cr);
+  }
+}
+
+void crystal(cairo_t* cr, double x, double y, double s) {
+  for (int k = -1; k <= 1; ++k) {
+    double cx = x + k * s * 0.2, hgt = s * (k == 0 ? 0.9 : 0.6);
+    cairo_move_to(cr, cx - s * 0.1, y);
+    cairo_line_to(cr, cx - s * 0.1, y - hgt * 0.8);
+    cairo_line_to(cr, cx, y - hgt);
+    cairo_line_to(cr, cx + s * 0.1, y - hgt * 0.8);
+    cairo_line_to(cr, cx + s * 0.1, y);
+    cairo_close_path(cr);
+    vGradient(cr, y - hgt, y, hex("#F4E8FF"), hex("#B48AF0"));
+    cairo_fill(cr);
+  }
 }
 
 // Draws the world with map y (up from the bottom of page 1) mapped into this page.
@@ -165,8 +253,11 @@ void mapPage(cairo_t* cr, int page) {
       if (std::fabs(x - pathX) < 140) continue;
       double y = py(wy);
       double s = 70 + rnd(id, 3) * 30;
-      int kind = static_cast<int>(rnd(id, 4 + side) * 4);
-      if (wy > kMapH * 0.82) kind = 3;  // up in cloud land only clouds
+      // Each page has its landmark, with now and then one of the meadow's things among them.
+      static const int kLandmark[kPages] = {0, 4, 2, 5, 1, 6, 7, 8, 3};
+      int page = pageAt(wy);
+      int kind = rnd(id, 4 + side) < 0.75 ? kLandmark[page] : static_cast<int>(rnd(id, 9 + side) * 3);
+      if (page == kPages - 1) kind = rnd(id, 11 + side) < 0.35 ? 9 : 3;  // cloud land: clouds and rainbows
       switch (kind) {
         case 0:
           lollipopTree(cr, x - 18, y, s, hex(kPalette[id % 5].bottom));
@@ -185,6 +276,25 @@ void mapPage(cairo_t* cr, int page) {
           cairo_set_line_width(cr, 4);
           cairo_stroke(cr);
           sparkle(cr, x - s * 0.3, y - s * 0.08, 6, hex("#FFFFFF"));
+          break;
+        }
+        // The page landmarks are drawn a size larger than the meadow's things: they name the land.
+        case 4: candyCane(cr, x - 20, y, s * 1.4); candyCane(cr, x + 26, y + 8, s * 1.1); break;
+        case 5: cupcake(cr, x, y, s * 1.5); break;
+        case 6: chocolateRock(cr, x, y, s * 1.4); chocolateRock(cr, x + s * 0.7, y + 12, s * 0.9); break;
+        case 7: iceCream(cr, x, y, s * 1.6); break;
+        case 8: crystal(cr, x, y, s * 1.5); crystal(cr, x + s * 0.6, y + 10, s); break;
+        case 9: {
+          const char* bows[4] = {"#FF9AA8", "#FFE08A", "#A8E6A0", "#9AC8FF"};
+          for (int k = 0; k < 4; ++k) {
+            cairo_new_path(cr);
+            cairo_arc(cr, x, y, s * (0.9 - 0.12 * k), M_PI, 2 * M_PI);
+            setColor(cr, withAlpha(hex(bows[k]), 0.85));
+            cairo_set_line_width(cr, s * 0.12);
+            cairo_stroke(cr);
+          }
+          cloud(cr, x - s * 1.1, y - s * 0.25, s * 0.7, s * 0.35, 0.9);
+          cloud(cr, x + s * 0.4, y - s * 0.25, s * 0.7, s * 0.35, 0.9);
           break;
         }
         default: cloud(cr, x - s, y - s * 0.5, s * 2, s * 0.8, 0.8); break;
@@ -322,7 +432,17 @@ void addScenery(std::vector<Art>& out) {
   add("Spring_BG.jpg", ny, 720, 1280, [](cairo_t* cr, int w, int h) {
     sky(cr, w, h, "#FF9A8A", "#FFE8D0");
     hills(cr, w, h * 0.85, 60, 1.0, hex("#FFC0C8"), hex("#F08898"), h * 0.2);
-    for (int i = 0; i < 8; ++i) drawIcon(cr, Icon::Lantern, 30 + i * 90, 40 + (i % 2) * 40, 70);
+    // The lanterns hang on strings from the top edge, low enough to stay whole when a wide window
+    // shows the picture scaled up.
+    for (int i = 0; i < 8; ++i) {
+      double x = 30 + i * 90, y = 150 + (i % 2) * 50;
+      cairo_move_to(cr, x + 35, 0);
+      cairo_line_to(cr, x + 35, y + 8);
+      setColor(cr, hex("#B0302A"));
+      cairo_set_line_width(cr, 2);
+      cairo_stroke(cr);
+      drawIcon(cr, Icon::Lantern, x, y, 70);
+    }
   });
   add("Spring_Game_bg.jpg", ny, 720, 1280,
       levelBackground("#FFB0A0", "#FFF0E4", "#FFC0C8", "#F08898", 11));
