@@ -139,7 +139,7 @@ bool parseStart(const std::vector<std::string>& args, EntryOptions& o, std::stri
 // Natives after start must come from the thread that started the game: the engine has one thread.
 bool onGameThread(const char* what) {
   if (!sGame) {
-    fz::logDebug("jni entry: %s before start", what);
+    fz::logDebug("jni entry: %s with no game running (%s)", what, sEverStarted ? "it was stopped" : "start it first");
     return false;
   }
   if (std::this_thread::get_id() != sGame->thread) {
@@ -206,8 +206,8 @@ JNIEXPORT jint JNICALL Java_com_mossgig_fizzlemoor_GameNative_start(JNIEnv* env,
   sGame = std::make_unique<Game>();
   sGame->thread = std::this_thread::get_id();
 
-  // Headless as the desktop's scripted runs: a fixed clock and seed, no network unless a script
-  // run gives it one (none here), loads completed at once.
+  // Headless as the desktop's scripted runs: a fixed clock and seed, no network, loads completed
+  // at once, so a run inside the VM repeats exactly.
   fz::HeadlessClock::enterDeterministicMode(o.start.seed);
   fz::Director::getInstance()->setFrameSize(GameApp::kDesignWidth, GameApp::kDesignHeight);
   Startup::setUpFiles(o.start);
