@@ -93,6 +93,7 @@ function nativeShots(dir) {
   const bin = process.env.FZ_NATIVE_BIN;
   if (!bin) return false;
   const data = join(dir, 'data');
+  mkdirSync(join(dir, 'web-native'), { recursive: true });  // the harness writes into folders that exist
   for (const script of ['native_first.script', 'native_again.script'])
     execFileSync(bin, ['--headless', '--script', join(here, script), '--data-dir', data], { cwd: dir, stdio: 'ignore' });
   return true;
