@@ -5,13 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "board/model/BoardIds.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 
 class Box : public fz::Sprite {
  public:
   /// The element type of the peanut.
-  static constexpr int kPeanutType = 23;
+  static constexpr int kPeanutType = model::kPeanut;
 
   /// An element of `type` at (row, col); nullptr when its picture is missing.
   static Box* create(int row, int col, int type);

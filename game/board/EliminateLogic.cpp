@@ -94,12 +94,12 @@ void EliminateLogic::setEliminateBox() {
 void EliminateLogic::setBoxNumByType(int type) {
   ++mEliminateBoxCount;
   if (!KernelGame::isBearBoxType(type)) ++mAllBoxNum;
-  if (type >= 13 && type <= 22) ++mColorBoxNum[size_t((type - 8) % 5)];
+  if (model::isSoda(type) || model::isJelly(type)) ++mColorBoxNum[size_t(model::colourOf(type))];
 }
 
 int EliminateLogic::getBoxNumByType(int type) const {
-  if (type < 8 || type > 22) return 0;
-  return mColorBoxNum[size_t((type - 8) % 5)];
+  if (!model::isColoured(type)) return 0;
+  return mColorBoxNum[size_t(model::colourOf(type))];
 }
 
 int EliminateLogic::getBearChangeNumByBearType(int type) const {
@@ -160,11 +160,11 @@ bool EliminateLogic::isAroundDamaged(int row, int col) const {
 void EliminateLogic::setEffectsSelectBoxArr(int row, int col, int effect, int bombNum) {
   // Walk order: row, column, diagonals, bomb. Effects 5 and 9 also clear the square around the
   // cell, which neither their preview nor their visual shows.
-  const bool row1 = effect == 1 || effect == 5 || effect == 6 || effect >= 8;
-  const bool col1 = effect == 2 || effect == 5 || effect == 7 || effect >= 8;
-  const bool slash = effect == 9 || effect == 10;
-  const bool bomb = effect == 3 || effect >= 5;
-  if (effect < 1 || effect > 10 || effect == 4) return;
+  if (!model::isValidEffect(effect)) return;
+  const bool row1 = model::effectHasRow(effect);
+  const bool col1 = model::effectHasCol(effect);
+  const bool slash = model::effectHasDiagonals(effect);
+  const bool bomb = model::effectHasBomb(effect);
   if (row1) setRowEffectsBoxArr(row, col);
   if (col1) setColEffectsBoxArr(row, col);
   if (slash) setSlashEffectsBoxArr(row, col);
@@ -181,7 +181,7 @@ void EliminateLogic::walkLineCell(int row, int col, int turnFrom) {
   if (effect == 0) return;
   // A line crossed by a line of its own direction turns, so the two sweep a cross.
   if (effect == turnFrom) {
-    effect = turnFrom == 1 ? 2 : 1;
+    effect = turnFrom == model::kEffectRow ? model::kEffectCol : model::kEffectRow;
     box->setTempBoxEffect(effect);
   }
   setEffectsSelectBoxArr(row, col, effect, 1);
@@ -191,14 +191,14 @@ void EliminateLogic::setRowEffectsBoxArr(int row, int col) {
   GameMap* map = GameMap::getGameMap();
   if (!map || row < 0 || row >= map->getMapRow()) return;
   collectLineJam(row, col, true);
-  for (int c = 0; c < map->getMapCol(); ++c) walkLineCell(row, c, 1);
+  for (int c = 0; c < map->getMapCol(); ++c) walkLineCell(row, c, model::kEffectRow);
 }
 
 void EliminateLogic::setColEffectsBoxArr(int row, int col) {
   GameMap* map = GameMap::getGameMap();
   if (!map || col < 0 || col >= map->getMapCol()) return;
   collectLineJam(row, col, false);
-  for (int r = 0; r < map->getMapRow(); ++r) walkLineCell(r, col, 2);
+  for (int r = 0; r < map->getMapRow(); ++r) walkLineCell(r, col, model::kEffectCol);
 }
 
 void EliminateLogic::pushGuoJiangBox(Box* box) {
@@ -380,7 +380,7 @@ void EliminateLogic::addSpecialBox(int effect) {
   }
   if (!last) return;  // every linked element is a bear
   // The special takes the colour of the element it replaces, always as a jelly.
-  const int type = 18 + (last->getBoxType() - 8) % 5;
+  const int type = model::jellyOf(model::colourOf(last->getBoxType()));
   const int row = last->getBoxRow(), col = last->getBoxCol();
   Box* special = SpecialLogic::createSpecialBox(row, col, type, effect);
   if (!special) return;
@@ -559,7 +559,7 @@ void EliminateLogic::checkGameWin() {
 
 int EliminateLogic::getGridDirHaveLine(const Grid* grid) {
   if (!grid) return -1;
-  const bool top = grid->isHaveLineByDir(0), right = grid->isHaveLineByDir(2);
+  const bool top = grid->isHaveLineByDir(model::kEdgeTop), right = grid->isHaveLineByDir(model::kEdgeRight);
   if (top && right) return 5;
   if (top) return 1;
   if (right) return 2;
@@ -578,7 +578,7 @@ void EliminateLogic::eliminateGrid(int row, int col, bool byEffect) {
 void EliminateLogic::eliminateAroundLine(Grid* grid, int direction) {
   if (!grid) return;
   // Moving left the neighbour's right wall faces the centre, moving down its top wall.
-  const int wallDir = direction == 2 ? 2 : 0;
+  const int wallDir = direction == model::kDirLeft ? model::kEdgeRight : model::kEdgeTop;
   grid->eliminateLineByDir(wallDir, -1);
 }
 
@@ -589,13 +589,14 @@ void EliminateLogic::eliminateAroundGrid(int row, int col, bool byEffect) {
   const int lines = getGridDirHaveLine(centre);
   for (int direction : GameMap::mFourDirection) {
     // The centre's own walls shield the neighbours behind them.
-    if (direction == 0 && (lines == 1 || lines == 5)) continue;
-    if (direction == 6 && (lines == 2 || lines == 5)) continue;
+    if (direction == model::kDirUp && (lines == 1 || lines == 5)) continue;
+    if (direction == model::kDirRight && (lines == 2 || lines == 5)) continue;
     const int r = row + GameMap::mDirectionArr[direction][0];
     const int c = col + GameMap::mDirectionArr[direction][1];
     Grid* grid = map->getGrid(r, c);
     if (!grid || isSelected(r, c) || mEffectsSelectBarrierArr.contains(grid)) continue;
-    if ((direction == 2 && grid->isHaveLineByDir(2)) || (direction == 4 && grid->isHaveLineByDir(0))) {
+    if ((direction == model::kDirLeft && grid->isHaveLineByDir(model::kEdgeRight)) ||
+        (direction == model::kDirDown && grid->isHaveLineByDir(model::kEdgeTop))) {
       eliminateAroundLine(grid, direction);
       continue;
     }
@@ -650,7 +651,8 @@ void EliminateLogic::showCollectBear(Box* box) {
   GameMap* map = GameMap::getGameMap();
   if (!box || !map || !map->getMapNode()) return;
   for (Box* bear : mBearBoxArr) {
-    if (bear->getBoxType() != box->getBoxType() - 10) continue;
+    // Only a jelly of the bear's colour sends light (soda and other bears send none).
+    if (!model::isJelly(box->getBoxType()) || bear->getBoxType() != model::bearOf(model::colourOf(box->getBoxType()))) continue;
     fz::Sprite* spot = createBoardSprite("light_spot.png");
     if (!spot) return;
     spot->setPosition(box->getPosition());
@@ -693,7 +695,7 @@ void EliminateLogic::addGuoJiang(Box* box) {
     splash->runAction(fz::Sequence::create(fz::Animate::create(animation), fz::RemoveSelf::create()));
   }
   if (GameInfo* info = GameInfo::getGameInfo()) {
-    info->addTempTargetScore(3, 1);
-    info->addTargetScore(3, 1);
+    info->addTempTargetScore(model::kJam, 1);
+    info->addTargetScore(model::kJam, 1);
   }
 }

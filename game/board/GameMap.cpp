@@ -125,21 +125,21 @@ bool GameMap::isCanLinkInDirection(const fz::Vec2& cell, int direction) const {
 bool GameMap::isCanLinkInDirection(const std::function<bool(int, int, int)>& hasWall, int row,
                                    int col, int direction) {
   switch (direction) {
-    case 0: return !hasWall(row, col, 0);
-    case 4: return !hasWall(row - 1, col, 0);
-    case 2: return !hasWall(row, col - 1, 2);
-    case 6: return !hasWall(row, col, 2);
-    case 1: case 3: case 5: case 7: break;
+    case model::kDirUp: return !hasWall(row, col, model::kEdgeTop);
+    case model::kDirDown: return !hasWall(row - 1, col, model::kEdgeTop);
+    case model::kDirLeft: return !hasWall(row, col - 1, model::kEdgeRight);
+    case model::kDirRight: return !hasWall(row, col, model::kEdgeRight);
+    case model::kDirUpLeft: case model::kDirDownLeft: case model::kDirDownRight: case model::kDirUpRight: break;
     default: return false;
   }
   const int dr = mDirectionArr[direction][0], dc = mDirectionArr[direction][1];
   // The 2 x 2 block around the corner the step crosses, by its lower-left cell.
   const int br = dr > 0 ? row : row - 1;
   const int bc = dc > 0 ? col : col - 1;
-  const bool hLeft = hasWall(br, bc, 0);       // top edge of the lower-left cell
-  const bool hRight = hasWall(br, bc + 1, 0);  // top edge of the lower-right cell
-  const bool vLow = hasWall(br, bc, 2);        // right edge of the lower-left cell
-  const bool vHigh = hasWall(br + 1, bc, 2);   // right edge of the upper-left cell
+  const bool hLeft = hasWall(br, bc, model::kEdgeTop);         // top edge of the lower-left cell
+  const bool hRight = hasWall(br, bc + 1, model::kEdgeTop);    // top edge of the lower-right cell
+  const bool vLow = hasWall(br, bc, model::kEdgeRight);        // right edge of the lower-left cell
+  const bool vHigh = hasWall(br + 1, bc, model::kEdgeRight);   // right edge of the upper-left cell
   if ((hLeft && hRight) || (vLow && vHigh)) return false;
   // The two halves meeting at the corner that bound a cell of the block.
   auto closes = [&](int r, int c) {

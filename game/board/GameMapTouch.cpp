@@ -9,6 +9,7 @@
 #include "board/BoardHooks.h"
 #include "board/BoardSprite.h"
 #include "board/GameMap.h"
+#include "board/model/BoardRules.h"
 #include "board/KernelGame.h"
 #include "engine/action/Actions.h"
 #include "engine/core/Event.h"
@@ -230,20 +231,13 @@ void GameMap::adjustEffect() {
   }
   if (mEffectsBoxArr.empty()) return;
   last->setTempBoxEffect(getCompoundEffectsType());
-  if (mEffectCount[3] >= 1) last->setBombNum(mEffectCount[3]);
+  if (mEffectCount[model::kEffectBomb] >= 1) last->setBombNum(mEffectCount[model::kEffectBomb]);
   last->showTempSpecialIcon();
 }
 
 int GameMap::getCompoundEffectsType() const {
-  const int rows = mEffectCount[1], cols = mEffectCount[2], bombs = mEffectCount[3];
-  const int lines = rows + cols;
-  if (bombs >= 1) {
-    if (lines == 0) return 3;
-    return lines <= 2 ? 8 : 10;
-  }
-  if (lines == 0) return 0;
-  if (lines == 1) return rows == 1 ? 1 : 2;
-  return lines == 2 ? 5 : 9;
+  return model::compoundEffect(mEffectCount[model::kEffectRow], mEffectCount[model::kEffectCol],
+                               mEffectCount[model::kEffectBomb]);
 }
 
 void GameMap::showBoxArrSpecialIcon() {

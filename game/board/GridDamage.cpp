@@ -49,7 +49,7 @@ void Grid::playEliminateAnimation(bool byEffect, bool skipSugar) {
       mIsCanLink = true;
       mIsCanMove = true;
     }
-    reportGoal(25);
+    reportGoal(model::kPackage);
     return;
   }
   if (mCowhide) {
@@ -57,7 +57,7 @@ void Grid::playEliminateAnimation(bool byEffect, bool skipSugar) {
     mCowhide = nullptr;
     Box* box = map ? map->getBox(mGridRow, mGridCol) : nullptr;
     if (!box || !KernelGame::isBearBoxType(box->getBoxType())) mIsCanMove = true;
-    reportGoal(30);
+    reportGoal(model::kCowhide);
     return;
   }
   if (mSugar && !skipSugar) {
@@ -72,7 +72,7 @@ void Grid::playEliminateAnimation(bool byEffect, bool skipSugar) {
     mSugarLife = 0;
     mIsCanLink = true;
     mIsCanMove = true;
-    reportGoal(26);
+    reportGoal(model::kSugar1);
     return;
   }
   if (mMonster) {
@@ -111,7 +111,7 @@ void Grid::playEliminateAnimation(bool byEffect, bool skipSugar) {
     playAndRemove(mSyrup, kSyrup1Animation, 6, 0.1f);
     mSyrup = nullptr;
     mSyrupLife = 0;
-    reportGoal(4);
+    reportGoal(model::kSyrup1);
   }
 }
 
@@ -122,8 +122,8 @@ void Grid::eliminateMonster() {
   mMonster = nullptr;
   const fz::Vec2 world =
       monster->getParent() ? monster->getParent()->convertToWorldSpace(monster->getPosition()) : monster->getPosition();
-  BoardHooks::showCollectTarget(world, 7);
-  if (GameInfo* info = GameInfo::getGameInfo()) info->addTempTargetScore(7, 1);
+  BoardHooks::showCollectTarget(world, model::kMonster);
+  if (GameInfo* info = GameInfo::getGameInfo()) info->addTempTargetScore(model::kMonster, 1);
   monster->removeFromParent();
   if (GameMap* map = GameMap::getGameMap()) map->removeMonster(this);
 }

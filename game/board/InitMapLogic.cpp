@@ -83,34 +83,34 @@ void InitMapLogic::createElement(int row, int col, int type, int num) {
   GameInfo* info = GameInfo::getGameInfo();
 
   switch (type) {
-    case 1:
+    case model::kPassHole:
       grid->setIsBlank(true);
       grid->setIsCanAddBox(false);
       grid->setIsCanMove(false);
       grid->setIsCanPass(true);
       break;
-    case 2:
+    case model::kHole:
       grid->setIsBlank(true);
       grid->setIsCanAddBox(false);
       grid->setIsCanMove(false);
       break;
-    case 3:
+    case model::kJam:
       // Jam drawn in the map counts as jam already spread; a cell holds one jam however many
       // objects name it, and a jam whose picture is missing is absent.
       if (!grid->getGuoJiang()) {
         grid->setGuoJiang(createBoardSprite("guojiangWK.png"));
         if (grid->getGuoJiang() && info) {
-          info->addTempTargetScore(3, 1);
-          info->addTargetScore(3, 1);
+          info->addTempTargetScore(model::kJam, 1);
+          info->addTargetScore(model::kJam, 1);
         }
       }
       break;
-    case 4:
-    case 5:
+    case model::kSyrup1:
+    case model::kSyrup2:
       grid->setSyrup(createBoardSprite(KernelGame::getImageNameByType(type)));
-      grid->setSyrupLife(type - 3);
+      grid->setSyrupLife(type - model::kSyrup1 + 1);
       break;
-    case 7: {
+    case model::kMonster: {
       if (grid->getMonster()) break;
       fz::Sprite* monster = createBoardSprite("monster_blink_1.png");
       grid->setMonster(monster);
@@ -126,7 +126,8 @@ void InitMapLogic::createElement(int row, int col, int type, int num) {
       }
       break;
     }
-    case 8: case 9: case 10: case 11: case 12:
+    case model::kBearRed: case model::kBearRed + 1: case model::kBearRed + 2: case model::kBearRed + 3:
+    case model::kBearPurple:
       placed = Box::create(row, col, type);
       if (placed) {
         placed->setBearNum(num);
@@ -134,29 +135,30 @@ void InitMapLogic::createElement(int row, int col, int type, int num) {
       }
       grid->setIsCanMove(false);
       break;
-    case 18: case 19: case 20: case 21: case 22:
+    case model::kJellyRed: case model::kJellyRed + 1: case model::kJellyRed + 2: case model::kJellyRed + 3:
+    case model::kJellyPurple:
       placed = Box::create(row, col, type);
       break;
-    case 23:
-      placed = Box::create(row, col, 23);
+    case model::kPeanut:
+      placed = Box::create(row, col, model::kPeanut);
       if (placed && info) info->setHuaShengNum(info->getHuaShengNum() + 1);
       break;
-    case 25:
+    case model::kPackage:
       grid->setPackage(createBoardSprite("package.png"));
       grid->setIsCanLink(false);
       grid->setIsCanMove(false);
       break;
-    case 26: case 27: case 28: case 29:
-      grid->addSugar(type - 25);
+    case model::kSugar1: case model::kSugar1 + 1: case model::kSugar1 + 2: case model::kSugar4:
+      grid->addSugar(type - model::kSugar1 + 1);
       break;
-    case 30:
+    case model::kCowhide:
       grid->setCowhide(createBoardSprite("cowhide.png"));
       grid->setIsCanMove(false);
       break;
-    case 31: case 33:
+    case model::kWallRight1: case model::kWallTop1:
       grid->pushBackLine(LineBarrier::create(type, 1));
       break;
-    case 32: case 34:
+    case model::kWallRight2: case model::kWallTop2:
       grid->pushBackLine(LineBarrier::create(type, 2));
       break;
     default:

@@ -44,38 +44,16 @@ void KernelGame::setSrand() {
 
 void KernelGame::setSrand(long seed) { fz::Random48::srand48(seed); }
 
-int KernelGame::getElementTypeByTMX(int id) {
-  switch (id) {
-    case 0: return 2;     // hole
-    case 1: return 1;     // pass-through hole
-    case 20: return 4;    // syrup, one layer
-    case 21: return 5;    // syrup, two layers
-    case 40: return 7;    // monster
-    case 50: return 25;   // package
-    case 60: return 30;   // cowhide
-    case 70: return 31;   // single wall, right edge
-    case 71: return 33;   // single wall, top edge
-    case 72: return 32;   // double wall, right edge
-    case 73: return 34;   // double wall, top edge
-    case 100: return 3;   // jam
-    case 101: return 23;  // peanut
-    default: break;
-  }
-  if (id >= 6 && id <= 10) return id + 7;    // soda 13..17
-  if (id >= 11 && id <= 15) return id + 7;   // jelly 18..22
-  if (id >= 30 && id <= 33) return id - 4;   // sugar 26..29
-  if (id >= 80 && id <= 84) return id - 72;  // bear 8..12
-  return 0;
-}
+int KernelGame::getElementTypeByTMX(int id) { return model::elementTypeByMapId(id); }
 
 int KernelGame::getAnimationTypeByBoxType(int type) {
   switch (type) {
-    case 4: return 0;
-    case 5: return 1;
-    case 23: return 42;
-    case 25: return 22;
-    case 31: case 33: return 28;
-    case 32: case 34: return 29;
+    case model::kSyrup1: return 0;
+    case model::kSyrup2: return 1;
+    case model::kPeanut: return 42;
+    case model::kPackage: return 22;
+    case model::kWallRight1: case model::kWallTop1: return 28;
+    case model::kWallRight2: case model::kWallTop2: return 29;
     default: break;
   }
   if (isBearBoxType(type)) return type - 2;   // 6..10
@@ -86,37 +64,34 @@ int KernelGame::getAnimationTypeByBoxType(int type) {
 
 std::string KernelGame::getImageNameByType(int type) {
   switch (type) {
-    case 3: return "guoJiangPZ.png";
-    case 4: return "syrup1.png";
-    case 5: return "syrup2.png";
-    case 7: return "monster_blink_1.png";
-    case 23: return "qh_huasheng.png";
-    case 24: return "ice.png";
-    case 25: return "package.png";
-    case 30: return "cowhide.png";
-    case 31: case 33: return "single_line.png";
-    case 32: case 34: return "double_line.png";
+    case model::kJam: return "guoJiangPZ.png";
+    case model::kSyrup1: return "syrup1.png";
+    case model::kSyrup2: return "syrup2.png";
+    case model::kMonster: return "monster_blink_1.png";
+    case model::kPeanut: return "qh_huasheng.png";
+    case model::kIce: return "ice.png";
+    case model::kPackage: return "package.png";
+    case model::kCowhide: return "cowhide.png";
+    case model::kWallRight1: case model::kWallTop1: return "single_line.png";
+    case model::kWallRight2: case model::kWallTop2: return "double_line.png";
     default: break;
   }
-  if (isBearBoxType(type)) return std::string(kColourNames[type - 8]) + "_bear.png";
-  if (isSodaBoxType(type)) return std::string(kColourNames[type - 13]) + "_soda.png";
-  if (isJellyBoxType(type)) return std::string(kColourNames[type - 18]) + ".png";
-  if (type >= 26 && type <= 29) return "sugar" + std::to_string(type - 25) + ".png";
+  if (isBearBoxType(type)) return std::string(kColourNames[model::colourOf(type)]) + "_bear.png";
+  if (isSodaBoxType(type)) return std::string(kColourNames[model::colourOf(type)]) + "_soda.png";
+  if (isJellyBoxType(type)) return std::string(kColourNames[model::colourOf(type)]) + ".png";
+  if (model::isSugar(type)) return "sugar" + std::to_string(type - model::kSugar1 + 1) + ".png";
   return "";
 }
 
 std::string KernelGame::getImageOfBoxSelect(int type) {
   if (type == Box::kPeanutType) return "qh_huasheng2.png";
-  if (isBearBoxType(type)) return std::string(kColourNames[type - 8]) + "_bear2.png";
-  if (isSodaBoxType(type)) return std::string(kColourNames[type - 13]) + "_soda2.png";
-  if (isJellyBoxType(type)) return std::string(kColourNames[type - 18]) + "2.png";
+  if (isBearBoxType(type)) return std::string(kColourNames[model::colourOf(type)]) + "_bear2.png";
+  if (isSodaBoxType(type)) return std::string(kColourNames[model::colourOf(type)]) + "_soda2.png";
+  if (isJellyBoxType(type)) return std::string(kColourNames[model::colourOf(type)]) + "2.png";
   return "";
 }
 
-bool KernelGame::isSameTypeOfTwoType(int a, int b) {
-  int d = a > b ? a - b : b - a;
-  return d == 0 || d == 5 || d == 10;
-}
+bool KernelGame::isSameTypeOfTwoType(int a, int b) { return model::isSameColour(a, b); }
 
 bool KernelGame::isSameTypeOfTwoBox(const Box* a, const Box* b) {
   if (!a || !b) return false;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "board/model/BoardIds.h"
 #include "engine/base/Ref.h"
 
 class Box;
@@ -33,11 +34,11 @@ class KernelGame {
   static std::string getImageNameByType(int type);
   /// Sprite-frame name of the type's linked picture, "" when it has none.
   static std::string getImageOfBoxSelect(int type);
-  static bool isBearBoxType(int type) { return type >= 8 && type <= 12; }
-  static bool isSodaBoxType(int type) { return type >= 13 && type <= 17; }
-  static bool isJellyBoxType(int type) { return type >= 18 && type <= 22; }
+  static bool isBearBoxType(int type) { return model::isBear(type); }
+  static bool isSodaBoxType(int type) { return model::isSoda(type); }
+  static bool isJellyBoxType(int type) { return model::isJelly(type); }
   /// Types that stand in a cell's element slot: bears, soda, jelly and the peanut.
-  static bool isBoxType(int type) { return type >= 8 && type <= 23; }
+  static bool isBoxType(int type) { return model::isPiece(type); }
   /// Same colour: equal types or 5 or 10 apart (bear, soda and jelly of one colour; the peanut
   /// thereby matches red soda and red jelly). False when either is missing.
   static bool isSameTypeOfTwoBox(const Box* a, const Box* b);

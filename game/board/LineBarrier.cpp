@@ -2,6 +2,7 @@
 
 #include "board/BoardSprite.h"
 #include "board/KernelGame.h"
+#include "board/model/BoardIds.h"
 
 LineBarrier* LineBarrier::create(int type, int life) { return fz::createAuto<LineBarrier>(type, life); }
 
@@ -12,11 +13,11 @@ bool LineBarrier::init(int type, int life) {
   mLineType = type;
   mLife = life;
   setLineDirByLineType(type);
-  if (mLineDir == 0) setRotation(90);
+  if (mLineDir == model::kEdgeTop) setRotation(90);
   return true;
 }
 
 void LineBarrier::setLineDirByLineType(int type) {
-  if (type == 33 || type == 34) mLineDir = 0;
-  else if (type == 31 || type == 32) mLineDir = 2;
+  // -1 (left as it is) for types that are not walls.
+  if (model::isWall(type)) mLineDir = model::wallDirOf(type);
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "board/model/BoardIds.h"
 #include "level/Coord.h"
 
 class GameMap;
@@ -19,7 +20,7 @@ class ResetLogic {
   virtual ~ResetLogic() = default;
 
   /// Colour index 0..4 of a jelly (types 18..22); 0 for every other type.
-  static int getIndexByBoxType(int type) { return type >= 18 && type <= 22 ? type - 18 : 0; }
+  static int getIndexByBoxType(int type) { return model::isJelly(type) ? model::colourOf(type) : 0; }
   void clearFixedMask() { for (auto& row : mFixedMask) row.fill(0); }
   bool isFixed(int row, int col) const {
     return row >= 0 && row < 9 && col >= 0 && col < 9 && mFixedMask[size_t(row)][size_t(col)] != 0;

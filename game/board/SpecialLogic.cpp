@@ -76,8 +76,8 @@ void playAndRemove(fz::Sprite* sprite, fz::Animate* animate) {
   }
 }
 
-bool hasRow(int effect) { return effect == 1 || effect == 5 || effect == 6 || effect >= 8; }
-bool hasCol(int effect) { return effect == 2 || effect == 5 || effect == 7 || effect >= 8; }
+bool hasRow(int effect) { return model::effectHasRow(effect); }
+bool hasCol(int effect) { return model::effectHasCol(effect); }
 
 }  // namespace
 
@@ -85,9 +85,9 @@ bool hasCol(int effect) { return effect == 2 || effect == 5 || effect == 7 || ef
 
 Box* SpecialLogic::createSpecialBox(int row, int col, int type, int effect) {
   switch (effect) {
-    case 1: return createRowEffects(row, col, type);
-    case 2: return createColEffects(row, col, type);
-    case 3: return createBombEffects(row, col, type);
+    case model::kEffectRow: return createRowEffects(row, col, type);
+    case model::kEffectCol: return createColEffects(row, col, type);
+    case model::kEffectBomb: return createBombEffects(row, col, type);
     default: return nullptr;
   }
 }
@@ -147,10 +147,11 @@ fz::Node* SpecialLogic::createBombIcon() {
 
 fz::Node* SpecialLogic::createSpecialIcon(int effect) {
   switch (effect) {
-    case 1: return createRowIcon();
-    case 2: return createColIcon();
-    case 3: return createBombIcon();
-    case 5: case 6: case 7: case 8: case 9: case 10: {
+    case model::kEffectRow: return createRowIcon();
+    case model::kEffectCol: return createColIcon();
+    case model::kEffectBomb: return createBombIcon();
+    case model::kEffectRowCol: case model::kEffectRowBomb: case model::kEffectColBomb: case model::kEffectRowColBomb:
+    case model::kEffectLinesDiagonals: case model::kEffectAll: {
       fz::Node* icon = createIconNode();
       fz::Node* rowIcon = createRowIcon();
       fz::Node* colIcon = createColIcon();
@@ -171,8 +172,7 @@ void SpecialLogic::showSelectEffects(int row, int col, int effect, bool clearFir
   // The preview leaves out the diagonals and the hidden square of effects 5 and 9.
   if (hasRow(effect)) showRowSelectEffects(row, col);
   if (hasCol(effect)) showColSelectEffects(row, col);
-  if (effect == 3 || effect == 6 || effect == 7 || effect == 8 || effect == 9 || effect == 10)
-    showBombSelectEffects(row, col, bombNum);
+  if (model::effectHasBomb(effect) && effect != model::kEffectRowCol) showBombSelectEffects(row, col, bombNum);
 }
 
 namespace {
@@ -186,7 +186,7 @@ void previewChained(SpecialLogic* logic, Box* box, int turnFrom) {
   int effect = box->getTempBoxEffect();
   if (turnFrom != 0 && effect == turnFrom) {
     box->specialIconChange();
-    effect = turnFrom == 1 ? 2 : 1;
+    effect = turnFrom == model::kEffectRow ? model::kEffectCol : model::kEffectRow;
   }
   logic->showSelectEffects(box->getBoxRow(), box->getBoxCol(), effect, false, 1);
 }
@@ -243,8 +243,10 @@ void SpecialLogic::hideEffectsArr(bool onlyShadows) {
 void SpecialLogic::showEliminateEffects(int row, int col, int effect) {
   if (hasRow(effect)) showRowEliminateEffects(row, col);
   if (hasCol(effect)) showColEliminateEffects(row, col);
-  if (effect == 9 || effect == 10) showSlashEliminateEffects(row, col);
-  if (effect == 3 || effect == 6 || effect == 7 || effect == 8 || effect == 10) showBombEliminateEffects(row, col);
+  if (model::effectHasDiagonals(effect)) showSlashEliminateEffects(row, col);
+  // The visual of the square: not for 5 and 9, whose square neither preview nor visual shows.
+  if (model::effectHasBomb(effect) && effect != model::kEffectRowCol && effect != model::kEffectLinesDiagonals)
+    showBombEliminateEffects(row, col);
 }
 
 void SpecialLogic::showRowEliminateEffects(int row, int col) {

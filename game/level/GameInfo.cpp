@@ -40,10 +40,10 @@ struct GameInfo::SavedHooks {
 
 namespace {
 
-constexpr int kMonsterType = 7;
-constexpr int kJamType = 3;
-constexpr int kPackageType = 25;
-constexpr int kSyrupType = 4;
+constexpr int kMonsterType = model::kMonster;
+constexpr int kJamType = model::kJam;
+constexpr int kPackageType = model::kPackage;
+constexpr int kSyrupType = model::kSyrup1;
 
 // Tags of actions this layer restarts.
 constexpr int kPulseTag = 7001;

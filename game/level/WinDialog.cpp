@@ -1,5 +1,6 @@
 #include "level/WinDialog.h"
 
+#include "board/model/BoardIds.h"
 #include "events/SpringEvent.h"
 
 #include "engine/action/Actions.h"
@@ -121,7 +122,7 @@ void WinDialog::showStarAnimation() {
     int jam = 0;
     if (info) {
       for (const Target& t : info->getTargetArr()) {
-        if (t.type == 3) {
+        if (t.type == model::kJam) {
           jam = t.count;
           break;
         }
