@@ -104,6 +104,28 @@ TEST(SoundLevelsTogether, EffectsWithinOneAndAHalfLu) {
   EXPECT_LE(hi - lo, 1.5) << "quietest " << lo << " LUFS, loudest " << hi << " LUFS";
 }
 
+// The link tones climb a C major scale, one note per link, over two octaves: in tune with the
+// music and never shrill.
+TEST(SoundLevelsTogether, LinkTonesClimbTheScaleWithinTwoOctaves) {
+  std::vector<double> semitones;
+  for (int n = 1; n <= 15; ++n) {
+    SCOPED_TRACE(n);
+    sc::DecodedSound s = decode("connect_" + std::to_string(n));
+    double semis = 12 * std::log2(sc::averageSpectrum(s.pcm, s.rate).peakHz() / 440.0);
+    long note = std::lround(semis);
+    EXPECT_NEAR(semis, double(note), 0.15) << "out of tune";
+    const long pitchClass = ((note + 9) % 12 + 12) % 12;  // 0 = C
+    EXPECT_TRUE(pitchClass == 0 || pitchClass == 2 || pitchClass == 4 || pitchClass == 5 || pitchClass == 7 ||
+                pitchClass == 9 || pitchClass == 11)
+        << "semitone " << note << " from A4 is not in C major";
+    if (!semitones.empty()) {
+      EXPECT_GT(semis, semitones.back() + 0.5) << "does not climb";
+    }
+    semitones.push_back(semis);
+  }
+  EXPECT_LE(semitones.back() - semitones.front(), 24.5);
+}
+
 // The join check does see a gap: decoded without the gapless tag (the encoder's delay and
 // padding kept, as a decoder that ignores the tag would play it), the loop dips into silence.
 TEST(SoundLevelsTogether, JoinCheckSeesTheEncoderGap) {

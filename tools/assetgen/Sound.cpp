@@ -30,7 +30,7 @@ constexpr double kLead = 0.007;
 // C major, as semitones from A4, counted in scale steps from G4: fifteen link tones from G4 to
 // G6, two octaves, so the longest links climb without turning shrill.
 double linkScale(int step) {
-  static const int steps[7] = {0, 2, 3, 5, 7, 8, 10};  // G A B C D E F
+  static const int steps[7] = {0, 2, 4, 5, 7, 9, 10};  // G A B C D E F
   return -2 + 12 * (step / 7) + steps[step % 7];
 }
 

@@ -172,6 +172,18 @@ double Spectrum::fraction(double lo, double hi) const {
   return total > 0 ? band / total : 0;
 }
 
+double Spectrum::peakHz() const {
+  if (power.size() < 3) return 0;
+  size_t best = 1;
+  for (size_t b = 2; b + 1 < power.size(); ++b)
+    if (power[b] > power[best]) best = b;
+  // A parabola through the log powers of the peak and its neighbours finds the true centre.
+  double a = std::log(power[best - 1] + 1e-30), m = std::log(power[best] + 1e-30), c = std::log(power[best + 1] + 1e-30);
+  double denom = a - 2 * m + c;
+  double shift = denom != 0 ? 0.5 * (a - c) / denom : 0;
+  return (double(best) + shift) * binHz;
+}
+
 Spectrum averageSpectrum(const std::vector<float>& pcm, int rate) {
   constexpr size_t kSize = 4096;
   Spectrum s;

@@ -32,6 +32,9 @@ struct Spectrum {
   std::vector<double> power;  // bins 0 .. N/2
   /// Share of the energy (DC left out) in [lo, hi) Hz, 0..1.
   double fraction(double lo, double hi) const;
+  /// The frequency of the strongest bin, refined between bins (for a tone: its pitch, to a few
+  /// cents when the fundamental dominates).
+  double peakHz() const;
 };
 Spectrum averageSpectrum(const std::vector<float>& pcm, int rate);
 
