@@ -48,9 +48,14 @@ async function point(page, line) {
 }
 
 // A finger through the DevTools protocol: real touchstart/touchmove/touchend events on the page.
-async function touchPath(cdp, points, stepsBetween = 4) {
-  const at = ([x, y]) => [{ x, y, id: 1, radiusX: 4, radiusY: 4, force: 1 }];
-  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: at(points[0]) });
+// With `second`, another finger lands there after the first and stays until the end: the page
+// must follow the first finger only, as a phone does.
+async function touchPath(cdp, points, stepsBetween = 4, second = null) {
+  const finger = ([x, y]) => ({ x, y, id: 1, radiusX: 4, radiusY: 4, force: 1 });
+  const other = second && { x: second[0], y: second[1], id: 2, radiusX: 4, radiusY: 4, force: 1 };
+  const at = (p) => (other ? [finger(p), other] : [finger(p)]);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [finger(points[0])] });
+  if (other) await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: at(points[0]) });
   for (let i = 1; i < points.length; i++) {
     const [ax, ay] = points[i - 1], [bx, by] = points[i];
     for (let s = 1; s <= stepsBetween; s++) {
@@ -152,7 +157,9 @@ test('the page plays: title, a touch link in level 1, progress kept over a reloa
     const movesBefore = (await page.evaluate(() => window.fizzlemoor.state())).moves;
     const points = [];
     for (const [r, c] of guide.path) points.push(await point(page, `cell ${r},${c}`));
-    await touchPath(cdp, points);
+    // A second finger rests on the board's corner cell meanwhile and changes nothing.
+    const corner = await point(page, `cell ${board.rows - 1},${board.cols - 1}`);
+    await touchPath(cdp, points, 4, corner);
     await until(page, 'the move to be spent', (before) => window.fizzlemoor.state().moves === before - 1, movesBefore);
     await until(page, 'the board to come to rest', () => {
       const s = window.fizzlemoor.state();
@@ -174,10 +181,35 @@ test('the page plays: title, a touch link in level 1, progress kept over a reloa
     await until(page, 'the journal to reach IndexedDB', () => window.fizzlemoor.persistPending() === 0 &&
       !Object.keys(localStorage).some((k) => k.startsWith('fizzlemoor:')));
 
-    // A returning player's Play opens the map.
+    // A lost WebGL context comes back with every picture (they upload again).
     await page.waitForTimeout(2500);
+    await page.locator('#canvas').screenshot({ path: join(shots, 'before-loss.png') });
+    await page.evaluate(async () => {
+      const ext = document.getElementById('canvas').getContext('webgl').getExtension('WEBGL_lose_context');
+      ext.loseContext();
+      await new Promise((ok) => setTimeout(ok, 300));
+      ext.restoreContext();
+      await new Promise((ok) => setTimeout(ok, 700));
+    });
+    await page.locator('#canvas').screenshot({ path: join(shots, 'after-loss.png') });
+    const restored = await meanDifference(page, join(shots, 'before-loss.png'), join(shots, 'after-loss.png'));
+    report.contextRestoreMeanDiff = Number(restored.mean.toFixed(2));
+    assert.ok(restored.mean < 12, `after a lost context the title differs by ${restored.mean.toFixed(2)}`);
+
+    // A landscape window (a turned phone, a desktop browser): the canvas keeps the design's
+    // aspect inside it at the screen's density, and a finger still lands where it should.
+    await page.setViewportSize({ width: 1000, height: 700 });
+    const layout = await until(page, 'the canvas to follow the window', () => {
+      const c = document.getElementById('canvas'), r = c.getBoundingClientRect();
+      return r.height === 700 ? { w: r.width, h: r.height, bw: c.width, bh: c.height, left: r.left } : null;
+    });
+    assert.ok(Math.abs(layout.w / layout.h - 720 / 1280) < 0.01, JSON.stringify(layout));
+    assert.equal(layout.bh, 700);
+    assert.ok(Math.abs(layout.left - (1000 - layout.w) / 2) <= 1, 'centred');
+    // A returning player's Play opens the map.
     await tap(cdp, await point(page, 'where btn_play.png'));
     await until(page, 'the map', () => window.fizzlemoor.state().scene === 'LevelsScene');
+    await page.setViewportSize({ width: 720, height: 1280 });
     await page.waitForTimeout(3000);
     await page.locator('#canvas').screenshot({ path: join(shots, 'map.png') });
     assert.deepEqual(errors, []);

@@ -1,6 +1,7 @@
 // The browser entry: the same start-up as the desktop program (Startup.h) on the page's backend:
 // a WebGL canvas, Web Audio, fetch for HTTP, the player's files in IndexedDB, and the desktop's
-// test store as the host (purchases and videos answered the same way, nothing charged), with links
+// test store as the host (a purchase confirmed in the game first, then purchases and videos
+// answered the same way, nothing charged), with links
 // opened in a new tab and the game's end going back to the title instead of closing the tab.
 // The page can ask the game harness questions through fz_query ("state", "board", "where IMAGE",
 // "cell R,C", "store KEY"): that is how the browser test reads the game, not only its pixels.
@@ -28,6 +29,7 @@
 #include "player/GameApp.h"
 #include "player/HostBridge.h"
 #include "player/PlayerInfo.h"
+#include "screens/TestPurchaseDialog.h"
 
 namespace {
 
@@ -81,9 +83,10 @@ void startGame() {
   if (level >= 1 && level <= PlayerInfo::kMaxLevel) start.level = level;
   Startup::setUpFiles(start);
 
-  // The desktop's test store: the same answers after the same delay, so the page plays like the
-  // desktop program; no other host exists in a browser.
+  // The desktop's test store: the same question first (the pack named, nothing charged), then
+  // the same answers after the same delay, so the page plays like the desktop program.
   DesktopHost::Options hostOptions;
+  hostOptions.confirmPurchase = TestPurchaseDialog::open;
   gHost = std::make_unique<DesktopHost>(hostOptions);
   gHost->setLauncher([](const std::vector<std::string>& argv) {
     if (argv.empty() || !DesktopHost::isWebLink(argv.back())) return false;
