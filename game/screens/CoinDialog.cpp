@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
@@ -10,6 +12,7 @@
 #include "engine/io/KeyValueStore.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Label.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "player/HostBridge.h"
 #include "player/PlayerInfo.h"
@@ -242,7 +245,64 @@ void CoinDialog::onPackGranted(const std::string& name) {
     dispatcher->dispatchCustomEvent("refreshProp");
   }
   if (pack && pack->badge) LevelsScene::refreshButtonAnimate();
+  showGrantNote(name);
   onBuySuccess();
+}
+
+std::string CoinDialog::describeGrant(const std::string& name) {
+  const HostBridge::Pack* pack = HostBridge::findPack(name);
+  if (!pack) return "";
+  std::vector<std::string> parts;
+  if (pack->coins > 0) parts.push_back("+" + std::to_string(pack->coins) + " coins");
+  if (pack->lives > 0) parts.push_back("+" + std::to_string(pack->lives) + " lives");
+  const int* p = pack->propArr;
+  static const char* const kBoosters[3] = {"jar", "donut", "ice"};
+  if (p[0] > 0 && p[0] == p[1] && p[1] == p[2]) {
+    parts.push_back("+" + std::to_string(p[0]) + " of each booster");
+  } else {
+    for (int i = 0; i < 3; ++i)
+      if (p[i] > 0) parts.push_back("+" + std::to_string(p[i]) + " " + kBoosters[i] + (p[i] > 1 ? "s" : ""));
+  }
+  if (pack->unlimitedLives) parts.push_back("2 hours of unlimited lives");
+  std::string text;
+  for (const std::string& part : parts) text += (text.empty() ? "" : ", ") + part;
+  return text;
+}
+
+void CoinDialog::showGrantNote(const std::string& name) {
+  const std::string text = describeGrant(name);
+  fz::Scene* scene = fz::Director::getInstance()->getRunningScene();
+  if (text.empty() || !scene) return;
+  // On the screen's own top layer, above its dialogs, so it is seen as the shop goes.
+  fz::Node* top = scene;
+  for (fz::Node* child : scene->getChildren()) {
+    if (!dynamic_cast<BaseDialog*>(child)) {
+      top = child;
+      break;
+    }
+  }
+  fz::Size size = visible();
+  fz::Label* note = fz::Label::createWithTTF(text, "w9_BG.TTF", 44, fz::Size(size.width - 80, 0),
+                                             fz::TextHAlignment::Center);
+  if (!note) return;
+  note->setName("GrantNote");
+  note->setTextColor(fz::Color4B(255, 236, 120, 255));
+  note->enableOutline(fz::Color4B(138, 74, 0, 255), 4);
+  note->setPosition(size.width * 0.5f, size.height * 0.55f);
+  top->addChild(note, kDialogZOrder + 2001);
+  // A plate behind the words, so they read over whatever the leaving shop still covers.
+  fz::Sprite* plate = createSprite("coin_frame.png");
+  if (plate) {
+    fz::Size ps = plate->getContentSize(), ns = note->getContentSize();
+    plate->setScale((ns.width + 40) / ps.width, (note->getTextSize().height + 40) / ps.height);
+    plate->setPosition(note->getPosition());
+    top->addChild(plate, kDialogZOrder + 2000);
+  }
+  for (fz::Node* n : {static_cast<fz::Node*>(note), static_cast<fz::Node*>(plate)}) {
+    if (!n) continue;
+    n->runAction(fz::Sequence::create(fz::MoveBy::create(1.6f, fz::Vec2(0, 80)), fz::FadeOut::create(0.4f),
+                                      fz::RemoveSelf::create()));
+  }
 }
 
 void CoinDialog::onBuySuccess() {

@@ -41,6 +41,12 @@ class CoinDialog : public BaseDialog {
   /// After the host bridge granted a pack: refreshes the coin labels and badges, then the success
   /// animation of an open shop.
   static void onPackGranted(const std::string& name);
+  /// What a pack gives, as the note after a purchase says it ("+500 coins", "+200 coins, +2 of
+  /// each booster"); "" for an unknown pack.
+  static std::string describeGrant(const std::string& name);
+  /// Shows that note over the running screen for a moment: the shop closes on a purchase and
+  /// must not leave the player guessing what arrived.
+  static void showGrantNote(const std::string& name);
   /// Adds coins and tells the screen that opened the last shop.
   static void addCoin(int n);
   /// Success animation and close of the open shop; nothing when none is open.

@@ -16,7 +16,7 @@ const PackText kPacks[5] = {{"100 coins", "$1.99"},
                             {"200 coins", "$3.99"},
                             {"500 coins", "$4.99"},
                             {"1000 coins", "$6.99"},
-                            {"The booster pack", "$6.99"}};
+                            {"200 coins and 2 of each booster", "$6.99"}};
 constexpr int kZOrder = BaseDialog::kDialogZOrder + 1000;  // over the shop that asked
 
 fz::Label* addText(fz::Node* parent, const std::string& text, float size, const fz::Vec2& at, float width) {

@@ -39,6 +39,9 @@ TEST_F(FrontFlowTest, APurchaseClosesTheShopAndTheBackKeyWorksAgain) {
   bool billed = false;
   for (const std::string& l : r.lines) billed = billed || has(l, "{\"method\":\"doBilling\",\"args\":[4]}");
   EXPECT_TRUE(billed) << "the special offer asks the host for purchase 4";
+  std::vector<std::string> layout = flowrun::linesWithField(r, "layout");
+  ASSERT_EQ(layout.size(), 1u);
+  EXPECT_TRUE(has(layout[0], "\"text\":\"+500 coins\"")) << "the purchase says what it brought: " << layout[0];
   std::vector<std::string> states = stateLines(r);
   ASSERT_EQ(states.size(), 2u);
   EXPECT_TRUE(has(states[0], "\"dialogs\":[]")) << states[0];
