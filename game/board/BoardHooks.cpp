@@ -59,6 +59,8 @@ void BoardHooks::reset() {
   showThawAnimation = [] {};
 }
 
+bool BoardHooks::isReducedMotion() { return PlayerInfo::getInstance()->getReducedMotion() != 0; }
+
 void BoardHooks::playEffect(const std::string& name) {
   if (isEffectOn && isEffectOn()) fz::Audio::getInstance()->playEffect(name);
 }

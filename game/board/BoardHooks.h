@@ -14,6 +14,8 @@ class BoardHooks {
  public:
   /// Sound effects are switched on (default: the player's setting).
   static std::function<bool()> isEffectOn;
+  /// The player's "Reduced motion" switch: pieces land and unlink without squashing.
+  static bool isReducedMotion();
   /// The booster selected on the booster bar, -1 when none.
   static std::function<int()> getSelectPropId;
   /// A booster aimed at this board point may be used now (target and bar agree).

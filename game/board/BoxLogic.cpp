@@ -28,6 +28,7 @@ void showFrame(Box* box, const std::string& name) {
 void Box::showBoxLinked() {
   stopAllActions();
   if (mBoxType != kPeanutType) showFrame(this, KernelGame::getImageOfBoxSelect(mBoxType));
+  if (BoardHooks::isReducedMotion()) return;  // the linked picture alone marks the link
   runAction(fz::RepeatForever::create(
       fz::Sequence::create(fz::EaseSineIn::create(fz::ScaleTo::create(0.5f, 0.95f, 1.05f)),
                            fz::EaseSineOut::create(fz::ScaleTo::create(0.5f, 1.05f, 0.95f)))));
@@ -36,6 +37,10 @@ void Box::showBoxLinked() {
 void Box::hideBoxLinked() {
   stopAllActions();
   showFrame(this, KernelGame::getImageNameByType(mBoxType));
+  if (BoardHooks::isReducedMotion()) {
+    setScale(1.0f);  // still, at rest: nothing waits on this squash
+    return;
+  }
   runAction(fz::Sequence::create(fz::EaseSineIn::create(fz::ScaleTo::create(0.2f, 1.2f, 0.8f)),
                                  fz::EaseElasticOut::create(fz::ScaleTo::create(1.5f, 1.0f, 1.0f))));
 }
@@ -82,8 +87,12 @@ void Box::move() {
   parts.push_back(fz::CallFunc::create([serial] {
     if (serial == EliminateLogic::getCycleSerial()) --EliminateLogic::mMoveBoxCount;
   }));
-  parts.push_back(fz::EaseSineIn::create(fz::ScaleTo::create(0.2f, 1.2f, 0.8f)));
-  parts.push_back(fz::EaseElasticOut::create(fz::ScaleTo::create(1.5f, 1.0f, 1.0f)));
+  // The landing squash comes after the count that the cycle waits on, so leaving it out changes
+  // no timing the rules see.
+  if (!BoardHooks::isReducedMotion()) {
+    parts.push_back(fz::EaseSineIn::create(fz::ScaleTo::create(0.2f, 1.2f, 0.8f)));
+    parts.push_back(fz::EaseElasticOut::create(fz::ScaleTo::create(1.5f, 1.0f, 1.0f)));
+  }
   runAction(fz::Sequence::create(parts));
   mMovePoints.clear();
 }

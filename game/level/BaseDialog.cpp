@@ -88,6 +88,8 @@ void BaseDialog::addTo(fz::Node* parent, fz::Node* child, int z) {
 }
 
 fz::ActionInterval* BaseDialog::createSquash() {
+  // Reduced motion keeps the squash's half second, so what follows it comes at the same time.
+  if (PlayerInfo::getInstance()->getReducedMotion()) return fz::DelayTime::create(0.5f);
   return fz::Sequence::create(fz::EaseSineIn::create(fz::ScaleTo::create(0.2f, 1.2f, 0.8f)),
                               fz::EaseBackOut::create(fz::ScaleTo::create(0.3f, 1.0f)));
 }
@@ -95,6 +97,10 @@ fz::ActionInterval* BaseDialog::createSquash() {
 void BaseDialog::runDropIn(fz::Node* frame) {
   if (!frame) return;
   fz::Size size = fz::Director::getInstance()->getVisibleSize();
+  if (PlayerInfo::getInstance()->getReducedMotion()) {
+    frame->setPosition(size.width * 0.5f, size.height * 0.5f);  // in place at once, no drop
+    return;
+  }
   frame->setPosition(size.width * 0.5f, size.height + 500);
   frame->runAction(fz::MoveTo::create(0.3f, fz::Vec2(size.width * 0.5f, size.height * 0.5f)));
 }

@@ -17,6 +17,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Random48.h"
 #include "engine/core/Director.h"
+#include "engine/core/Event.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/scene/Button.h"
 #include "events/SpringEvent.h"
@@ -63,6 +64,18 @@ void setText(fz::Label* label, const std::string& text) {
 }
 
 fz::Sprite* makeSprite(const std::string& name) { return createBoardSprite(name); }
+
+bool reducedMotion() { return PlayerInfo::getInstance()->getReducedMotion() != 0; }
+
+// A flight to `to` in `seconds`; with reduced motion the picture waits at `to` and fades in over
+// the same time instead, so it arrives (and the label counts) exactly when a flight would.
+fz::FiniteTimeAction* travelTo(fz::Node* node, float seconds, const fz::Vec2& to, fz::FiniteTimeAction* flight) {
+  if (!reducedMotion()) return flight;
+  node->setPosition(to);
+  node->setRotation(0);
+  node->setOpacity(0);
+  return fz::FadeIn::create(seconds);
+}
 
 }  // namespace
 
@@ -173,12 +186,22 @@ void GameInfo::onEnter() {
   // Whoever sends it (the rewards, or the cycle that fired them), the win dialog is on its way.
   mWinListener = fz::Director::getInstance()->getEventDispatcher()->addCustomEventListener(
       "showWinDialog", [this](fz::EventCustom*) { mIsWinDialogSent = true; });
+  // A tap anywhere during the move rewards skips them when the player asked for quick
+  // celebrations; every other touch passes on untouched.
+  mSkipListener = fz::EventListenerTouchOneByOne::create();
+  mSkipListener->setSwallowTouches(true);
+  mSkipListener->onTouchBegan = [this](fz::Touch*, fz::Event*) {
+    return PlayerInfo::getInstance()->getQuickCelebrations() != 0 && skipRewardMarks();
+  };
+  fz::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(mSkipListener, -100);
 }
 
 void GameInfo::onExit() {
   restoreBoardHooks();
   if (mWinListener) fz::Director::getInstance()->getEventDispatcher()->removeEventListener(mWinListener);
   mWinListener = nullptr;
+  if (mSkipListener) fz::Director::getInstance()->getEventDispatcher()->removeEventListener(mSkipListener);
+  mSkipListener = nullptr;
   fz::Layer::onExit();
 }
 
@@ -461,9 +484,9 @@ void GameInfo::showCollectTarget(const fz::Vec2& worldPoint, int type) {
     fly->setVisible(false);
     addChild(fly, 10);
     ++mFlyingCount;
+    fz::FiniteTimeAction* flight = fz::EaseExponentialIn::create(fz::MoveTo::create(1, to));
     fly->runAction(fz::Sequence::create(fz::DelayTime::create(0.56f), fz::Show::create(),
-                                        fz::EaseExponentialIn::create(fz::MoveTo::create(1, to)),
-                                        fz::CallFuncN::create(arrive)));
+                                        travelTo(fly, 1, to, flight), fz::CallFuncN::create(arrive)));
     return;
   }
   fz::Sprite* fly = makeSprite("light_spot.png");
@@ -474,8 +497,8 @@ void GameInfo::showCollectTarget(const fz::Vec2& worldPoint, int type) {
   fly->setPosition(convertToNodeSpace(worldPoint));
   addChild(fly, 10);
   ++mFlyingCount;
-  fly->runAction(fz::Sequence::create(fz::EaseExponentialIn::create(fz::MoveTo::create(1, to)),
-                                      fz::CallFuncN::create(arrive)));
+  fz::FiniteTimeAction* flight = fz::EaseExponentialIn::create(fz::MoveTo::create(1, to));
+  fly->runAction(fz::Sequence::create(travelTo(fly, 1, to, flight), fz::CallFuncN::create(arrive)));
 }
 
 void GameInfo::showCollectMonster(const fz::Vec2& worldPoint) {
@@ -492,14 +515,18 @@ void GameInfo::showCollectMonster(const fz::Vec2& worldPoint) {
   addChild(fly, 10);
   ++mFlyingCount;
   const fz::Vec2 to = convertToNodeSpace(mTargetWorldPos[index]);
-  fly->runAction(fz::Spawn::create(
-      fz::RotateBy::create(1, 360),
-      fz::Sequence::create(fz::MoveTo::create(0.8f, to), fz::CallFuncN::create([this](fz::Node* node) {
-                             --mFlyingCount;
-                             addTargetScore(kMonsterType, 1);
-                             node->stopAllActions();
-                             node->removeFromParent();
-                           }))));
+  auto landed = fz::CallFuncN::create([this](fz::Node* node) {
+    --mFlyingCount;
+    addTargetScore(kMonsterType, 1);
+    node->stopAllActions();
+    node->removeFromParent();
+  });
+  if (reducedMotion()) {
+    fly->runAction(fz::Sequence::create(travelTo(fly, 0.8f, to, nullptr), landed));
+    return;
+  }
+  fly->runAction(fz::Spawn::create(fz::RotateBy::create(1, 360),
+                                   fz::Sequence::create(fz::MoveTo::create(0.8f, to), landed)));
 }
 
 // ----- peanuts
@@ -684,6 +711,7 @@ void GameInfo::showMoveRewards() {
 
   fz::Node* node = map->getMapNode();
   mRewardsMarkCount = 0;
+  mRewardMarkArr.clear();
   for (const auto& [r, c] : picked) {
     Box* old = map->getBox(r, c);
     const int effect = int(fz::Random48::below(2)) + 1;
@@ -725,10 +753,11 @@ void GameInfo::launchRewardMark(int i, Box* old, Box* special) {
     refreshMovesLabel(mMoves - (i + 1));
     n->setVisible(true);
   }));
-  steps.push_back(fz::MoveTo::create(0.3f, convertToNodeSpace(target)));
+  steps.push_back(travelTo(flyer, 0.3f, convertToNodeSpace(target), fz::MoveTo::create(0.3f, convertToNodeSpace(target))));
   fz::Animate* burst = mark ? createFrameAnimate("Move_tan_%d.png", 5, 0.1f) : nullptr;
   if (burst) steps.push_back(burst);
   else steps.push_back(fz::DelayTime::create(0.5f));
+  mRewardMarkArr.push_back({fz::RefPtr<fz::Node>(flyer), fz::RefPtr<fz::Node>(old), fz::RefPtr<fz::Node>(special)});
   steps.push_back(fz::CallFuncN::create([this, oldRef, specialRef](fz::Node* n) {
     n->removeFromParent();
     if (oldRef) oldRef->removeFromParent();
@@ -743,4 +772,25 @@ void GameInfo::launchRewardMark(int i, Box* old, Box* special) {
     }
   }));
   flyer->runAction(fz::Sequence::create(steps));
+}
+
+bool GameInfo::skipRewardMarks() {
+  if (!mIsRewards || mRewardsMarkCount <= 0 || mIsWinDialogSent) return false;
+  // Every mark lands at once: the rewards stand on the board and the win dialog follows without
+  // firing them. Stars count the moves left, and nothing the rewards would pop is stored, so the
+  // outcome is the one the whole celebration reaches.
+  for (RewardMark& m : mRewardMarkArr) {
+    if (m.mark) {
+      m.mark->stopAllActions();
+      m.mark->removeFromParent();
+    }
+    if (m.old && m.old->getParent()) m.old->removeFromParent();
+    if (m.special) m.special->setVisible(true);
+  }
+  mRewardMarkArr.clear();
+  mRewardsMarkCount = 0;
+  refreshMovesLabel(mMoves - int(mRewardsBoxArr.size()));
+  sendWinDialog();
+  KernelGame::getInstance()->setIsCanTouch(true);
+  return true;
 }

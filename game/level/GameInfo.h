@@ -19,6 +19,7 @@ class Box;
 
 namespace fz {
 class EventListenerCustom;
+class EventListenerTouchOneByOne;
 }
 
 class GameInfo : public fz::Layer {
@@ -127,6 +128,9 @@ class GameInfo : public fz::Layer {
   void showMoveRewards();
   bool getIsRewards() const { return mIsRewards; }
   std::vector<Box*> getRewardsBoxArr() const { return mRewardsBoxArr; }
+  /// "Quick celebrations": lands every move-reward mark at once and sends the win dialog; false
+  /// (nothing done) when no mark is in the air.
+  bool skipRewardMarks();
   /// The angle in degrees (0 to 180) between (floor(dx), floor(dy)) and the x axis; 0 for a
   /// vector that floors to zero length.
   static float getMarkRoate(float dx, float dy);
@@ -195,6 +199,12 @@ class GameInfo : public fz::Layer {
   bool mIsWinDialogSent = false;
   int mFlyingCount = 0;
   int mRewardsMarkCount = 0;  // marks still flying
+  struct RewardMark {
+    fz::RefPtr<fz::Node> mark;
+    fz::RefPtr<fz::Node> old, special;
+  };
+  std::vector<RewardMark> mRewardMarkArr;  // the marks of the running rewards, for a skip
+  fz::EventListenerTouchOneByOne* mSkipListener = nullptr;
 
   // Display nodes, children of this layer (any may be missing when its picture is).
   fz::Sprite* mTopBar = nullptr;

@@ -6,6 +6,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Button.h"
+#include "level/ComfortSwitch.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "events/SpringEvent.h"
@@ -38,8 +39,9 @@ void PauseDialog::initUI() {
   // the buttons into one window over the board, and the small ribbon carries the level played.
   if (fz::Sprite* panel = createSprite("win_frame.png")) {
     fz::Size ps = panel->getContentSize();
-    panel->setScale(460 / ps.width, 730 / ps.height);
-    panel->setPosition(mFrameSize.width * 0.5f, -85);
+    // Tall enough for the comfort switches under the buttons.
+    panel->setScale(460 / ps.width, 830 / ps.height);
+    panel->setPosition(mFrameSize.width * 0.5f, -135);
     mFrame->addChild(panel, -1);
   }
   char level[32];
@@ -66,6 +68,14 @@ void PauseDialog::initUI() {
     if (!b) continue;
     b->setPosition(mFrameSize.width * 0.5f, c.y);
     mFrame->addChild(b);
+  }
+  // The comfort switches, side by side under the column.
+  const ComfortSwitch::Kind kinds[2] = {ComfortSwitch::Kind::ReducedMotion, ComfortSwitch::Kind::QuickCelebrations};
+  for (int i = 0; i < 2; ++i) {
+    if (fz::Button* b = ComfortSwitch::create(kinds[i])) {
+      b->setPosition(mFrameSize.width * 0.5f + (i == 0 ? -60.0f : 60.0f), -480);
+      mFrame->addChild(b);
+    }
   }
   HostBridge::DialogTount(HostBridge::kMsgPauseDialog);
 }

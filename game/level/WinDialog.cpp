@@ -5,6 +5,8 @@
 
 #include "engine/action/Actions.h"
 #include "engine/core/Director.h"
+#include "engine/core/Event.h"
+#include "engine/core/EventDispatcher.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Sprite.h"
 #include "level/GameInfo.h"
@@ -133,6 +135,29 @@ void WinDialog::showStarAnimation() {
     SpringEvent::bankJam(jam);
   }
   playStarAnimation();
+  if (PlayerInfo::getInstance()->getQuickCelebrations()) {
+    // Over everything in the window, so it hears a tap first; it never claims the tap, so a
+    // button under the finger still works.
+    fz::Node* ear = fz::Node::create();
+    addChild(ear, 1000);
+    auto* skip = fz::EventListenerTouchOneByOne::create();
+    skip->onTouchBegan = [this](fz::Touch*, fz::Event*) {
+      skipStarAnimation();
+      return false;
+    };
+    fz::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(skip, ear);
+  }
+}
+
+void WinDialog::skipStarAnimation() {
+  // The stars stand where their animation leaves them; they were stored when the dialog opened.
+  for (int i = mStarTick; i < mStarNum && size_t(i) < mWinStarArr.size(); ++i) {
+    fz::Sprite* star = mWinStarArr.at(size_t(i));
+    star->stopAllActions();
+    star->setScale(1.0f);
+    if (fz::Sprite* empty = getStar(i)) empty->setVisible(false);
+  }
+  if (mStarTick < mStarNum) mStarTick = mStarNum;
 }
 
 void WinDialog::playStarAnimation() {

@@ -22,6 +22,8 @@ class WinDialog : public GameBaseDialog {
   void onNextClicked();
   /// Counts, stores and starts the stars.
   void showStarAnimation();
+  /// Quick celebrations: every earned star at its end state at once.
+  void skipStarAnimation();
   void playStarAnimation();
   void showStarHalo(fz::Sprite* star);
   /// The frame moves to `target`, then the map opens in `mode` inside a 1.0 s fade.

@@ -44,6 +44,8 @@ void PlayerInfo::init() {
   mLifeNum = SdStore::getIntegerDataFromSD("life_num", kMaxLife, 0, kMaxLife);
   mMusicEnabled = SdStore::getIntegerDataFromSD("is_play_music", 1, 0, 1);
   mEffectEnabled = SdStore::getIntegerDataFromSD("is_play_effect", 1, 0, 1);
+  mReducedMotion = SdStore::getIntegerDataFromSD("is_reduce_motion", 0, 0, 1);
+  mQuickCelebrations = SdStore::getIntegerDataFromSD("is_quick_celebrate", 0, 0, 1);
   mPropKeyArr = {"prop_bottle", "prop_donut", "prop_ice"};
   mPropPriceArr[0] = 80;
   mPropPriceArr[1] = 70;
@@ -143,4 +145,14 @@ void PlayerInfo::saveMusicEnabled(bool on) {
 void PlayerInfo::saveEffectEnabled(bool on) {
   mEffectEnabled = on ? 1 : 0;
   SdStore::saveIntegerDataToSD("is_play_effect", mEffectEnabled);
+}
+
+void PlayerInfo::saveReducedMotion(bool on) {
+  mReducedMotion = on ? 1 : 0;
+  SdStore::saveIntegerDataToSD("is_reduce_motion", mReducedMotion);
+}
+
+void PlayerInfo::saveQuickCelebrations(bool on) {
+  mQuickCelebrations = on ? 1 : 0;
+  SdStore::saveIntegerDataToSD("is_quick_celebrate", mQuickCelebrations);
 }

@@ -28,6 +28,10 @@ class PlayerInfo {
   virtual void setCurLevelData(LevelData* data) { mCurLevelData = data; }
   virtual int getMusicEnabled() const { return mMusicEnabled; }
   virtual int getEffectEnabled() const { return mEffectEnabled; }
+  /// Comfort switches, both off by default: calmer pictures (no squash, fades instead of flights,
+  /// no drop-ins) and celebrations a tap skips to their end. Neither changes a rule or a result.
+  virtual int getReducedMotion() const { return mReducedMotion; }
+  virtual int getQuickCelebrations() const { return mQuickCelebrations; }
   virtual int getMaxLevel() const { return mMaxLevel; }
   virtual int getCoinNum() const { return mCoinNum; }
   virtual int getLifeNum() const { return mLifeNum; }
@@ -55,6 +59,8 @@ class PlayerInfo {
   std::string getPropKey(int id) const;
   void saveMusicEnabled(bool on);
   void saveEffectEnabled(bool on);
+  void saveReducedMotion(bool on);
+  void saveQuickCelebrations(bool on);
 
  /// Reloads the cached booster counts from the store (grants change the stored counts).
   void reloadPropNums();
@@ -66,6 +72,8 @@ class PlayerInfo {
   LevelData* mCurLevelData = nullptr;
   int mMusicEnabled = 1;
   int mEffectEnabled = 1;
+  int mReducedMotion = 0;
+  int mQuickCelebrations = 0;
   int mMaxLevel = 1;
   int mCoinNum = 100;
   int mLifeNum = kMaxLife;

@@ -21,6 +21,8 @@ const std::vector<StoredKeys::Entry> kTable = {
     {"life_num", true, T::Int, D::Value, "5"},
     {"is_play_music", true, T::Int, D::Value, "1"},
     {"is_play_effect", true, T::Int, D::Value, "1"},
+    {"is_reduce_motion", true, T::Int, D::Value, "0"},
+    {"is_quick_celebrate", true, T::Int, D::Value, "0"},
     {"prop_bottle", true, T::Int, D::Value, "3"},
     {"prop_donut", true, T::Int, D::Value, "3"},
     {"prop_ice", true, T::Int, D::Value, "3"},

@@ -18,6 +18,7 @@
 #include "player/HostBridge.h"
 #include "player/PlayerInfo.h"
 #include "player/SdStore.h"
+#include "level/ComfortSwitch.h"
 #include "screens/Cloud.h"
 #include "screens/CloudCurtain.h"
 #include "screens/FrontLinks.h"
@@ -35,6 +36,8 @@ const char* const MainScene::plistChar[4] = {"eliminate.plist", "box.plist", "mo
 int MainScene::sSettingToggle = 1;
 
 namespace {
+// Where the comfort switches stand when the settings are open (the gear's own coordinates).
+const fz::Vec2 kComfortOpen[2] = {{9, 262}, {-124, 178}};
 // Buttons, dialog frames and bars of the later screens, loaded ahead so they open without a wait.
 const char* const kPreloadPictures[] = {
     "btn_play.png", "btn_setting.png", "btn_music.png", "btn_sound.png", "main_off.png",
@@ -334,10 +337,19 @@ void MainScene::buildSettings() {
   };
   mMusicButton = makeSwitch("btn_music.png", mMusicOff, player->getMusicEnabled(), [this] { onMusicClicked(); });
   mSoundButton = makeSwitch("btn_sound.png", mSoundOff, player->getEffectEnabled(), [this] { onSoundClicked(); });
+  // The comfort switches fan out on a wider ring behind the sound pair, folded behind the gear.
+  for (auto kind : {ComfortSwitch::Kind::ReducedMotion, ComfortSwitch::Kind::QuickCelebrations}) {
+    fz::Button* b = ComfortSwitch::create(kind);
+    if (!b) continue;
+    b->setPosition(77, 68);
+    mSettingButton->addChild(b, -2);
+    mComfortButtonArr.push_back(b);
+  }
   // A title built while the pair is open (the counter is shared) shows it open.
   if (isSettingOpen()) {
     if (mMusicButton) mMusicButton->setPosition(50, 178);
     if (mSoundButton) mSoundButton->setPosition(-40, 110);
+    for (size_t i = 0; i < mComfortButtonArr.size(); ++i) mComfortButtonArr[i]->setPosition(kComfortOpen[i]);
   }
 }
 
@@ -345,6 +357,15 @@ void MainScene::onSettingClicked() {
   BaseDialog::playButtonSound();
   bool open = sSettingToggle % 2 == 1;
   ++sSettingToggle;
+  for (size_t i = 0; i < mComfortButtonArr.size(); ++i) {
+    fz::Button* b = mComfortButtonArr[i];
+    b->stopAllActions();
+    if (open)
+      b->runAction(fz::Sequence::create(fz::DelayTime::create(0.15f + 0.05f * float(i)),
+                                        fz::EaseBackOut::create(fz::MoveTo::create(0.2f, kComfortOpen[i]))));
+    else
+      b->runAction(fz::EaseExponentialOut::create(fz::MoveTo::create(0.2f, fz::Vec2(77, 68))));
+  }
   if (open) {
     if (mMusicButton) mMusicButton->runAction(fz::EaseBackOut::create(fz::MoveTo::create(0.2f, fz::Vec2(50, 178))));
     if (mSoundButton)

@@ -94,6 +94,7 @@ class MainScene : public fz::Layer {
   fz::Button* mSettingButton = nullptr;
   fz::Button* mMusicButton = nullptr;
   fz::Button* mSoundButton = nullptr;
+  std::vector<fz::Button*> mComfortButtonArr;  // reduced motion, quick celebrations (children of the gear)
   fz::Sprite* mMusicOff = nullptr;
   fz::Sprite* mSoundOff = nullptr;
   fz::Node* mLoadingLayer = nullptr;

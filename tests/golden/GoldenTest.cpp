@@ -125,7 +125,7 @@ bool stillPlaying(const std::string& stateLine) {
   return open && moves;
 }
 
-PlayedRun play(int level, int seed, const std::string& dir) {
+PlayedRun play(int level, int seed, const std::string& dir, bool reducedMotion = false) {
   PlayedRun run;
   scriptpipe::ScriptPipe pipe;
   const std::string err = dir + "/err.txt";
@@ -153,6 +153,8 @@ PlayedRun play(int level, int seed, const std::string& dir) {
       run.fault = "after " + (link.empty() ? std::string("the opening") : "'" + link + "'") + ": " + fault;
     return stillPlaying(state) ? board : std::string();
   };
+  // The comfort switch changes only pictures: the same table must hold with it on.
+  if (reducedMotion && !pipe.send("setstore is_reduce_motion 1")) run.error = "the program does not read";
   if (!pipe.send("level " + std::to_string(level))) run.error = "the program does not read";
   std::string board = run.error.empty() ? look("") : "";
   for (int move = 0; move < kMaxMoves && !board.empty(); ++move) {
@@ -280,6 +282,35 @@ TEST_P(GoldenLevels, PlayTheSameAsRecorded) {
   }
   if (recording()) recordTable(recorded);
 }
+
+// "Reduced motion" leaves out squashes and turns flights into fades; a sample of the levels (every
+// eleventh, seed 1, three levels a test) must still play exactly as recorded.
+class GoldenReducedMotion : public GoldenLevels {};
+
+TEST_P(GoldenReducedMotion, PlaysTheSameAsRecorded) {
+  if (recording()) GTEST_SKIP() << "the table is recorded with the switch off";
+  const auto table = readTable();
+  ASSERT_FALSE(table.empty()) << "no golden table at " << tablePath();
+  for (int n = 0; n < 3; ++n) {
+    const int level = GetParam() + 11 * n;
+    if (level > kLastLevel) break;
+    const std::string dir = mDir + "/" + std::to_string(level);
+    std::filesystem::create_directories(dir);
+    const PlayedRun run = play(level, 1, dir, true);
+    EXPECT_EQ(run.error, "") << "level " << level;
+    EXPECT_EQ(run.fault, "") << "level " << level;
+    auto it = table.find(std::to_string(level) + " 1");
+    ASSERT_NE(it, table.end()) << "level " << level << " is not in " << tablePath();
+    std::vector<std::string> hashes;
+    for (const Step& step : run.steps) hashes.push_back(step.hash);
+    EXPECT_EQ(hashes, it->second) << "level " << level << " seed 1 with reduced motion";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sample, GoldenReducedMotion, ::testing::Values(1, 34, 67, 100),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return "from" + std::to_string(info.param);
+                         });
 
 std::vector<int> groups() {
   std::vector<int> out;

@@ -206,6 +206,15 @@ void addUi(std::vector<Art>& out) {
   add("btn_music.png", btn, 84, 84, roundButton(Icon::Music, "purple"));
   add("btn_sound.png", btn, 84, 84, roundButton(Icon::Sound, "purple"));
   add("btn_setting.png", btn, 104, 104, roundButton(Icon::Gear, "purple"));
+  // The comfort switches: the sound switches' round button with a short word.
+  const char* comfortWords[2][2] = {{"btn_calm.png", "Calm"}, {"btn_quick.png", "Quick"}};
+  for (const auto& word : comfortWords) {
+    std::string label = word[1];
+    add(word[0], btn, 84, 84, [label](cairo_t* cr, int w, int h) {
+      roundButton(Icon::None, "purple")(cr, w, h);
+      text(cr, label, w / 2.0, h / 2.0, 24, hex("#FFFFFF"), hex("#4A1F7A"), 3, w * 0.78);
+    });
+  }
   add("btn_pause.png", btn, 84, 84, roundButton(Icon::Pause, "orange"));
   add("btn_play.png", btn, 320, 126, pill("Play", "green", false, Icon::Play));
   add("main_off.png", btn, 52, 52, iconPic(Icon::Slash));

@@ -1,0 +1,23 @@
+// `settings` prints the player's switches as the game reads them: the two sound switches and the
+// two comfort switches. `setstore` writes any of them by its stored key (is_play_music,
+// is_play_effect, is_reduce_motion, is_quick_celebrate; 0 or 1).
+#include <string>
+#include <vector>
+
+#include "ScriptArgs.h"
+#include "ScriptRegistry.h"
+#include "player/PlayerInfo.h"
+
+namespace {
+
+const ScriptCommandRegistrar kSettings("settings", [](ScriptContext& ctx, const std::vector<std::string>& a) {
+  if (a.size() != 1) return ScriptArgs::usage(ctx, "settings");
+  PlayerInfo* p = PlayerInfo::getInstance();
+  ctx.printJson("{\"settings\":{\"music\":" + jsonBool(p->getMusicEnabled() != 0) +
+                ",\"effects\":" + jsonBool(p->getEffectEnabled() != 0) +
+                ",\"reducedMotion\":" + jsonBool(p->getReducedMotion() != 0) +
+                ",\"quickCelebrations\":" + jsonBool(p->getQuickCelebrations() != 0) + "}}");
+  return 0;
+});
+
+}  // namespace
