@@ -3,6 +3,10 @@
 #include <emscripten.h>
 
 #include <cctype>
+#include <cstdint>
+
+#include "engine/backend/web/WebPictureDecoder.h"
+#include "engine/io/Image.h"
 
 namespace fz {
 namespace {
@@ -10,16 +14,38 @@ FetchTransport* gLive = nullptr;  // the transport the page's answers go to
 
 EM_JS(void, fz_fetch_start, (int id, const char* urlPtr, const char* methodPtr, int timeoutMs, double maxBytes), {
   var url = UTF8ToString(urlPtr), method = UTF8ToString(methodPtr);
-  var answer = function(ok, status, bytes, error) {
+  var deliver = function(ok, status, bytes, error, pixels) {
     var len = bytes ? bytes.length : 0;
     var body = Module._malloc(len + 1);
     if (len) HEAPU8.set(bytes, body);
     var errLen = lengthBytesUTF8(error) + 1;
     var err = Module._malloc(errLen);
     stringToUTF8(error, err, errLen);
-    Module['_fz_fetch_done'](id, ok ? 1 : 0, status, body, len, err);
+    var px = 0;
+    if (pixels) { px = Module._malloc(pixels.data.length); HEAPU8.set(pixels.data, px); }
+    Module['_fz_fetch_done'](id, ok ? 1 : 0, status, body, len, err, px, pixels ? pixels.width : 0, pixels ? pixels.height : 0);
     Module._free(body);
     Module._free(err);
+    if (px) Module._free(px);
+  };
+  // A PNG or JPEG body is decoded by the browser's own decoder before the answer goes in, so the
+  // engine can take its pixels instead of decoding outside bytes itself.
+  var answer = function(ok, status, bytes, error) {
+    var png = bytes && bytes.length > 8 && bytes[0] === 0x89 && bytes[1] === 0x50 && bytes[2] === 0x4E && bytes[3] === 0x47;
+    var jpeg = bytes && bytes.length > 3 && bytes[0] === 0xFF && bytes[1] === 0xD8 && bytes[2] === 0xFF;
+    if (!ok || !(png || jpeg) || typeof createImageBitmap !== 'function') { deliver(ok, status, bytes, error, null); return; }
+    createImageBitmap(new Blob([bytes]), { premultiplyAlpha: 'none', colorSpaceConversion: 'none' }).then(function(bmp) {
+      var pixels = null;
+      if (bmp.width > 0 && bmp.height > 0 && bmp.width <= 4096 && bmp.height <= 4096) {
+        var c = document.createElement('canvas');
+        c.width = bmp.width; c.height = bmp.height;
+        var g = c.getContext('2d');
+        g.drawImage(bmp, 0, 0);
+        pixels = g.getImageData(0, 0, bmp.width, bmp.height);
+      }
+      if (bmp.close) bmp.close();
+      deliver(ok, status, bytes, error, pixels);
+    }).catch(function() { deliver(ok, status, bytes, error, null); });
   };
   var controller = new AbortController();
   var timedOut = false;
@@ -101,12 +127,19 @@ void FetchTransport::finish(int id, const HttpResponse& response) {
 }  // namespace fz
 
 extern "C" EMSCRIPTEN_KEEPALIVE void fz_fetch_done(int id, int ok, int status, const char* body, int length,
-                                                   const char* error) {
+                                                   const char* error, const uint8_t* pixels, int width, int height) {
   if (!fz::gLive) return;
   fz::HttpResponse r;
   r.ok = ok != 0;
   r.status = status;
   if (r.ok) r.body.assign(body, size_t(length));
+  if (r.ok && pixels && width > 0 && height > 0) {
+    fz::Image img;
+    img.width = width;
+    img.height = height;
+    img.rgba.assign(pixels, pixels + size_t(width) * size_t(height) * 4);
+    fz::WebPictureDecoder::remember(r.body, std::move(img));
+  }
   r.error = error ? error : "";
   fz::gLive->finish(id, r);
 }

@@ -7,7 +7,9 @@
 // "cell R,C", "store KEY"): that is how the browser test reads the game, not only its pixels.
 #include <emscripten.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +22,7 @@
 #include "engine/backend/web/FetchTransport.h"
 #include "engine/backend/web/WebAudioDevice.h"
 #include "engine/backend/web/WebPage.h"
+#include "engine/backend/web/WebPictureDecoder.h"
 #include "engine/backend/web/WebStorage.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
@@ -37,6 +40,15 @@ EM_JS(int, fz_url_number, (const char* keyPtr), {
   var v = new URLSearchParams(window.location.search).get(UTF8ToString(keyPtr));
   if (v === null || !/^[0-9]{1,9}$/.test(v)) return -1;
   return parseInt(v, 10);
+});
+
+// The embedding page's extra data for the host (the title's promotion), as a phone's host app
+// would hand it over: Module.extraData, a JSON text; "" when the page gives none.
+EM_JS(char*, fz_page_extra_data, (), {
+  var text = typeof Module['extraData'] === 'string' ? Module['extraData'] : '';
+  var len = lengthBytesUTF8(text) + 1, p = _malloc(len);
+  stringToUTF8(text, p, len);
+  return p;
 });
 
 EM_JS(void, fz_open_tab, (const char* urlPtr), {
@@ -87,6 +99,17 @@ void startGame() {
   // the same answers after the same delay, so the page plays like the desktop program.
   DesktopHost::Options hostOptions;
   hostOptions.confirmPurchase = TestPurchaseDialog::open;
+  char* extra = fz_page_extra_data();
+  if (extra && *extra) {
+    // The host reads its extra data from a file: one in the page's memory, outside the saves.
+    const char* path = "/tmp/extra-data.json";
+    if (std::FILE* f = std::fopen(path, "wb")) {
+      bool ok = std::fwrite(extra, 1, std::strlen(extra), f) == std::strlen(extra);
+      ok = std::fclose(f) == 0 && ok;
+      if (ok) hostOptions.extraDataFile = path;
+    }
+  }
+  std::free(extra);
   gHost = std::make_unique<DesktopHost>(hostOptions);
   gHost->setLauncher([](const std::vector<std::string>& argv) {
     if (argv.empty() || !DesktopHost::isWebLink(argv.back())) return false;
@@ -141,6 +164,7 @@ int main() {
   // through the frame's queue) and HTTP goes through fetch.
   fz::TextureCache::getInstance()->setSynchronousLoads(true);
   fz::HttpClient::getInstance()->setTransport(std::make_unique<fz::FetchTransport>());
+  fz::WebPictureDecoder::install();
   fz::Audio::getInstance()->setDevice(std::make_unique<fz::WebAudioDevice>());
   if (!fz::WebPage::getInstance()->open()) {
     fz_page_ready(0);
