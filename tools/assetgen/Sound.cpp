@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 
 #include "Mp3Decoder.h"
@@ -404,7 +405,15 @@ bool writeSound(const SoundRecipe& sound, const std::string& dir, const std::str
   Buf pcm = sound.make(sound.variant);
   if (!sound.loop) finish(pcm, sound.hardStart);
   const std::string wav = tmpDir + "/" + sound.name + ".wav";
-  const std::string mp3 = dir + "/" + sound.name;
+  // The rounds encode beside the WAV; only the chosen file is moved into place, so nothing
+  // reading the resources meanwhile sees a half-written or a discarded round.
+  const std::string mp3 = tmpDir + "/" + sound.name;
+  auto ship = [&] {
+    std::error_code ec;
+    std::filesystem::rename(mp3, dir + "/" + sound.name, ec);
+    if (ec) std::fprintf(stderr, "assetgen: cannot move %s into %s: %s\n", sound.name.c_str(), dir.c_str(), ec.message().c_str());
+    return !ec;
+  };
   // Level with headroom for what encoding adds to the peaks, then measure what a player decodes
   // and level again from there while it is off by more than a trace.
   double peakDb = kMaxTruePeakDb - 0.5, target = sound.lufs;
@@ -424,7 +433,7 @@ bool writeSound(const SoundRecipe& sound, const std::string& dir, const std::str
     double loudness = sc::integratedLoudness(decoded.pcm, decoded.rate), peak = sc::truePeakDb(decoded.pcm);
     bool peakOk = peak <= kMaxTruePeakDb - 0.05;
     double off = std::fabs(loudness - sound.lufs);
-    if (peakOk && off <= 0.1) return true;
+    if (peakOk && off <= 0.1) return ship();
     if (peakOk && off < bestOff) {
       best = pcm;
       bestOff = off;
@@ -443,7 +452,7 @@ bool writeSound(const SoundRecipe& sound, const std::string& dir, const std::str
   if (bestOff > 0.5)
     std::fprintf(stderr, "assetgen: %s ends at %.1f LUFS, %.1f dBTP (wanted %.1f LUFS)\n", sound.name.c_str(),
                  bestLoudness, bestPeak, sound.lufs);
-  return encode(sound, best, wav, mp3);
+  return encode(sound, best, wav, mp3) && ship();
 }
 
 }  // namespace ag
