@@ -3,6 +3,7 @@
 // its JSON lines are checked here. The screenshots land in the build tree (screenshots/).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -60,4 +61,26 @@ TEST_F(FrontFlowTest, SwipesScrollWithinTheMapAndOpenNoLevel) {
   EXPECT_TRUE(has(states[1], "\"mapY\":0.0")) << "the map never scrolls above its bottom";
   EXPECT_FALSE(has(states[2], "\"mapY\":0.0")) << "a downward swipe scrolls the map";
   for (const std::string& l : r.lines) EXPECT_FALSE(has(l, "PlayDialog")) << l;
+}
+
+namespace {
+double number(const std::string& line, const std::string& key) {
+  size_t at = line.find("\"" + key + "\":");
+  return at == std::string::npos ? -1e9 : std::stod(line.substr(at + key.size() + 3));
+}
+}  // namespace
+
+TEST_F(FrontFlowTest, WhereAndCellGiveTheDesignPointsAFingerTouches) {
+  RunResult r = run("front_where.script");
+  std::vector<std::string> where = flowrun::linesWithField(r, "where"), cells = flowrun::linesWithField(r, "cell");
+  ASSERT_EQ(where.size(), 1u);
+  ASSERT_EQ(cells.size(), 3u);
+  double x = number(where[0], "x"), y = number(where[0], "y");
+  EXPECT_TRUE(x > 0 && x < 720 && y > 0 && y < 1280) << where[0];
+  EXPECT_TRUE(has(cells[0], "\"cell\":[1,2]")) << cells[0];
+  // One column right is a cell further right; one row over is a cell away vertically.
+  EXPECT_GT(number(cells[1], "x"), number(cells[0], "x") + 40) << cells[1];
+  EXPECT_NEAR(number(cells[1], "y"), number(cells[0], "y"), 1.0);
+  EXPECT_GT(std::abs(number(cells[2], "y") - number(cells[0], "y")), 40) << cells[2];
+  EXPECT_NEAR(number(cells[2], "x"), number(cells[0], "x"), 1.0);
 }
