@@ -1,0 +1,75 @@
+// Players for the board model: a casual player who looks one move ahead, and an expert who tries
+// its best few moves with short random playouts. Both are deterministic for a seed (their
+// choices come from a generator of their own, never from the board's), and both play only links:
+// no boosters. Tools use them to prove that a level can be won, to measure how hard it is, and
+// the game uses the casual player to pick a hint.
+#pragma once
+#include <cstdint>
+
+#include "board/model/BoardRules.h"
+
+namespace solver {
+
+enum class Strength { Casual, Expert };
+
+/// The players' own generator (xorshift64*), seeded apart from the board's.
+struct Rng {
+  uint64_t s = 0x9E3779B97F4A7C15ull;
+  explicit Rng(uint64_t seed = 1) : s(seed * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull) {
+    if (s == 0) s = 1;
+  }
+  uint64_t next() {
+    s ^= s >> 12;
+    s ^= s << 25;
+    s ^= s >> 27;
+    return s * 0x2545F4914F6CDD1Dull;
+  }
+  /// Uniform in [0, n) (n > 0).
+  uint32_t below(uint32_t n) { return uint32_t((next() >> 32) * n >> 32); }
+  /// Uniform in [0, 1).
+  double unit() { return double(next() >> 11) * (1.0 / 9007199254740992.0); }
+};
+
+struct Budget {
+  /// The expert: how many of the best one-move candidates get playouts, playouts for each, and
+  /// how many moves a playout looks ahead.
+  int candidates = 8;
+  int playouts = 6;
+  int depth = 10;
+};
+
+/// Counts of work done, for throughput figures.
+struct Work {
+  uint64_t simulatedMoves = 0;
+};
+
+/// Every distinct link the players consider on this board: for each cell a link may start on,
+/// the longest link a bounded search finds from it and the first link of three. Empty when no
+/// link of three exists.
+std::vector<model::Link> candidateLinks(const model::BoardState& s, Work* work = nullptr);
+
+/// How far the goals are from being met, 0 (won) .. 1 (nothing done): the mean over goals of
+/// what is still missing as a share of the goal.
+double goalShortfall(const model::BoardState& s);
+
+/// The link the player of that strength plays on `s`; empty when no link of three exists.
+model::Link chooseMove(const model::BoardState& s, Strength strength, Rng& rng, const Budget& budget = {},
+                       Work* work = nullptr);
+
+struct PlayResult {
+  bool won = false;
+  int movesUsed = 0;
+  int movesLeft = 0;
+  double shortfall = 1.0;  // goalShortfall at the end
+  bool stuck = false;      // ended with moves left and no link to play
+};
+
+/// The casual player's designed win rate for a level (0..1): at least 0.9 on levels 1-10, then a
+/// slow fall to about half by level 120, one harder level in every ten and an easier rest after it.
+double designedWinRate(int level);
+
+/// Plays `start` to its end (won, out of moves, or no link) with the player of that strength.
+PlayResult playLevel(const model::BoardState& start, Strength strength, uint64_t seed, const Budget& budget = {},
+                     Work* work = nullptr);
+
+}  // namespace solver
