@@ -16,6 +16,12 @@ class DropLogic {
     mChangeCount = 0;
   }
   int getAddCount(int col) const { return col >= 0 && col < kColumns ? mAddCount[size_t(col)] : 0; }
+  /// A settlement played from the board model spawned its k-th new element in the column.
+  void recordSpawn(int col, int k) {
+    if (col < 0 || col >= kColumns) return;
+    if (k > mAddCount[size_t(col)]) mAddCount[size_t(col)] = k;
+    ++mChangeCount;
+  }
 
   /// The next cell to fill (columns left to right, rows bottom up); false when the board is
   /// settled. Probing may already spawn new elements into spawn cells.

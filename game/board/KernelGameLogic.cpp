@@ -1,12 +1,20 @@
 // The facade's part in a move: link feedback while the finger moves (effect previews, the
 // elimination set and the bears' preview numbers), the start of the elimination cycle, the
-// effect visuals and the settlement loop of the refill.
+// effect visuals and the refill, which the board model decides and the live board then plays.
+#include <vector>
+
+#include "board/BoardSnapshot.h"
+#include "board/BoardSprite.h"
+#include "board/Box.h"
 #include "board/DropLogic.h"
 #include "board/EliminateLogic.h"
 #include "board/GameMap.h"
 #include "board/KernelGame.h"
 #include "board/SpecialLogic.h"
+#include "board/model/BoardRules.h"
 #include "engine/base/Log.h"
+#include "engine/base/Random48.h"
+#include "level/GameInfo.h"
 
 namespace {
 
@@ -16,8 +24,66 @@ constexpr int kMaxFillPasses = 4096;
 
 }  // namespace
 
+namespace {
+
+/// The settlement decided by the board model on a snapshot of the live board, then played on the
+/// live board: the same falls, the same new elements from the same draws. False (the live board
+/// and the generator untouched) when the live board could not show what the model decided: a new
+/// element whose picture is missing, or no record to draw new elements from.
+bool settleThroughModel(GameMap* map, DropLogic* drop) {
+  if (!map || !map->getMapNode()) return false;
+  model::BoardState state = snapshotBoard(map);
+  if (state.shownCount == 0) return false;
+  // Snapshot ids are handed out in cell order: id -> the live element.
+  std::vector<Box*> byId(size_t(state.nextPieceId) + 1, nullptr);
+  for (int r = 0; r < state.rows; ++r)
+    for (int c = 0; c < state.cols; ++c)
+      if (!state.piece(r, c).empty()) byId[state.piece(r, c).id] = map->getBox(r, c);
+  model::MoveResult result;
+  model::settle(state, &result);
+  for (const model::Event& e : result.events)
+    if (e.kind == model::EventKind::Spawn && !getBoardFrame(KernelGame::getImageNameByType(e.a))) return false;
+
+  byId.resize(size_t(state.nextPieceId) + 1, nullptr);
+  for (const model::Event& e : result.events) {
+    if (e.kind != model::EventKind::Spawn) continue;
+    Box* box = Box::create(e.row, e.col, e.a);
+    if (!box) return false;  // cannot happen once the picture is there
+    // Above the board, above the elements spawned before it in this column.
+    box->setPosition(GameMap::getBoxPoint(e.row + e.b, e.col));
+    map->getMapNode()->addChild(box, box->getLocalZOrder());
+    byId[e.piece] = box;
+    drop->recordSpawn(e.col, e.b);
+  }
+  for (const model::Fall& fall : result.falls) {
+    Box* box = byId[fall.piece];
+    if (!box) continue;
+    for (size_t i = 0; i + 1 < fall.path.size(); i += 2) box->addMovePoint(fz::Vec2(float(fall.path[i]), float(fall.path[i + 1])));
+  }
+  for (int r = 0; r < state.rows; ++r) {
+    for (int c = 0; c < state.cols; ++c) {
+      const model::Piece& p = state.piece(r, c);
+      Box* box = p.empty() ? nullptr : byId[p.id];
+      map->setBox(r, c, box);
+      if (box) {
+        box->setBoxRow(r);
+        box->setBoxCol(c);
+      }
+    }
+  }
+  if (GameInfo* info = GameInfo::getGameInfo()) info->setHuaShengNum(state.peanutsOnBoard);
+  const unsigned short v[3] = {uint16_t(state.rng.state & 0xFFFF), uint16_t((state.rng.state >> 16) & 0xFFFF),
+                               uint16_t((state.rng.state >> 32) & 0xFFFF)};
+  fz::Random48::seed48(v);
+  return true;
+}
+
+}  // namespace
+
 void KernelGame::findNeedToFill() {
   mDropLogic->init();
+  if (settleThroughModel(GameMap::getGameMap(), mDropLogic.get())) return;
+  // The board's own walk, which leaves a cell it cannot give an element empty and says so.
   int row = 0, col = 0, passes = 0;
   int changes = mDropLogic->getChangeCount();
   while (mDropLogic->findNeedToFill(row, col)) {
