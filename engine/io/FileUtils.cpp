@@ -52,11 +52,23 @@ FileUtils* FileUtils::getInstance() {
 void FileUtils::setResourceRoot(const std::string& dir) {
   std::lock_guard<std::mutex> lock(mMutex);
   mResourceRoot = dir;
+  dropCacheLocked();
 }
 
 void FileUtils::setSearchPaths(const std::vector<std::string>& folders) {
   std::lock_guard<std::mutex> lock(mMutex);
   mSearchPathArr = folders;
+  dropCacheLocked();
+}
+
+void FileUtils::purgeCachedEntries() {
+  std::lock_guard<std::mutex> lock(mMutex);
+  dropCacheLocked();
+}
+
+void FileUtils::dropCacheLocked() const {
+  mPathCache.clear();
+  ++mCacheGeneration;
 }
 
 std::vector<std::string> FileUtils::getSearchPaths() const {
@@ -79,18 +91,42 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
   if (name.front() == '/') return isRegularFile(name) ? name : "";
   std::string root;
   std::vector<std::string> folders;
+  uint64_t generation = 0;
+  bool knownMiss = false;
   {
     std::lock_guard<std::mutex> lock(mMutex);
-    root = mResourceRoot;
-    folders = mSearchPathArr;
+    auto it = mPathCache.find(name);
+    if (it != mPathCache.end()) {
+      if (!it->second.empty()) return it->second;
+      knownMiss = true;  // not a resource: only the working-directory fallback is left
+    } else {
+      root = mResourceRoot;
+      folders = mSearchPathArr;
+      generation = mCacheGeneration;
+    }
   }
-  if (!root.empty()) {
+  if (!knownMiss && !root.empty()) {
+    std::string found;
     for (const auto& folder : folders) {
       std::string candidate = joinPath(joinPath(root, folder), name);
-      if (isRegularFile(candidate)) return candidate;
+      if (isRegularFile(candidate)) {
+        found = std::move(candidate);
+        break;
+      }
     }
-    std::string candidate = joinPath(root, name);
-    if (isRegularFile(candidate)) return candidate;
+    if (found.empty()) {
+      std::string candidate = joinPath(root, name);
+      if (isRegularFile(candidate)) found = std::move(candidate);
+    }
+    {
+      std::lock_guard<std::mutex> lock(mMutex);
+      // A search path changed while we looked: what we found may belong to the old one.
+      if (generation == mCacheGeneration) {
+        if (mPathCache.size() >= kPathCacheLimit) mPathCache.clear();
+        mPathCache.emplace(name, found);
+      }
+    }
+    if (!found.empty()) return found;
   }
   // Tools and tests pass paths relative to the working directory; resources win over them.
   if (isRegularFile(name)) return name;

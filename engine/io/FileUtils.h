@@ -4,7 +4,9 @@
 #pragma once
 #include <functional>
 #include <mutex>
+#include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace fz {
@@ -22,7 +24,12 @@ class FileUtils {
 
   /// Full path of a resource, or "" when no search folder holds it. An absolute path, or a
   /// relative path that exists from the working directory and is not a resource, is used as it is.
+  /// What the search folders hold is remembered per name, misses included (the game asks for the
+  /// same few hundred names every move); changing the root or the folders forgets it all.
   std::string fullPathForFilename(const std::string& name) const;
+  /// Forgets every remembered lookup; for callers that add or remove files under the resource
+  /// root while running (tests building fixtures, a tool writing its output there).
+  void purgeCachedEntries();
   bool isFileExist(const std::string& name) const;
   /// Reads the whole resolved file (at most 64 MiB); false when missing or unreadable.
   bool getContents(const std::string& name, std::string& out) const;
@@ -57,7 +64,17 @@ class FileUtils {
   static bool isRegularFile(const std::string& path);
   static bool replaceFile(const std::string& path, const std::string& data, int mode);
 
+  void dropCacheLocked() const;
+
+  // Bounds the remembered names: a script or a file can ask for any number of different names.
+  static constexpr size_t kPathCacheLimit = 8192;
+
   mutable std::mutex mMutex;  // the texture loader resolves names on its worker thread
+  // Name -> path under the resource root, "" when no search folder holds it. Only resource
+  // lookups are kept: the working-directory fallback and absolute paths are checked every time,
+  // since those files (screenshots, downloads, the player's data) come and go while we run.
+  mutable std::unordered_map<std::string, std::string> mPathCache;
+  mutable uint64_t mCacheGeneration = 0;
   std::string mResourceRoot;
   std::vector<std::string> mSearchPathArr;
   mutable std::string mWritablePath;

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <functional>
 
 #include "engine/io/FileUtils.h"
 #include "tests/io/IoTestSupport.h"
@@ -57,6 +58,47 @@ TEST_F(FileUtilsTest, MissingNamesDirectoriesAndAbsolutePaths) {
   EXPECT_EQ(fu->fullPathForFilename(dir.file("c.txt")), dir.file("c.txt"));
   EXPECT_EQ(fu->fullPathForFilename(dir.file("none.txt")), "");
   EXPECT_TRUE(fu->isFileExist("c.txt"));
+}
+
+// Lookups are remembered, misses too, so a file added under the root afterwards stays unseen until
+// the search path changes or the cache is purged; the working-directory fallback is never
+// remembered, since those files come and go while the game runs.
+TEST_F(FileUtilsTest, LookupsAreRememberedUntilTheSearchPathChanges) {
+  EXPECT_EQ(fu->fullPathForFilename("b.txt"), dir.file("second/b.txt"));
+  EXPECT_EQ(fu->fullPathForFilename("late.txt"), "");
+  std::ofstream(dir.file("first/b.txt")) << "first b";
+  std::ofstream(dir.file("second/late.txt")) << "late";
+  EXPECT_EQ(fu->fullPathForFilename("b.txt"), dir.file("second/b.txt"));
+  EXPECT_EQ(fu->fullPathForFilename("late.txt"), "");
+
+  struct Change {
+    const char* what;
+    std::function<void()> apply;
+  };
+  const Change changes[] = {
+      {"same folders set again", [&] { fu->setSearchPaths({"first", "second"}); }},
+      {"root set again", [&] { fu->setResourceRoot(dir.path()); }},
+      {"purge", [&] { fu->purgeCachedEntries(); }},
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.what);
+    fu->setSearchPaths({"first", "second"});
+    std::filesystem::remove(dir.file("first/b.txt"));
+    std::filesystem::remove(dir.file("second/late.txt"));
+    EXPECT_EQ(fu->fullPathForFilename("b.txt"), dir.file("second/b.txt"));
+    EXPECT_EQ(fu->fullPathForFilename("late.txt"), "");
+    std::ofstream(dir.file("first/b.txt")) << "first b";
+    std::ofstream(dir.file("second/late.txt")) << "late";
+    c.apply();
+    EXPECT_EQ(fu->fullPathForFilename("b.txt"), dir.file("first/b.txt"));
+    EXPECT_EQ(fu->fullPathForFilename("late.txt"), dir.file("second/late.txt"));
+  }
+
+  // A name that is no resource still finds a file made later beside the working directory.
+  const std::string rel = std::filesystem::relative(dir.file("cwd-later.txt")).string();
+  EXPECT_EQ(fu->fullPathForFilename(rel), "");
+  std::ofstream(dir.file("cwd-later.txt")) << "later";
+  EXPECT_EQ(fu->fullPathForFilename(rel), rel);
 }
 
 TEST_F(FileUtilsTest, WritablePathIsCreatedOwnerOnlyWithATrailingSlash) {
