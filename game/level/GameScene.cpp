@@ -28,6 +28,7 @@
 #include "level/TargetDialog.h"
 #include "level/WinDialog.h"
 #include "level/replaceScene.h"
+#include "player/UIManager.h"
 #include "player/HostBridge.h"
 #include "player/PlayerInfo.h"
 #include "screens/CoinDialog.h"
@@ -166,6 +167,7 @@ void GameScene::initUI() {
   HostBridge::showBanner(4);
 
   BoardHost::loadBoardSheets();
+  UIManager::preloadMovePictures();
   GameMap* map = GameMap::create(mMapFile);
   if (!map) {
     fz::logDebug("GameScene: the board %s cannot be made; the level does not start", mMapFile.c_str());

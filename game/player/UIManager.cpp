@@ -114,6 +114,26 @@ std::vector<std::string> UIManager::getAnimateFrameNames(int type, int count) {
   return names;
 }
 
+std::vector<std::string> UIManager::getMovePictureNames() {
+  std::vector<std::string> names = {"arrows.png", "bomb_icon.png", "row_line.png"};
+  for (int i = 1; i <= 4; ++i) names.push_back(frameName("link_line_%d.png", i));
+  for (int i = 1; i <= 5; ++i) names.push_back(frameName("row_col_%d.png", i));
+  for (int type : {16, 34}) {  // the bomb's blast, thawing ice: six frames each
+    for (const std::string& name : getAnimateFrameNames(type, 6)) names.push_back(name);
+  }
+  return names;
+}
+
+void UIManager::preloadMovePictures() {
+  fz::SpriteFrameCache* frames = fz::SpriteFrameCache::getInstance();
+  fz::FileUtils* files = fz::FileUtils::getInstance();
+  fz::TextureCache* textures = fz::TextureCache::getInstance();
+  for (const std::string& name : getMovePictureNames()) {
+    if (frames->getSpriteFrameByName(name) || textures->getTextureForKey(name)) continue;
+    if (files->isFileExist(name)) textures->addImage(name);
+  }
+}
+
 fz::Animate* UIManager::createAnimate(int type, int count, float delay) {
   std::vector<std::string> names = getAnimateFrameNames(type, count);
   if (names.empty()) {

@@ -34,6 +34,14 @@ class UIManager {
   /// Whether animation `type` takes its frames from image files (else from the loaded sheets).
   static bool isAnimateFromFile(int type);
 
+  /// Decodes, while a level opens, the pictures a move shows that live in image files rather
+  /// than in the loaded sheets (link lines, row and column flashes, the bomb's blast, the special
+  /// icons, thawing ice), so the first chain of a level opens no file in the middle of a move.
+  /// Names the build does not ship are skipped here; the move logs them when it asks.
+  static void preloadMovePictures();
+  /// The names preloadMovePictures decodes.
+  static std::vector<std::string> getMovePictureNames();
+
  private:
   UIManager() = default;
 };
