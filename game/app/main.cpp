@@ -220,7 +220,8 @@ class HeadlessBackend : public ScriptBackend {
     d->drawFrame();
     d->setRenderer(nullptr);
     mTarget->getRenderer()->finish();
-    mStats.addDraw(fz::FrameStats::wallSeconds() - w0, fz::FrameStats::processCpuSeconds() - c0);
+    mStats.addDraw(fz::FrameStats::wallSeconds() - w0, fz::FrameStats::processCpuSeconds() - c0,
+                   mTarget->getRenderer()->getLastBatchCount());
   }
   bool saveScreenshot(const std::string& path, std::string& error) override {
     if (!target()) {

@@ -162,6 +162,14 @@ TEST_F(ScriptHarnessTest, FrameStatsReportUpdateAndDraw) {
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_NE(r.out.find("frame-stats update-cpu frames=30 "), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("frame-stats draw-wall frames=30 "), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("frame-stats draw-calls frames=30 "), std::string::npos) << r.out;
+  // Every figure also carries its worst frame.
+  for (const char* name : {"update-cpu", "draw-wall", "draw-cpu", "draw-calls"}) {
+    const size_t at = r.out.find(std::string("frame-stats ") + name);
+    ASSERT_NE(at, std::string::npos) << name;
+    const std::string rest = r.out.substr(at, r.out.find('\n', at) - at);
+    EXPECT_NE(rest.find(" max="), std::string::npos) << rest;
+  }
 }
 
 TEST(HeadlessClockTest, WaitsBecomeRoundedFrameCounts) {

@@ -16,9 +16,10 @@ double clockSeconds(clockid_t id) {
 }
 
 std::string line(const char* name, const std::vector<double>& samples) {
-  char buf[160];
-  std::snprintf(buf, sizeof buf, "frame-stats %s frames=%zu median=%.3fms p99=%.3fms\n", name, samples.size(),
-                FrameStats::quantile(samples, 0.5) * 1e3, FrameStats::quantile(samples, 0.99) * 1e3);
+  char buf[192];
+  std::snprintf(buf, sizeof buf, "frame-stats %s frames=%zu median=%.3fms p99=%.3fms max=%.3fms\n", name,
+                samples.size(), FrameStats::quantile(samples, 0.5) * 1e3, FrameStats::quantile(samples, 0.99) * 1e3,
+                FrameStats::quantile(samples, 1.0) * 1e3);
   return buf;
 }
 }  // namespace
@@ -45,6 +46,13 @@ std::string FrameStats::summary() const {
   if (!mDrawArr.empty()) {
     out += line("draw-wall", mDrawArr);
     out += line("draw-cpu", mDrawCpuArr);
+  }
+  if (!mDrawCallArr.empty()) {
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "frame-stats draw-calls frames=%zu median=%.0f p99=%.0f max=%.0f\n",
+                  mDrawCallArr.size(), quantile(mDrawCallArr, 0.5), quantile(mDrawCallArr, 0.99),
+                  quantile(mDrawCallArr, 1.0));
+    out += buf;
   }
   return out;
 }

@@ -169,7 +169,8 @@ void SdlWindow::frame(float dt, FrameStats* stats) {
   d->drawFrame();
   if (stats) {
     mRenderer->finish();
-    stats->addDraw(FrameStats::wallSeconds() - w0, FrameStats::processCpuSeconds() - c0);
+    stats->addDraw(FrameStats::wallSeconds() - w0, FrameStats::processCpuSeconds() - c0,
+                   mRenderer->getLastBatchCount());
   }
   SDL_RenderPresent(mSdlRenderer);
 }
