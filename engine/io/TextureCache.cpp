@@ -34,7 +34,15 @@ TextureCache::TextureCache() {
 
 Texture* TextureCache::insertTexture(const std::string& name, Image&& img) {
   Texture* t = Texture::createWithRgba(img.width, img.height, std::move(img.rgba), name);
-  if (t) mTextureMap[name] = t;
+  if (!t) return nullptr;
+  // The renderer frees the pixels once uploaded; the file gives them back if it asks again.
+  t->setReload([name](std::vector<uint8_t>& out) {
+    Image again;
+    if (!decodeQuiet(name, again)) return false;
+    out = std::move(again.rgba);
+    return true;
+  });
+  mTextureMap[name] = t;
   return t;
 }
 

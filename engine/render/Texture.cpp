@@ -34,7 +34,27 @@ void Texture::setPixels(int width, int height, std::vector<uint8_t> pixels) {
   mWidth = width;
   mHeight = height;
   mPixels = std::move(pixels);
+  mReleased = false;
+  mReload = nullptr;  // the file no longer holds these pixels
   ++mVersion;
+}
+
+void Texture::releasePixels() {
+  if (!mReload || mReleased) return;
+  std::vector<uint8_t>().swap(mPixels);
+  mReleased = true;
+}
+
+const std::vector<uint8_t>& Texture::getPixels() const {
+  if (!mReleased) return mPixels;
+  mReleased = false;
+  const size_t bytes = size_t(mWidth) * size_t(mHeight) * 4;
+  if (!mReload(mPixels) || mPixels.size() != bytes) {
+    // The file went away or changed under us: draw nothing rather than stale or short memory.
+    logDebug("texture %s: its pixels cannot be read again; drawn transparent", mName.c_str());
+    mPixels.assign(bytes, 0);
+  }
+  return mPixels;
 }
 
 Texture::~Texture() {

@@ -1,5 +1,7 @@
 // A picture in memory: straight (non-premultiplied) RGBA8 pixels, top row first. The drawing
 // backend uploads it on first use and keeps its own handle; headless runs keep only the pixels.
+// A texture that can read its pixels again (one made from a file) lets them go once uploaded, so
+// a picture is not held twice; they are read again if another renderer needs them.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -21,7 +23,16 @@ class Texture : public Ref {
   int getPixelsWide() const { return mWidth; }
   int getPixelsHigh() const { return mHeight; }
   Size getContentSize() const { return Size(float(mWidth), float(mHeight)); }
-  const std::vector<uint8_t>& getPixels() const { return mPixels; }
+  /// The pixels; read again through the reload function when they were released.
+  const std::vector<uint8_t>& getPixels() const;
+  /// How the pixels are read again after releasePixels (a texture made from a file decodes it).
+  /// It must give width * height * 4 bytes; otherwise the texture reads as transparent.
+  void setReload(std::function<bool(std::vector<uint8_t>& out)> reload) { mReload = std::move(reload); }
+  /// Frees the pixels when they can be read again (else keeps them); backends call it once their
+  /// upload holds the picture.
+  void releasePixels();
+  /// Whether the pixels are in memory now.
+  bool hasPixels() const { return !mReleased; }
   /// Replaces the pixels (labels redraw their atlas); bumps the version so backends re-upload.
   void setPixels(int width, int height, std::vector<uint8_t> pixels);
   const std::string& getName() const { return mName; }
@@ -39,7 +50,9 @@ class Texture : public Ref {
  private:
   Texture() = default;
   int mWidth = 0, mHeight = 0;
-  std::vector<uint8_t> mPixels;
+  mutable std::vector<uint8_t> mPixels;
+  mutable bool mReleased = false;
+  std::function<bool(std::vector<uint8_t>& out)> mReload;
   std::string mName;
   uint64_t mId = 0;
   uint32_t mVersion = 1;

@@ -204,6 +204,47 @@ TEST_P(OffscreenRenderTest, TextureChangesAreUploadedAgainAndDeadTexturesFreed) 
   EXPECT_EQ(target->getRenderer()->getUploadCount(), uploads - 1);
 }
 
+// A texture that can read its pixels again lets them go once uploaded; a second renderer (or a new
+// GPU context) gets them back from the reload and draws the same picture. One that cannot keeps them.
+TEST_P(OffscreenRenderTest, UploadedFileTexturesLetTheirPixelsGoAndReadThemAgain) {
+  fz::Texture* fromFile = quadrantTexture();
+  const std::vector<uint8_t> original = fromFile->getPixels();
+  int reloads = 0;
+  fromFile->setReload([&](std::vector<uint8_t>& out) {
+    ++reloads;
+    out = original;
+    return true;
+  });
+  fz::Texture* plain = solidTexture(Color4B(0, 0, 255, 255));
+  addSprite(scene, fromFile, Vec2(200, 700), 0);
+  addSprite(scene, plain, Vec2(500, 300), 0);
+  fz::Image img;
+  ASSERT_TRUE(target->captureFrame(img));
+  EXPECT_FALSE(fromFile->hasPixels());
+  EXPECT_TRUE(plain->hasPixels());
+  ASSERT_TRUE(target->captureFrame(img));  // drawing again uses the upload, reads nothing
+  EXPECT_EQ(reloads, 0);
+  const Color4B topLeft = pixelAt(img, Vec2(180, 710)), blue = pixelAt(img, Vec2(500, 300));
+  EXPECT_EQ(topLeft, Color4B(255, 0, 0, 255));
+
+  std::unique_ptr<OffscreenTarget> second = OffscreenTarget::open(kW, kH, GetParam());
+  ASSERT_NE(second, nullptr);
+  fz::Image again;
+  ASSERT_TRUE(second->captureFrame(again));
+  EXPECT_EQ(reloads, 1);
+  EXPECT_EQ(pixelAt(again, Vec2(180, 710)), topLeft);
+  EXPECT_EQ(pixelAt(again, Vec2(500, 300)), blue);
+  EXPECT_FALSE(fromFile->hasPixels());
+  second.reset();
+
+  // A reload that no longer matches the texture's size reads as transparent, never short memory.
+  fromFile->setReload([](std::vector<uint8_t>& out) {
+    out.assign(8, 255);
+    return true;
+  });
+  EXPECT_EQ(fromFile->getPixels(), std::vector<uint8_t>(64 * 32 * 4, 0));
+}
+
 TEST_P(OffscreenRenderTest, CommandsSharingATextureGoOutTogetherWithoutLosingOrder) {
   fz::Texture* red = solidTexture(Color4B(255, 0, 0, 255));
   fz::Texture* blue = solidTexture(Color4B(0, 0, 255, 255));

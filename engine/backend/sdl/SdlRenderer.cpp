@@ -100,6 +100,8 @@ SDL_Texture* SdlRenderer::textureFor(Texture* texture) {
   }
   if (SDL_UpdateTexture(up->texture, nullptr, texture->getPixels().data(), w * 4) != 0)
     logDebug("renderer: cannot update %s: %s", texture->getName().c_str(), SDL_GetError());
+  else
+    texture->releasePixels();  // the upload holds the picture now; a file texture can read it again
   texture->mBackendVersion = texture->getVersion();
   return up->texture;
 }
