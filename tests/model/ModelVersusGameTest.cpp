@@ -1,5 +1,5 @@
 // The model against the real game: for real levels and seeds, the model builds the level's board
-// and chooses up to 15 moves; the game plays the same moves through the harness (the level scene,
+// and chooses up to 15 moves (the random player fires a donut, a jar and the ice among them); the game plays the same moves through the harness (the level scene,
 // its animations and clock), and after every settled move its `board` output must equal the
 // model's board, and its moves and goal progress the model's. One program run per level and seed.
 #include <gtest/gtest.h>
@@ -83,12 +83,30 @@ Played playModel(int level, long seed, bool longest, int moves) {
   script << "seed " << seed << "\nlevel " << level << "\nboard\n";
   played.boards.push_back(model::toBoardJson(s));
   for (int m = 0; m < moves; ++m) {
-    const model::Link link = longest ? modeltest::longestLink(s) : modeltest::randomLink(s, rng);
-    if (link.empty() || !model::isLegalMove(s, link)) break;
     model::MoveResult result;
-    if (!model::applyMove(s, link, &result)) break;
-    script << "link";
-    for (const model::Pos& p : link) script << " " << cellText(p);
+    // The random player also fires each booster once (a donut, a jar, and the ice where monsters are).
+    const int booster = longest ? -1 : m == 2 ? model::kBoosterDonut : m == 5 ? model::kBoosterJar : m == 8 ? model::kBoosterIce : -1;
+    model::Pos aim{-1, -1};
+    // The booster bar offers the jar from level 6, the donut from 10 and the ice from 22 (not 101).
+    const bool offered = booster == model::kBoosterJar ? level >= 6 : booster == model::kBoosterDonut ? level >= 10
+                                                                                                  : level >= 22 && level != 101;
+    if (booster >= 0 && offered) {
+      std::vector<model::Pos> aims;
+      for (int r = 0; r < s.rows; ++r)
+        for (int c = 0; c < s.cols; ++c)
+          if (model::canAimBooster(s, booster, model::Pos{int8_t(r), int8_t(c)})) aims.push_back(model::Pos{int8_t(r), int8_t(c)});
+      if (!aims.empty()) aim = aims[rng.next() % aims.size()];
+    }
+    if (aim.row >= 0) {
+      if (!model::applyBooster(s, booster, aim, &result)) break;
+      script << "prop " << booster << " " << cellText(aim);
+    } else {
+      const model::Link link = longest ? modeltest::longestLink(s) : modeltest::randomLink(s, rng);
+      if (link.empty() || !model::isLegalMove(s, link)) break;
+      if (!model::applyMove(s, link, &result)) break;
+      script << "link";
+      for (const model::Pos& p : link) script << " " << cellText(p);
+    }
     script << "\nsettle\n";
     // After a shuffle touch comes back while the pieces still slide to their new cells (0.2 s of
     // a 0.5 s slide); a drag then would aim at pieces in motion.
