@@ -205,7 +205,14 @@ void addUi(std::vector<Art>& out) {
   // Smaller than the gear: folded, they hide wholly behind it.
   add("btn_music.png", btn, 84, 84, roundButton(Icon::Music, "purple"));
   add("btn_sound.png", btn, 84, 84, roundButton(Icon::Sound, "purple"));
-  add("btn_setting.png", btn, 104, 104, roundButton(Icon::Gear, "purple"));
+  // The gear sits in the middle of a 154 x 136 picture: the folded music and sound buttons rest at
+  // its centre (77, 68), wholly behind it.
+  add("btn_setting.png", btn, 154, 136, [](cairo_t* cr, int w, int h) {
+    cairo_save(cr);
+    cairo_translate(cr, (w - 104) / 2.0, (h - 104) / 2.0);
+    roundButton(Icon::Gear, "purple")(cr, 104, 104);
+    cairo_restore(cr);
+  });
   // The comfort switches: the sound switches' round button with a short word.
   const char* comfortWords[2][2] = {{"btn_calm.png", "Calm"}, {"btn_quick.png", "Quick"}};
   for (const auto& word : comfortWords) {
@@ -369,7 +376,8 @@ void addUi(std::vector<Art>& out) {
     cairo_restore(cr);
     fillGlossy(cr, 0, 118, hex("#FFFFFF"), hex("#E8E4F0"), hex("#3A2A4A"), 3);
   });
-  add("GuideWordBG.png", res, 540, 210, balloon("#FFFDF4", "#E89A3C"));
+  // Wide enough that the 450-wide words, centred, clear the portrait standing on its left edge.
+  add("GuideWordBG.png", res, 600, 210, balloon("#FFFDF4", "#E89A3C"));
   add("newGuide_yingdao_kuang.png", res, 150, 150, [](cairo_t* cr, int w, int h) {
     cairo_arc(cr, w / 2.0, h / 2.0, w / 2.0 - 4, 0, 2 * M_PI);
     fillGlossy(cr, 0, h, hex("#FFF6E0"), hex("#FFD9A0"), hex("#E89A3C"), 5);
