@@ -114,6 +114,7 @@ void Director::processInput() {
 void Director::tick(float dt) {
   if (mAnimationStopped) return;
   if (dt < 0) dt = 0;
+  if (mTickObserver) mTickObserver(dt, mInputArr);
   processInput();
   if (!mPaused) mScheduler->update(dt);
   MainQueue::getInstance().drain();

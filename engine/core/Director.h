@@ -3,6 +3,7 @@
 // of autoreleased objects, then drawing when a renderer is attached. Headless runs call tick with
 // a fixed step, so the same script gives the same frames.
 #pragma once
+#include <functional>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -72,6 +73,16 @@ class Director {
   bool isEndRequested() const { return mEndRequested; }
 
   // ----- input (queued, handled at the start of the next tick)
+  struct InputEvent {
+    enum Kind { Began, Moved, Ended, Key } kind;
+    Vec2 point;
+    KeyCode key;
+    bool pressed;
+  };
+  /// Called at the start of every tick that runs (none while the loop is stopped) with the frame's
+  /// length and the input it is about to handle, so a recorder can write a replay; empty: none.
+  using TickObserver = std::function<void(float dt, const std::vector<InputEvent>& input)>;
+  void setTickObserver(TickObserver observer) { mTickObserver = std::move(observer); }
   void queueTouchBegan(const Vec2& designPoint);
   void queueTouchMoved(const Vec2& designPoint);
   void queueTouchEnded(const Vec2& designPoint);
@@ -94,19 +105,13 @@ class Director {
   void applyNextScene();
   void processInput();
 
-  struct InputEvent {
-    enum Kind { Began, Moved, Ended, Key } kind;
-    Vec2 point;
-    KeyCode key;
-    bool pressed;
-  };
-
   std::unique_ptr<Scheduler> mScheduler;
   std::unique_ptr<ActionManager> mActionManager;
   std::unique_ptr<EventDispatcher> mEventDispatcher;
   RefPtr<Scene> mRunningScene;
   RefPtr<Scene> mNextScene;
   std::vector<InputEvent> mInputArr;
+  TickObserver mTickObserver;
   Size mFrameSize{532, 852};
   Size mDesignSize{720, 1280};
   Size mVisibleSize{720, 1280};

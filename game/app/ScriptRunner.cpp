@@ -8,6 +8,12 @@
 #include "engine/core/Director.h"
 #include "engine/io/FileUtils.h"
 
+namespace {
+ScriptLineObserver* sLineObserver = nullptr;
+}
+
+void ScriptRunner::setLineObserver(ScriptLineObserver* observer) { sLineObserver = observer; }
+
 ScriptRunner::ScriptRunner(ScriptBackend& backend, std::string scriptName)
     : mBackend(backend), mName(std::move(scriptName)) {}
 
@@ -55,7 +61,10 @@ int ScriptRunner::runStream(std::istream& in) {
       return 2;
     }
     mReported = false;
+    ScriptLineObserver* observer = sLineObserver;
+    if (observer) observer->beginCommand(words, line);
     int code = (*handler)(*this, words);
+    if (observer && observer == sLineObserver) observer->endCommand();
     if (code != 0) {
       // Handlers usually say what is wrong; a bare 2 still names the line.
       if (code == 2 && !mReported) report("malformed line: " + line);

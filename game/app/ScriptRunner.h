@@ -14,6 +14,11 @@ class ScriptBackend {
   virtual ~ScriptBackend() = default;
   /// One frame of 1/60 s of game time.
   virtual void step() = 0;
+  /// One frame of the given length (the `frame` command); the fixed frame where a backend has no other.
+  virtual void stepFor(float seconds) {
+    (void)seconds;
+    step();
+  }
   /// False once the run cannot go on (the window was closed).
   virtual bool isAlive() const { return true; }
   /// Draws the current frame into a PNG file; false with a reason.
@@ -21,6 +26,15 @@ class ScriptBackend {
   /// The application's transitions.
   virtual void enterBackground() = 0;
   virtual void enterForeground() = 0;
+};
+
+/// Hears every command a runner is about to run and its end (a recorder keeps the commands that
+/// act without input).
+class ScriptLineObserver {
+ public:
+  virtual ~ScriptLineObserver() = default;
+  virtual void beginCommand(const std::vector<std::string>& words, const std::string& line) = 0;
+  virtual void endCommand() = 0;
 };
 
 class ScriptRunner : public ScriptContext {
@@ -43,6 +57,8 @@ class ScriptRunner : public ScriptContext {
   void report(const std::string& message) override;
 
   ScriptBackend& getBackend() { return mBackend; }
+  /// The one observer of every runner's commands; nullptr for none.
+  static void setLineObserver(ScriptLineObserver* observer);
   /// The words of one line, without its comment.
   static std::vector<std::string> splitWords(const std::string& line);
 

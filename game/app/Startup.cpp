@@ -5,6 +5,8 @@
 
 #include "FirstScene.h"
 #include "GameWiring.h"
+#include "Recorder.h"
+#include "engine/base/WallClock.h"
 #include "engine/audio/Audio.h"
 #include "engine/base/Random48.h"
 #include "engine/core/Director.h"
@@ -32,7 +34,13 @@ void setUpFiles(const StartOptions& o) {
   fz::KeyValueStore::getInstance()->open(fu->getWritablePath() + "store.kv");
 }
 
-bool launch(GameApp& app, const StartOptions& o) {
+bool launch(GameApp& app, const StartOptions& options) {
+  StartOptions o = options;
+  // A recording replays only with a known seed: a run that would take the clock's gets one here.
+  if (!o.recordPath.empty() && !o.fixedSeed) {
+    o.fixedSeed = true;
+    o.seed = long(fz::WallClock::nowMicros() % 2147483647);
+  }
   // Before the first scene: the map may open the event windows from its first frame on.
   GameWiring::install();
   app.setFirstSceneFactory([o]() -> fz::Scene* {
@@ -47,9 +55,10 @@ bool launch(GameApp& app, const StartOptions& o) {
     }
     return createFirstScene();
   });
-  if (app.applicationDidFinishLaunching()) return true;
-  std::fprintf(stderr, "fizzlemoor: the first scene could not be made\n");
-  return false;
+  const bool launched = app.applicationDidFinishLaunching();
+  if (!launched) std::fprintf(stderr, "fizzlemoor: the first scene could not be made\n");
+  if (!o.recordPath.empty() && !Recorder::start(o.recordPath, o.seed)) return false;
+  return launched;
 }
 
 // The player's two switches also hold the mixer at zero volume, so that a sound slipping past a
@@ -74,6 +83,7 @@ void followSoundSwitches() {
 }
 
 void shutDownEngine() {
+  Recorder::stop();
   fz::Director::getInstance()->reset();
   fz::TextureCache::getInstance()->shutdown();
   fz::HttpClient::getInstance()->shutdown();

@@ -14,6 +14,7 @@ struct StartOptions {
   long seed = 1;
   bool demoScene = false;   // open the program's own demo scene instead of the game's first screen
   long level = 0;           // open this level's scene first (0: the title)
+  std::string recordPath;   // write a replay of the run there (Recorder.h); "" for none
 };
 
 namespace Startup {
@@ -22,11 +23,14 @@ namespace Startup {
 /// sets the search order itself at launch.
 void setUpFiles(const StartOptions& options);
 /// Gives `app` the first scene the options ask for and launches it; false (one line on stderr)
-/// when no first scene could be made and an empty one runs instead.
+/// when no first scene could be made and an empty one runs instead. With a record path the
+/// recording starts right after (a run without a fixed seed is given one, so that it replays);
+/// false too when the recording cannot be written.
 bool launch(GameApp& app, const StartOptions& options);
 /// Keeps the mixer's volumes at zero while the player's music or effects switch is off.
 void followSoundSwitches();
-/// Scenes, the texture cache and the HTTP client go, in that order.
+/// The recording's end (everything pending written), scenes, the texture cache and the HTTP
+/// client go, in that order.
 void shutDownEngine();
 
 }  // namespace Startup

@@ -128,6 +128,52 @@ const ScriptCommandRegistrar kWait("wait", [](ScriptContext& ctx, const Args& a)
   return 0;
 });
 
+// `frame SECONDS [down X Y | move X Y | up X Y | back]...`: one frame of that length, with the
+// listed input queued before it (a window's frames as a recording keeps them: uneven, and with
+// every touch and key the frame handled).
+const ScriptCommandRegistrar kFrame("frame", [](ScriptContext& ctx, const Args& a) {
+  const char* kUsage = "frame SECONDS [down X Y | move X Y | up X Y | back]...";
+  double s = 0;
+  if (a.size() < 2) return ScriptArgs::usage(ctx, kUsage);
+  if (!parseNumber(a[1], s) || !(s > 0) || s > 1) {
+    ctx.report("frame: SECONDS must be a number above 0 and at most 1");
+    return 2;
+  }
+  struct Queued {
+    int kind;  // 0 down, 1 move, 2 up, 3 back
+    fz::Vec2 point;
+  };
+  std::vector<Queued> input;
+  for (size_t i = 2; i < a.size();) {
+    if (a[i] == "back") {
+      input.push_back({3, {}});
+      ++i;
+      continue;
+    }
+    int kind = a[i] == "down" ? 0 : a[i] == "move" ? 1 : a[i] == "up" ? 2 : -1;
+    if (kind < 0 || i + 2 >= a.size()) return ScriptArgs::usage(ctx, kUsage);
+    Args point = {a[i], a[i + 1], a[i + 2]};
+    fz::Vec2 p;
+    if (!parsePoint(ctx, point, p)) return 2;
+    input.push_back({kind, p});
+    i += 3;
+  }
+  ScriptRunner* r = runnerOf(ctx);
+  if (!r) return 1;
+  fz::Director* d = fz::Director::getInstance();
+  for (const Queued& q : input) {
+    if (q.kind == 0) d->queueTouchBegan(q.point);
+    else if (q.kind == 1) d->queueTouchMoved(q.point);
+    else if (q.kind == 2) d->queueTouchEnded(q.point);
+    else {
+      d->queueKey(fz::KeyCode::Back, true);
+      d->queueKey(fz::KeyCode::Back, false);
+    }
+  }
+  if (r->getBackend().isAlive() && !d->isEndRequested()) r->getBackend().stepFor(float(s));
+  return 0;
+});
+
 const ScriptCommandRegistrar kScreenshot("screenshot", [](ScriptContext& ctx, const Args& a) {
   if (int rc = expectArgs(ctx, a, 1, "screenshot PATH")) return rc;
   ScriptRunner* r = runnerOf(ctx);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "player/PlayerInfo.h"
+#include "Recorder.h"
 #include "ScriptRunner.h"
 #include "Startup.h"
 #include "engine/audio/Audio.h"
@@ -42,7 +43,8 @@ namespace {
 const char* kUsage =
     "usage: fizzlemoor [--headless] [--script FILE] [--seed N] [--data-dir DIR] [--res DIR]\n"
     "                  [--store approve|decline] [--extra-data FILE] [--size WxH]\n"
-    "                  [--frame-stats] [--network] [--probe-input] [--demo-scene] [--level N]\n";
+    "                  [--frame-stats] [--network] [--probe-input] [--demo-scene] [--level N]\n"
+    "                  [--record FILE]\n";
 
 struct Options {
   bool headless = false;
@@ -60,6 +62,7 @@ struct Options {
   bool probeInput = false;  // print every touch, back key and transition the engine sees (tests)
   bool demoScene = false;   // open the program's own demo scene instead of the game's first screen
   long level = 0;           // open this level's scene first (0: the title)
+  std::string record;       // write a replay of the run to this file
 };
 
 bool parseLong(const char* s, long& out) {
@@ -117,6 +120,9 @@ bool parseOptions(int argc, char** argv, Options& o) {
         return false;
       }
       o.haveSeed = true;
+    } else if (a == "--record") {
+      if (!value(v)) return false;
+      o.record = v;
     } else if (a == "--data-dir") {
       if (!value(v)) return false;
       o.dataDir = v;
@@ -223,6 +229,7 @@ class HeadlessBackend : public ScriptBackend {
     mStats.addDraw(fz::FrameStats::wallSeconds() - w0, fz::FrameStats::processCpuSeconds() - c0,
                    mTarget->getRenderer()->getLastBatchCount());
   }
+  void stepFor(float seconds) override { mClock.stepFor(seconds); }
   bool saveScreenshot(const std::string& path, std::string& error) override {
     if (!target()) {
       error = "no offscreen renderer could be made";
@@ -262,6 +269,11 @@ class WindowBackend : public ScriptBackend {
   void step() override {
     mWindow.pollEvents();
     mWindow.frame(fz::HeadlessClock::kFrameSeconds, mFrameStats ? &mStats : nullptr);
+    mWindow.pace();
+  }
+  void stepFor(float seconds) override {
+    mWindow.pollEvents();
+    mWindow.frame(seconds, mFrameStats ? &mStats : nullptr);
     mWindow.pace();
   }
   bool isAlive() const override { return !mWindow.isClosed(); }
@@ -320,6 +332,7 @@ int main(int argc, char** argv) {
   start.seed = opt.seed;
   start.demoScene = opt.demoScene;
   start.level = opt.level;
+  start.recordPath = opt.record;
   Startup::setUpFiles(start);
   if (opt.probeInput) installInputProbe();
 
@@ -355,8 +368,17 @@ int main(int argc, char** argv) {
                app.applicationWillEnterForeground();
              }};
   }
+  // A recording keeps the transitions where they happened, whoever sent them.
+  hooks = {[inner = hooks.didEnterBackground] {
+             if (Recorder* r = Recorder::getActive()) r->noteBackground();
+             inner();
+           },
+           [inner = hooks.willEnterForeground] {
+             if (Recorder* r = Recorder::getActive()) r->noteForeground();
+             inner();
+           }};
   if (window) window->setHooks({hooks.didEnterBackground, hooks.willEnterForeground});
-  Startup::launch(app, start);
+  if (!Startup::launch(app, start) && !opt.record.empty()) return 1;
   if (window) Startup::followSoundSwitches();
 
   int rc = 0;

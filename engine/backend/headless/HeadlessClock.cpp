@@ -28,4 +28,9 @@ void HeadlessClock::step() {
   ++mFrames;
 }
 
+void HeadlessClock::stepFor(float seconds) {
+  Director::getInstance()->tick(seconds);
+  ++mFrames;
+}
+
 }  // namespace fz

@@ -19,6 +19,8 @@ class HeadlessClock {
 
   /// One frame of virtual time through the director.
   void step();
+  /// One frame of the given length (a replay of a window's uneven frames).
+  void stepFor(float seconds);
   uint64_t getFrames() const { return mFrames; }
   double getSeconds() const { return double(mFrames) / 60.0; }
 

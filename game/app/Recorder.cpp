@@ -1,0 +1,180 @@
+#include "Recorder.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+
+#include "engine/backend/headless/HeadlessClock.h"
+#include "engine/base/Random48.h"
+#include "engine/base/WallClock.h"
+#include "engine/io/KeyValueStore.h"
+#include "player/SdStore.h"
+#include "player/StoredKeys.h"
+
+namespace {
+
+std::unique_ptr<Recorder> sActive;
+
+// Commands whose effect reaches the game as input or frames: the recording keeps what they did
+// (touches, keys, frames, transitions), not the command. Every other command is kept as written.
+bool isObserved(const std::string& name) {
+  static const char* const kNames[] = {"tap",  "down",    "move",     "up",   "key",    "link",
+                                       "hold", "release", "press",    "prop", "tapmap", "exchange",
+                                       "wait", "settle",  "frame",    "background", "foreground"};
+  for (const char* n : kNames)
+    if (name == n) return true;
+  return false;
+}
+
+// Exact round trip of a float through text: 9 significant digits.
+std::string number(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.9g", v);
+  return text;
+}
+
+bool isFixedFrame(float dt) { return std::fabs(dt - fz::HeadlessClock::kFrameSeconds) < 1e-7f; }
+
+}  // namespace
+
+Recorder* Recorder::getActive() { return sActive.get(); }
+
+bool Recorder::start(const std::string& path, long seed) {
+  stop();
+  std::FILE* f = std::fopen(path.c_str(), "w");
+  if (!f) {
+    std::fprintf(stderr, "fizzlemoor: cannot write the recording %s\n", path.c_str());
+    return false;
+  }
+  sActive.reset(new Recorder());
+  sActive->mFile = f;
+  sActive->writeHeader(seed);
+  ScriptRunner::setLineObserver(sActive.get());
+  fz::Director::getInstance()->setTickObserver(
+      [](float dt, const std::vector<fz::Director::InputEvent>& input) {
+        if (sActive) sActive->onTick(dt, input);
+      });
+  return true;
+}
+
+void Recorder::stop() {
+  if (!sActive) return;
+  fz::Director::getInstance()->setTickObserver(nullptr);
+  ScriptRunner::setLineObserver(nullptr);
+  sActive->flushWait();
+  std::fclose(sActive->mFile);
+  sActive.reset();
+}
+
+void Recorder::writeLine(const std::string& line) {
+  std::fputs(line.c_str(), mFile);
+  std::fputc('\n', mFile);
+  std::fflush(mFile);
+}
+
+void Recorder::writeHeader(long seed) {
+  writeLine("# fizzlemoor recording: replay with fizzlemoor --headless --script FILE --data-dir EMPTY_DIR");
+  // Every stored value there is, as setstore writes it back.
+  fz::KeyValueStore* store = fz::KeyValueStore::getInstance();
+  for (const StoredKeys::Entry& e : StoredKeys::getTable()) {
+    std::string pattern = e.name;
+    const bool numbered = pattern.find("%d") != std::string::npos;
+    for (int i = e.minIndex; i <= (numbered ? e.maxIndex : e.minIndex); ++i) {
+      std::string name = pattern;
+      if (numbered) name.replace(name.find("%d"), 2, std::to_string(i));
+      const std::string storedKey = e.scrambled ? std::string(SdStore::ecryptKey(name.c_str())) : name;
+      if (!store->hasKey(storedKey)) continue;
+      StoredKeys::Value v = StoredKeys::read(name);
+      std::string text;
+      if (v.type == StoredKeys::Type::Int) text = std::to_string(v.intValue);
+      else if (v.type == StoredKeys::Type::Bool) text = v.boolValue ? "true" : "false";
+      else text = v.stringValue;
+      // A script word has no spaces and no comment mark; such a value cannot be written back.
+      if (text.empty() || text.find_first_of(" \t\r\n#") != std::string::npos) {
+        writeLine("# not replayable: the stored string " + name);
+        continue;
+      }
+      writeLine("setstore " + name + " " + text);
+    }
+  }
+  // A replay's wall clock starts at the harness's epoch; move it to this run's time.
+  mWallSeconds = fz::WallClock::nowSeconds();
+  const int64_t offset = mWallSeconds - fz::HeadlessClock::kEpochSeconds;
+  if (offset != 0) writeLine("clock " + std::string(offset > 0 ? "+" : "") + std::to_string(offset));
+  // The generator starts here for both runs: whatever the first scene drew before is left behind.
+  writeLine("seed " + std::to_string(seed));
+  fz::Random48::srand48(seed);
+}
+
+void Recorder::flushWait() {
+  if (mWaitFrames == 0) return;
+  writeLine("wait " + number(double(mWaitFrames) / 60.0));
+  mWaitFrames = 0;
+}
+
+void Recorder::syncClock() {
+  const int64_t now = fz::WallClock::nowSeconds();
+  if (now == mWallSeconds) return;
+  flushWait();
+  const int64_t step = now - mWallSeconds;
+  writeLine("clock " + std::string(step > 0 ? "+" : "") + std::to_string(step));
+  mWallSeconds = now;
+}
+
+void Recorder::onTick(float dt, const std::vector<fz::Director::InputEvent>& input) {
+  if (mVerbatim) return;
+  syncClock();
+  using Event = fz::Director::InputEvent;
+  std::vector<std::string> words;  // the frame's input as `frame` writes it
+  for (const Event& e : input) {
+    if (e.kind == Event::Key) {
+      // The game hears the back key on release; the press alone is not written.
+      if (e.key == fz::KeyCode::Back && !e.pressed) words.push_back("back");
+      continue;
+    }
+    const char* kind = e.kind == Event::Began ? "down" : e.kind == Event::Moved ? "move" : "up";
+    words.push_back(std::string(kind) + " " + number(e.point.x) + " " + number(e.point.y));
+  }
+  if (isFixedFrame(dt) && words.empty()) {
+    ++mWaitFrames;
+    return;
+  }
+  flushWait();
+  if (isFixedFrame(dt) && words.size() == 1) {
+    writeLine(words[0] == "back" ? "key back" : words[0]);
+    return;
+  }
+  std::string line = "frame " + number(dt);
+  for (const std::string& w : words) line += " " + w;
+  writeLine(line);
+}
+
+void Recorder::beginCommand(const std::vector<std::string>& words, const std::string& line) {
+  if (words.empty() || isObserved(words[0])) return;
+  flushWait();
+  if (words[0] == "screenshot") {
+    writeLine("# " + line);  // a replay writes no pictures over the recorder's
+  } else {
+    writeLine(line.substr(0, line.find('#')));
+  }
+  mVerbatim = true;
+}
+
+void Recorder::endCommand() {
+  if (!mVerbatim) return;
+  mVerbatim = false;
+  // What the command did to the wall clock (`clock`) replays with it.
+  mWallSeconds = fz::WallClock::nowSeconds();
+}
+
+void Recorder::noteBackground() {
+  if (mVerbatim) return;
+  flushWait();
+  writeLine("background");
+}
+
+void Recorder::noteForeground() {
+  if (mVerbatim) return;
+  flushWait();
+  writeLine("foreground");
+}

@@ -1,0 +1,49 @@
+// Writes a replay of everything that reaches the game as a harness script: first the stored
+// values, the wall clock and the seed (so it replays from an empty data folder on any machine),
+// then every frame with the input it handled, the application's background and foreground, the
+// wall clock's steps, and, when a script drives the run, that script's commands that act without
+// input, in their place. Each line is flushed as it is written, so a crash still leaves the file.
+//
+// A frame of 1/60 s with no input joins the `wait` before it; one touch or back key in such a
+// frame is written as `down|move|up X Y` or `key back` (each runs one 1/60 s frame); any other
+// frame, such as a window's uneven ones, is written as `frame SECONDS` with its input.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "ScriptRunner.h"
+#include "engine/core/Director.h"
+
+class Recorder : public ScriptLineObserver {
+ public:
+  /// The recorder writing now, or nullptr.
+  static Recorder* getActive();
+
+  /// Opens `path` (replaced), writes the header, reseeds the generator with `seed` and starts
+  /// observing the director; false with a message on stderr when the file cannot be written.
+  static bool start(const std::string& path, long seed);
+  /// Writes what is pending and closes the file.
+  static void stop();
+
+  /// Script lines: the runner calls these around each command it runs.
+  void beginCommand(const std::vector<std::string>& words, const std::string& line) override;
+  void endCommand() override;
+  /// The application's transitions, as the backends call them.
+  void noteBackground();
+  void noteForeground();
+
+ private:
+  Recorder() = default;
+  void writeHeader(long seed);
+  void onTick(float dt, const std::vector<fz::Director::InputEvent>& input);
+  void flushWait();
+  void syncClock();
+  void writeLine(const std::string& line);
+
+  std::FILE* mFile = nullptr;
+  uint64_t mWaitFrames = 0;      // 1/60 s frames without input, not yet written
+  int64_t mWallSeconds = 0;      // the wall clock as the file has it so far
+  bool mVerbatim = false;        // a script command written as it is: its frames are its own
+};
