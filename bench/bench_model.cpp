@@ -1,6 +1,6 @@
 // The board model against the animated board. Copying a full 9 x 9 BoardState; one move with its
 // settlement on the model for a 5-element link and for a 20-element link whose specials chain over
-// the board (with and without recording what happened); and the same 20-element move through the
+// the board (with and without recording what happened); and the same two moves through the
 // animated board, from the touch to the board at rest, in frames of 1/60 s of virtual time.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -102,7 +102,7 @@ void BM_ModelMove20ChainedRecorded(benchmark::State& state) { runModelMove(state
 
 LevelData gRecord;
 
-bool openAnimatedBoard() {
+bool openAnimatedBoard(bool withSpecials) {
   fz::setLogEnabled(false);
   fz::Director* director = fz::Director::getInstance();
   director->reset();
@@ -131,6 +131,7 @@ bool openAnimatedBoard() {
   if (!BoardHost::openMap(map.string(), BoardHost::Overrides(), &error)) return false;
   director->tick(1.0f / 60);
   GameMap* m = GameMap::getGameMap();
+  if (!withSpecials) return true;
   for (const auto& sp : kChainedSpecials) {
     if (Box* old = m->getBox(sp[0], sp[1])) old->removeFromParent();
     Box* special = SpecialLogic::createSpecialBox(sp[0], sp[1], 18, sp[2]);
@@ -150,19 +151,20 @@ bool openAnimatedBoard() {
 
 fz::Vec2 touchPoint(GameMap* m, Pos p) { return m->getBox(p.row, p.col)->getPosition() + fz::Vec2(0, 39); }
 
-void BM_AnimatedMove20Chained(benchmark::State& state) {
+void runAnimatedMove(benchmark::State& state, bool chained) {
+  const model::Link link = chained ? snake() : model::Link{{0, 0}, {0, 1}, {0, 2}, {0, 3}, {0, 4}};
   int frames = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    if (!openAnimatedBoard()) {
+    if (!openAnimatedBoard(chained)) {
       state.SkipWithError("the board could not be opened");
       return;
     }
     GameMap* m = GameMap::getGameMap();
     state.ResumeTiming();
-    m->touchBeganAt(touchPoint(m, snake()[0]));
-    for (size_t i = 1; i < snake().size(); ++i) m->touchMovedAt(touchPoint(m, snake()[i]));
-    m->touchEndedAt(touchPoint(m, snake().back()));
+    m->touchBeganAt(touchPoint(m, link[0]));
+    for (size_t i = 1; i < link.size(); ++i) m->touchMovedAt(touchPoint(m, link[i]));
+    m->touchEndedAt(touchPoint(m, link.back()));
     EliminateLogic* logic = KernelGame::getInstance()->getEliminateLogic();
     frames = 0;
     fz::Director* director = fz::Director::getInstance();
@@ -177,11 +179,15 @@ void BM_AnimatedMove20Chained(benchmark::State& state) {
   state.counters["frames"] = frames;
 }
 
+void BM_AnimatedMove5(benchmark::State& state) { runAnimatedMove(state, false); }
+void BM_AnimatedMove20Chained(benchmark::State& state) { runAnimatedMove(state, true); }
+
 }  // namespace
 
 BENCHMARK(BM_ModelCopy)->Unit(benchmark::kNanosecond);
 BENCHMARK(BM_ModelMove5)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ModelMove20Chained)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ModelMove20ChainedRecorded)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AnimatedMove5)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_AnimatedMove20Chained)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK_MAIN();
