@@ -55,6 +55,20 @@ bool readPngSize(const std::string& b, int& w, int& h) {
   return true;
 }
 
+// Every chunk must lie inside the bytes: libpng skips an unknown chunk by reading and checksumming
+// as many bytes as its length claims, which for a 2 GB claim in a 300-byte body takes seconds.
+bool pngChunksFit(const std::string& b) {
+  size_t at = 8;
+  while (at < b.size()) {
+    if (b.size() - at < 12) return false;
+    uint32_t len = bigEndian32(b, at);
+    if (len > 0x7FFFFFFFu || size_t(len) > b.size() - at - 12) return false;
+    if (b.compare(at + 4, 4, "IEND") == 0) return true;
+    at += 12 + size_t(len);
+  }
+  return true;
+}
+
 bool readJpegSize(const std::string& b, int& w, int& h) {
   // Markers from SOI to the first start-of-frame (SOF0-SOF15 except DHT, JPG and DAC), whose
   // segment holds precision, height and width. Decoders take the size from that first frame.
@@ -106,6 +120,7 @@ bool decodeUntrustedImage(const std::string& bytes, int maxSide, Image& out, std
     return refuse("picture of " + std::to_string(w) + " x " + std::to_string(h) + " is over " +
                   std::to_string(maxSide) + " x " + std::to_string(maxSide));
   }
+  if (bytes[0] == '\x89' && !pngChunksFit(bytes)) return refuse("a PNG chunk runs past the end of the picture");
   if (!sUntrustedDecoder) return refuse("no decoder for pictures from outside");
   Image img;
   if (!sUntrustedDecoder(bytes, img)) return refuse("not a PNG or JPEG picture that decodes");

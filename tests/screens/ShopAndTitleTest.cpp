@@ -84,6 +84,8 @@ TEST_F(ShopAndTitleTest, DownloadedPicturesAreSizeCheckedFromTheHeaderThenDecode
       {"2048 x 2048", fzrepro::pngBomb(2048, 2048), true},
       {"JPEG with over 256 Huffman codes", fzrepro::jpegHuffmanOverflow(), false},
       {"progressive JPEG with an undefined table", fzrepro::jpegProgressiveWildTable(), false},
+      // Found by fuzzing: a chunk claiming 1.8 GB in a 300-byte body kept libpng busy for seconds.
+      {"PNG chunk longer than the body", fzrepro::pngBomb(4, 4).insert(33, std::string("\x6d\x6d\x6d\x6dmmmm", 8) + std::string(100, 'm')), false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
