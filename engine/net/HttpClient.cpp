@@ -67,7 +67,7 @@ void HttpClient::send(const HttpRequest& request, std::function<void(const HttpR
   if (transport && transport->isAsynchronous()) {
     // The answer still reaches the game through the queue, at the same point of a frame as a
     // worker's would.
-    transport->start(request, [transport, cb = std::move(callback)](const HttpResponse& answer) {
+    transport->start(request, [cb = std::move(callback)](const HttpResponse& answer) {
       auto response = std::make_shared<HttpResponse>(answer);
       if (response->ok) response->error.clear();
       else if (response->error.empty()) response->error = "request failed";

@@ -107,8 +107,9 @@ test('the page plays: title, a touch link in level 1, progress kept over a reloa
     assert.ok(Math.abs(layout.w / layout.h - 720 / 1280) < 0.01, JSON.stringify(layout));
     assert.equal(layout.bh, 700);
     assert.ok(Math.abs(layout.left - (1000 - layout.w) / 2) <= 1, 'centred');
-    // A returning player's Play opens the map.
-    await tap(cdp, await point(page, 'where btn_play.png'));
+    // A returning player's Play opens the map; the mouse is a finger too (a desktop browser).
+    const [px, py] = await point(page, 'where btn_play.png');
+    await page.mouse.click(px, py);
     await until(page, 'the map', () => window.fizzlemoor.state().scene === 'LevelsScene');
     await page.setViewportSize({ width: 720, height: 1280 });
     await page.waitForTimeout(3000);
