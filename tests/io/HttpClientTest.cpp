@@ -278,4 +278,7 @@ TEST_F(HttpClientTest, AsynchronousTransportStartsInPlaceAndAnswersThroughTheQue
   EXPECT_TRUE(got[1].ok);
   EXPECT_EQ(got[1].body, "b");
   EXPECT_EQ(got[1].error, "");
+  // The answered callbacks hold the client's share of this transport, which holds them: let go,
+  // or the pair outlives the test (LeakSanitizer reports it).
+  t->pending.clear();
 }
