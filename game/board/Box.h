@@ -81,6 +81,8 @@ class Box : public fz::Sprite {
  protected:
   /// The end of a bear's pop.
   void finishBear();
+  /// At its cell's element point when no fall is queued (after its actions were stopped).
+  void standOnCell();
 
   int mBoxType = 0;
   int mBoxState = 0;

@@ -25,8 +25,15 @@ void showFrame(Box* box, const std::string& name) {
 
 }  // namespace
 
+void Box::standOnCell() {
+  // Stopping the actions may cut off a slide (the shuffle gives touch back while its pieces still
+  // move): an element with no fall queued then stands where its cell is, not where it stopped.
+  if (mMovePoints.empty()) setPosition(GameMap::getBoxPoint(mBoxRow, mBoxCol));
+}
+
 void Box::showBoxLinked() {
   stopAllActions();
+  standOnCell();
   if (mBoxType != kPeanutType) showFrame(this, KernelGame::getImageOfBoxSelect(mBoxType));
   if (BoardHooks::isReducedMotion()) return;  // the linked picture alone marks the link
   runAction(fz::RepeatForever::create(
@@ -36,6 +43,7 @@ void Box::showBoxLinked() {
 
 void Box::hideBoxLinked() {
   stopAllActions();
+  standOnCell();
   showFrame(this, KernelGame::getImageNameByType(mBoxType));
   if (BoardHooks::isReducedMotion()) {
     setScale(1.0f);  // still, at rest: nothing waits on this squash
