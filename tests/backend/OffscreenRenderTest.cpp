@@ -260,6 +260,28 @@ TEST_P(OffscreenRenderTest, CommandsSharingATextureGoOutTogetherWithoutLosingOrd
   EXPECT_EQ(pixelAt(img, Vec2(290, 100)), Color4B(0, 0, 255, 255));
 }
 
+// Draws that share no pixel may go out together across other textures; one that overlaps a draw
+// in between keeps its place, so what is drawn over what never changes.
+TEST_P(OffscreenRenderTest, DisjointDrawsOfATextureJoinOneBatchAcrossOthers) {
+  fz::Texture* red = solidTexture(Color4B(255, 0, 0, 255));
+  fz::Texture* blue = solidTexture(Color4B(0, 0, 255, 255));
+  // red, blue, red, blue, red far apart on a row: two batches in all.
+  for (int i = 0; i < 5; ++i) addSprite(scene, i % 2 ? blue : red, Vec2(80.0f + 140.0f * i, 300), 0);
+  // Then a red over the last blue and a blue over that red: each must stay above what it covers.
+  addSprite(scene, red, Vec2(520, 320), 0);
+  addSprite(scene, blue, Vec2(530, 330), 0);
+  fz::Image img;
+  ASSERT_TRUE(target->captureFrame(img));
+  EXPECT_EQ(target->getRenderer()->getLastBatchCount(), 4);
+  for (int i = 0; i < 5; ++i) {
+    if (i == 3) continue;  // covered below
+    EXPECT_EQ(pixelAt(img, Vec2(80.0f + 140.0f * i - 15, 290)), i % 2 ? Color4B(0, 0, 255, 255) : Color4B(255, 0, 0, 255)) << i;
+  }
+  EXPECT_EQ(pixelAt(img, Vec2(505, 305)), Color4B(255, 0, 0, 255));  // the red over the fourth quad
+  EXPECT_EQ(pixelAt(img, Vec2(535, 335)), Color4B(0, 0, 255, 255));  // the blue over that red
+  EXPECT_EQ(pixelAt(img, Vec2(495, 285)), Color4B(0, 0, 255, 255));  // the fourth quad, uncovered
+}
+
 TEST_P(OffscreenRenderTest, AdditiveBlendAddsColour) {
   scene->addChild(fz::LayerColor::create(Color4B(100, 0, 0, 255), 720, 1280), -1);
   fz::Sprite* glow = addSprite(scene, solidTexture(Color4B(100, 50, 0, 255)), Vec2(360, 640), 0);

@@ -1,5 +1,6 @@
 #include "engine/backend/sdl/SdlRenderer.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/base/Log.h"
@@ -21,6 +22,10 @@ struct SdlRenderer::Upload {
 };
 
 namespace {
+bool overlaps(const SdlRenderer::Box& a, const SdlRenderer::Box& b) {
+  return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+}
+
 void installDestroyHook() {
   static bool installed = false;
   if (installed) return;
@@ -130,21 +135,52 @@ void SdlRenderer::render(const RenderQueue& queue, Color4B clear) {
   SDL_RenderClear(mRenderer);
   mLastBatchCount = 0;
 
+  // Order-preserving batching: a command joins an earlier batch of its texture and blend when it
+  // overlaps nothing drawn since that batch (draws with no pixel in common can swap places without
+  // any visible change); otherwise it opens a batch of its own. The look back is bounded so that a
+  // frame of many overlapping quads costs no more than a few comparisons per quad.
+  constexpr size_t kLookBackBatches = 48;
+  constexpr size_t kLookBackBoxes = 2048;
   const std::vector<Vertex>& verts = queue.getVertices();
-  SDL_Texture* current = nullptr;
-  BlendMode currentBlend = BlendMode::Alpha;
+  size_t used = 0;
   for (const DrawCommand& cmd : queue.getCommands()) {
     SDL_Texture* tex = textureFor(cmd.texture);
-    if (!tex) continue;
-    if (tex != current || cmd.blend != currentBlend) {
-      flush(current, currentBlend);
-      current = tex;
-      currentBlend = cmd.blend;
-    }
-    size_t base = mVertexArr.size();
-    mVertexArr.resize(base + cmd.vertexCount);
-    SDL_Vertex* out = mVertexArr.data() + base;
+    if (!tex || cmd.vertexCount == 0) continue;
     const Vertex* in = verts.data() + cmd.firstVertex;
+    // The box a rasteriser may touch: the vertices' bounds and one pixel around them.
+    Box box{in[0].x * scale, height - in[0].y * scale, in[0].x * scale, height - in[0].y * scale};
+    for (uint32_t i = 1; i < cmd.vertexCount; ++i) {
+      const float x = in[i].x * scale, y = height - in[i].y * scale;
+      box.x0 = std::min(box.x0, x), box.x1 = std::max(box.x1, x);
+      box.y0 = std::min(box.y0, y), box.y1 = std::max(box.y1, y);
+    }
+    box.x0 -= 1, box.y0 -= 1, box.x1 += 1, box.y1 += 1;
+
+    Batch* into = nullptr;
+    size_t compared = 0;
+    for (size_t b = used; b > 0 && used - b < kLookBackBatches; --b) {
+      Batch& candidate = mBatchArr[b - 1];
+      if (candidate.texture == tex && candidate.blend == cmd.blend) {
+        into = &candidate;
+        break;
+      }
+      bool blocked = compared + candidate.boxes.size() > kLookBackBoxes;
+      for (size_t k = 0; !blocked && k < candidate.boxes.size(); ++k) blocked = overlaps(candidate.boxes[k], box);
+      compared += candidate.boxes.size();
+      if (blocked) break;
+    }
+    if (!into) {
+      if (used == mBatchArr.size()) mBatchArr.emplace_back();
+      into = &mBatchArr[used++];
+      into->texture = tex;
+      into->blend = cmd.blend;
+      into->vertices.clear();
+      into->boxes.clear();
+    }
+    into->boxes.push_back(box);
+    size_t base = into->vertices.size();
+    into->vertices.resize(base + cmd.vertexCount);
+    SDL_Vertex* out = into->vertices.data() + base;
     for (uint32_t i = 0; i < cmd.vertexCount; ++i) {
       out[i].position.x = in[i].x * scale;
       out[i].position.y = height - in[i].y * scale;
@@ -153,7 +189,12 @@ void SdlRenderer::render(const RenderQueue& queue, Color4B clear) {
       out[i].tex_coord.y = in[i].v;
     }
   }
-  flush(current, currentBlend);
+  for (size_t b = 0; b < used; ++b) {
+    Batch& batch = mBatchArr[b];
+    mVertexArr.swap(batch.vertices);
+    flush(batch.texture, batch.blend);
+    mVertexArr.swap(batch.vertices);  // keep both buffers' memory for the next frame
+  }
 }
 
 bool SdlRenderer::readPixels(Image& out) {

@@ -35,7 +35,8 @@ class SdlRenderer : public Renderer {
   SDL_Renderer* getSdlRenderer() const { return mRenderer; }
   /// SDL's name of the renderer ("opengl", "software", ...).
   std::string getName() const;
-  /// SDL_RenderGeometry calls made by the last render().
+  /// SDL_RenderGeometry calls made by the last render() (commands of one texture and blend that
+  /// no other draw between them overlaps go out together).
   int getLastBatchCount() const { return mLastBatchCount; }
   /// Textures uploaded and still alive.
   size_t getUploadCount() const { return mUploadCount; }
@@ -44,6 +45,10 @@ class SdlRenderer : public Renderer {
   void forget(class Texture* texture);
   /// What a texture's backend handle points at.
   struct Upload;
+  /// Pixels a draw may touch, in target pixels.
+  struct Box {
+    float x0, y0, x1, y1;
+  };
 
  private:
   SDL_Texture* textureFor(class Texture* texture);
@@ -52,6 +57,14 @@ class SdlRenderer : public Renderer {
   SDL_Renderer* mRenderer;
   class Texture* mWhite = nullptr;  // solid quads draw with a 1x1 white texture
   std::vector<SDL_Vertex> mVertexArr;
+  // One frame's batches in drawing order, kept from frame to frame for their memory.
+  struct Batch {
+    SDL_Texture* texture = nullptr;
+    BlendMode blend = BlendMode::Alpha;
+    std::vector<SDL_Vertex> vertices;
+    std::vector<Box> boxes;
+  };
+  std::vector<Batch> mBatchArr;
   std::vector<Upload*> mUploadArr;  // every live upload, so the destructor can free them all
   size_t mUploadCount = 0;
   int mLastBatchCount = 0;
