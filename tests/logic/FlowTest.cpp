@@ -52,9 +52,9 @@ TEST(LogicFlowTest, SeveralMovesOnARealLevelEachEndAtRestWithAConsistentBoard) {
     lastCycle = cycle;
   }
   EXPECT_EQ(states, 8) << all;
-  // Level 12 gives 20 moves; each of the seven links was a move (the dropped two-element hold
+  // Level 12 gives 16 moves; each of the seven links was a move (the dropped two-element hold
   // was not).
-  EXPECT_NE(lastCycle.find("\"moves\":13"), std::string::npos) << lastCycle;
+  EXPECT_NE(lastCycle.find("\"moves\":9"), std::string::npos) << lastCycle;
   // The seven-element move: its tones up to 7 and the special element's sound.
   EXPECT_NE(all.find("\"connect_7.mp3\""), std::string::npos) << all;
   EXPECT_NE(all.find("\"compound.mp3\""), std::string::npos) << all;

@@ -121,7 +121,7 @@ TEST_F(PropFlowTest, CornerDonutThenJarOnARedBear) {
   EXPECT_EQ(field(s[1], "canTouch"), "false");
   EXPECT_EQ(progress(s[2], 21), 4);
   EXPECT_EQ(progress(s[2], 18), 0);
-  EXPECT_EQ(field(s[2], "moves"), "20");
+  EXPECT_EQ(field(s[2], "moves"), "16");
   EXPECT_EQ(field(s[2], "props"), "[3,2,3]");
   EXPECT_EQ(field(s[2], "selectProp"), "-1");
   EXPECT_EQ(field(s[2], "coins"), "100");
@@ -132,7 +132,7 @@ TEST_F(PropFlowTest, CornerDonutThenJarOnARedBear) {
   EXPECT_EQ(progress(s[3], 18), 0);
   EXPECT_EQ(field(s[3], "canTouch"), "false");
   EXPECT_EQ(progress(s[4], 18), 3);
-  EXPECT_EQ(field(s[4], "moves"), "20");
+  EXPECT_EQ(field(s[4], "moves"), "16");
   EXPECT_EQ(field(s[4], "props"), "[2,2,3]");
   EXPECT_EQ(field(s[4], "selectProp"), "-1");
   EXPECT_EQ(b[1]->type(2, 2), 8);
@@ -211,7 +211,7 @@ TEST_F(PropFlowTest, CoinsShortAtSeventyNineAndBuyingAtSeventyAndSixtyNine) {
   // With 80 the jar is used and paid with coins.
   EXPECT_EQ(field(s[1], "coins"), "0");
   EXPECT_EQ(field(s[1], "props"), "[0,3,3]");
-  EXPECT_EQ(field(s[1], "moves"), "20");
+  EXPECT_EQ(field(s[1], "moves"), "16");
   EXPECT_EQ(field(s[1], "dialogs"), "[]");
   // A donut aimed at a hole: nothing fires or is paid; a one-cell touch lets go of the booster
   // and spends no move either.
@@ -219,7 +219,7 @@ TEST_F(PropFlowTest, CoinsShortAtSeventyNineAndBuyingAtSeventyAndSixtyNine) {
   EXPECT_EQ(field(s[2], "props"), "[0,3,3]");
   EXPECT_EQ(field(s[2], "canTouch"), "true");
   EXPECT_EQ(field(s[3], "selectProp"), "-1");
-  EXPECT_EQ(field(s[3], "moves"), "20");
+  EXPECT_EQ(field(s[3], "moves"), "16");
   EXPECT_EQ(field(s[3], "props"), "[0,3,3]");
   // 70 coins buy a donut; 69 open the shop.
   EXPECT_EQ(field(s[4], "coins"), "0");

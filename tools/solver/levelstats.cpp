@@ -108,6 +108,39 @@ int movesForRate(const std::vector<solver::PlayResult>& runs, double rate) {
   return needed[std::min(k, needed.size() - 1)];
 }
 
+// The figures content/levels/README.md quotes: per band of ten levels, both players' mean win
+// rate against the designed one, and how the shipped levels meet the curve's rules.
+void writeSummary(const std::string& path, const std::vector<Row>& rows, int seeds) {
+  std::ofstream out(path);
+  out << "| levels | casual win rate | designed | expert win rate | expert lowest |\n|---|---|---|---|---|\n";
+  for (size_t at = 0; at < rows.size(); at += 10) {
+    double c = 0, d = 0, e = 0, low = 1;
+    const size_t end = std::min(rows.size(), at + 10);
+    for (size_t i = at; i < end; ++i) {
+      c += figuresOf(rows[i].casual).rate;
+      d += solver::designedWinRate(rows[i].level);
+      const double er = figuresOf(rows[i].expert).rate;
+      e += er;
+      low = std::min(low, er);
+    }
+    const double n = double(end - at);
+    char line[160];
+    std::snprintf(line, sizeof line, "| %d-%d | %.0f %% | %.0f %% | %.0f %% | %.0f %% |\n", rows[at].level, rows[end - 1].level,
+                  100 * c / n, 100 * d / n, 100 * e / n, 100 * low);
+    out << line;
+  }
+  int fair = 0, halfUnused = 0, near = 0;
+  for (const Row& r : rows) {
+    const Figures e = figuresOf(r.expert), c = figuresOf(r.casual);
+    if (e.rate >= 0.8) ++fair;
+    if (r.level > 10 && c.wins > 0 && c.movesLeftWon > r.moves / 2.0) ++halfUnused;
+    if (std::abs(c.rate - solver::designedWinRate(r.level)) <= 0.15) ++near;
+  }
+  out << "\n" << seeds << " seeds a level and player. Expert wins at least 80 % of seeds on " << fair << " of " << rows.size()
+      << " levels; the casual player is within 15 points of the designed rate on " << near << "; " << halfUnused
+      << " levels after 10 are won by the casual player with more than half of their moves unused.\n";
+}
+
 int usage() {
   std::fprintf(stderr, "usage: levelstats [--res DIR] [--out DIR] [--seeds N] [--levels A-B] [--jobs N]\n");
   return 2;
@@ -224,6 +257,7 @@ int main(int argc, char** argv) {
     if (c >= d - 0.15 && c <= d + 0.15) ++casualOnCurve;
   }
   writeSvg(outDir + "/levels.svg", rows);
+  writeSummary(outDir + "/summary.md", rows, seeds);
   std::printf("levelstats: levels %d-%d, %d seeds: expert wins >= 80%% of seeds on %d of %d levels; casual within 15 points "
               "of the designed curve on %d\n",
               first, last, seeds, expertFair, levels, casualOnCurve);
