@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "engine/backend/headless/HeadlessClock.h"
-#include "engine/base/Random48.h"
 #include "engine/base/WallClock.h"
 #include "engine/io/KeyValueStore.h"
 #include "player/SdStore.h"
@@ -39,7 +38,7 @@ bool isFixedFrame(float dt) { return std::fabs(dt - fz::HeadlessClock::kFrameSec
 
 Recorder* Recorder::getActive() { return sActive.get(); }
 
-bool Recorder::start(const std::string& path, long seed) {
+bool Recorder::start(const std::string& path, long seed, const std::string& firstScene) {
   stop();
   std::FILE* f = std::fopen(path.c_str(), "w");
   if (!f) {
@@ -48,7 +47,7 @@ bool Recorder::start(const std::string& path, long seed) {
   }
   sActive.reset(new Recorder());
   sActive->mFile = f;
-  sActive->writeHeader(seed);
+  sActive->writeHeader(seed, firstScene);
   ScriptRunner::setLineObserver(sActive.get());
   fz::Director::getInstance()->setTickObserver(
       [](float dt, const std::vector<fz::Director::InputEvent>& input) {
@@ -72,7 +71,7 @@ void Recorder::writeLine(const std::string& line) {
   std::fflush(mFile);
 }
 
-void Recorder::writeHeader(long seed) {
+void Recorder::writeHeader(long seed, const std::string& firstScene) {
   writeLine("# fizzlemoor recording: replay with fizzlemoor --headless --script FILE --data-dir EMPTY_DIR");
   // Every stored value there is, as setstore writes it back.
   fz::KeyValueStore* store = fz::KeyValueStore::getInstance();
@@ -101,9 +100,10 @@ void Recorder::writeHeader(long seed) {
   mWallSeconds = fz::WallClock::nowSeconds();
   const int64_t offset = mWallSeconds - fz::HeadlessClock::kEpochSeconds;
   if (offset != 0) writeLine("clock " + std::string(offset > 0 ? "+" : "") + std::to_string(offset));
-  // The generator starts here for both runs: whatever the first scene drew before is left behind.
+  // The replay makes the first scene again from the same seed, as this run made it at its start,
+  // so both go on from the same generator and the same screen.
   writeLine("seed " + std::to_string(seed));
-  fz::Random48::srand48(seed);
+  writeLine("start " + firstScene);
 }
 
 void Recorder::flushWait() {

@@ -21,9 +21,10 @@ class Recorder : public ScriptLineObserver {
   /// The recorder writing now, or nullptr.
   static Recorder* getActive();
 
-  /// Opens `path` (replaced), writes the header, reseeds the generator with `seed` and starts
-  /// observing the director; false with a message on stderr when the file cannot be written.
-  static bool start(const std::string& path, long seed);
+  /// Opens `path` (replaced), writes the header and starts observing the director; false with a
+  /// message on stderr when the file cannot be written. `seed` is the one the first scene was
+  /// made with (just before), `firstScene` what `start` makes again ("title", "level N", "demo").
+  static bool start(const std::string& path, long seed, const std::string& firstScene);
   /// Writes what is pending and closes the file.
   static void stop();
 
@@ -36,7 +37,7 @@ class Recorder : public ScriptLineObserver {
 
  private:
   Recorder() = default;
-  void writeHeader(long seed);
+  void writeHeader(long seed, const std::string& firstScene);
   void onTick(float dt, const std::vector<fz::Director::InputEvent>& input);
   void flushWait();
   void syncClock();

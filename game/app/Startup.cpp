@@ -34,6 +34,16 @@ void setUpFiles(const StartOptions& o) {
   fz::KeyValueStore::getInstance()->open(fu->getWritablePath() + "store.kv");
 }
 
+fz::Scene* createStartScene(long level, bool demoScene) {
+  if (demoScene) return createSceneAtPriority(0);
+  if (level > 0) {
+    // Straight into the level (its intro and goals first); the title when it cannot be built.
+    LevelsScene::setPlayerInfo(int(level));
+    if (fz::Scene* scene = GameScene::createScene()) return scene;
+  }
+  return createFirstScene();
+}
+
 bool launch(GameApp& app, const StartOptions& options) {
   StartOptions o = options;
   // A recording replays only with a known seed: a run that would take the clock's gets one here.
@@ -47,17 +57,12 @@ bool launch(GameApp& app, const StartOptions& options) {
     // Launch seeds the generator from the machine's clock just before the first scene is made;
     // a headless or seeded run replaces that seed here, before anything draws a number.
     if (o.fixedSeed) fz::Random48::srand48(o.seed);
-    if (o.demoScene) return createSceneAtPriority(0);
-    if (o.level > 0) {
-      // Straight into the level (its intro and goals first); the title when it cannot be built.
-      LevelsScene::setPlayerInfo(int(o.level));
-      if (fz::Scene* level = GameScene::createScene()) return level;
-    }
-    return createFirstScene();
+    return createStartScene(o.level, o.demoScene);
   });
   const bool launched = app.applicationDidFinishLaunching();
   if (!launched) std::fprintf(stderr, "fizzlemoor: the first scene could not be made\n");
-  if (!o.recordPath.empty() && !Recorder::start(o.recordPath, o.seed)) return false;
+  if (!o.recordPath.empty() && !Recorder::start(o.recordPath, o.seed, o.demoScene ? "demo" : o.level > 0 ? "level " + std::to_string(o.level) : "title"))
+    return false;
   return launched;
 }
 

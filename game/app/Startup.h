@@ -6,6 +6,9 @@
 #include <string>
 
 class GameApp;
+namespace fz {
+class Scene;
+}
 
 struct StartOptions {
   std::string resDir;       // the resource root
@@ -27,6 +30,9 @@ void setUpFiles(const StartOptions& options);
 /// recording starts right after (a run without a fixed seed is given one, so that it replays);
 /// false too when the recording cannot be written.
 bool launch(GameApp& app, const StartOptions& options);
+/// The first scene the options ask for (the title, level N's scene, or the demo scene); nullptr
+/// when it cannot be made. Also what a recording's `start` line makes again.
+fz::Scene* createStartScene(long level, bool demoScene);
 /// Keeps the mixer's volumes at zero while the player's music or effects switch is off.
 void followSoundSwitches();
 /// The recording's end (everything pending written), scenes, the texture cache and the HTTP

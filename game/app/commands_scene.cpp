@@ -8,6 +8,7 @@
 
 #include "ScriptArgs.h"
 #include "ScriptRegistry.h"
+#include "Startup.h"
 #include "board/GameMap.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Scene.h"
@@ -95,6 +96,34 @@ const StateFieldRegistrar kProps("props", [] {
 const StateFieldRegistrar kSelectProp("selectProp", [] {
   GameProp* bar = GameScene::getGameProp();
   return bar ? std::to_string(bar->getSelectPropId()) : std::string("null");
+});
+
+}  // namespace
+
+namespace {
+
+// `start title|level N|demo`: the running scene replaced at once (no fade) by the scene the
+// program starts with, made now. A recording opens with it after its `seed`, so the replay's
+// first screen is made from the same generator as the recorded one.
+const ScriptCommandRegistrar kStart("start", [](ScriptContext& ctx, const std::vector<std::string>& a) {
+  long level = 0;
+  bool demo = false;
+  int n = 0;
+  if (a.size() == 2 && a[1] == "title") {
+  } else if (a.size() == 2 && a[1] == "demo") {
+    demo = true;
+  } else if (a.size() == 3 && a[1] == "level" && ScriptArgs::parseInt(a[2], n) && n >= 1 && n <= PlayerInfo::kMaxLevel) {
+    level = n;
+  } else {
+    return ScriptArgs::usage(ctx, "start title|level N|demo (N from 1 to " + std::to_string(PlayerInfo::kMaxLevel) + ")");
+  }
+  fz::Scene* scene = Startup::createStartScene(level, demo);
+  if (!scene) {
+    ctx.report("start: the scene cannot be made");
+    return 1;
+  }
+  fz::Director::getInstance()->replaceScene(scene);
+  return 0;
 });
 
 }  // namespace

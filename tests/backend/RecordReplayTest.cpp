@@ -41,8 +41,7 @@ bool hasLine(const std::string& text, const std::string& line) {
   return ("\n" + text).find("\n" + line + "\n") != std::string::npos;
 }
 
-// Level 1 from the play button (seeded by its first line, so that the recorded run plays as an
-// unrecorded one would): two links, the donut booster, the background and back, the
+// Level 1 from the play button (seeded by its first line, for links that meet the goal): two links, the donut booster, the background and back, the
 // wall clock moved, the pause dialog opened and closed, and the board and state after each step.
 const char* kPlay =
     "seed 1\nsetstore IsHaveGuide1 true\nwait 3\nplay 1\nwait 9\nboard\nstate\n"
@@ -61,13 +60,15 @@ TEST_F(RecordReplayTest, ARecordedScriptReplaysToTheSameBoardsAndStates) {
   backendtest::RunResult replayed = run(record, "data-replayed");
   ASSERT_EQ(replayed.exitCode, 0) << replayed.err;
   EXPECT_EQ(replayed.out, played.out);
+  // Recording changes nothing in the run itself.
+  EXPECT_EQ(run(script, "data-plain").out, played.out);
   EXPECT_NE(played.out.find("\"outcome\":\"complete\""), std::string::npos) << "the level is not won: " << played.out.substr(played.out.size() > 3000 ? played.out.size() - 3000 : 0);
   EXPECT_NE(played.out.find("{\"key\":\"level_star_num_0\",\"value\":3}"), std::string::npos);
 
   const std::string text = read(record);
   // Commands that act without input stay as written, in their place; input becomes touches.
   for (const char* kept : {"setstore IsHaveGuide1 true", "play 1", "board", "state", "background", "foreground",
-                           "clock +60", "quit", "seed 1"})
+                           "clock +60", "quit", "seed 1", "start title"})
     EXPECT_TRUE(hasLine(text, kept)) << kept << " is not in\n" << text;
   for (const char* gone : {"link ", "press ", "prop ", "settle"})
     EXPECT_FALSE(hasLine(text, gone) || text.find("\n" + std::string(gone)) != std::string::npos) << gone;
@@ -91,6 +92,7 @@ TEST_F(RecordReplayTest, UnevenFramesReplayToo) {
   backendtest::RunResult replayed = run(record, "data-replayed");
   ASSERT_EQ(replayed.exitCode, 0) << replayed.err;
   EXPECT_EQ(replayed.out, played.out);
+  EXPECT_EQ(run(script, "data-plain").out, played.out);
   EXPECT_NE(played.out.find("PauseDialog"), std::string::npos) << "the back key opened no pause dialog";
   const std::string text = read(record);
   EXPECT_TRUE(hasLine(text, "frame 0.0333000012 move 204 562 move 282 484")) << text;
