@@ -6,6 +6,9 @@
 
 #include "engine/backend/headless/HeadlessClock.h"
 #include "engine/base/WallClock.h"
+#include "ScriptRegistry.h"
+#include "board/BoardJson.h"
+#include "board/GameMap.h"
 #include "engine/io/KeyValueStore.h"
 #include "player/SdStore.h"
 #include "player/StoredKeys.h"
@@ -38,7 +41,8 @@ bool isFixedFrame(float dt) { return std::fabs(dt - fz::HeadlessClock::kFrameSec
 
 Recorder* Recorder::getActive() { return sActive.get(); }
 
-bool Recorder::start(const std::string& path, long seed, const std::string& firstScene) {
+bool Recorder::start(const std::string& path, long seed, const std::string& firstScene,
+                     const std::vector<std::string>& storeLines) {
   stop();
   std::FILE* f = std::fopen(path.c_str(), "w");
   if (!f) {
@@ -47,7 +51,7 @@ bool Recorder::start(const std::string& path, long seed, const std::string& firs
   }
   sActive.reset(new Recorder());
   sActive->mFile = f;
-  sActive->writeHeader(seed, firstScene);
+  sActive->writeHeader(seed, firstScene, storeLines);
   ScriptRunner::setLineObserver(sActive.get());
   fz::Director::getInstance()->setTickObserver(
       [](float dt, const std::vector<fz::Director::InputEvent>& input) {
@@ -60,7 +64,7 @@ void Recorder::stop() {
   if (!sActive) return;
   fz::Director::getInstance()->setTickObserver(nullptr);
   ScriptRunner::setLineObserver(nullptr);
-  sActive->flushWait();
+  sActive->writeEnd();
   std::fclose(sActive->mFile);
   sActive.reset();
 }
@@ -71,9 +75,8 @@ void Recorder::writeLine(const std::string& line) {
   std::fflush(mFile);
 }
 
-void Recorder::writeHeader(long seed, const std::string& firstScene) {
-  writeLine("# fizzlemoor recording: replay with fizzlemoor --headless --script FILE --data-dir EMPTY_DIR");
-  // Every stored value there is, as setstore writes it back.
+std::vector<std::string> Recorder::storeLines() {
+  std::vector<std::string> lines;
   fz::KeyValueStore* store = fz::KeyValueStore::getInstance();
   for (const StoredKeys::Entry& e : StoredKeys::getTable()) {
     std::string pattern = e.name;
@@ -90,12 +93,19 @@ void Recorder::writeHeader(long seed, const std::string& firstScene) {
       else text = v.stringValue;
       // A script word has no spaces and no comment mark; such a value cannot be written back.
       if (text.empty() || text.find_first_of(" \t\r\n#") != std::string::npos) {
-        writeLine("# not replayable: the stored string " + name);
+        lines.push_back("# not replayable: the stored string " + name);
         continue;
       }
-      writeLine("setstore " + name + " " + text);
+      lines.push_back("setstore " + name + " " + text);
     }
   }
+  return lines;
+}
+
+void Recorder::writeHeader(long seed, const std::string& firstScene, const std::vector<std::string>& storeLines) {
+  writeLine("# fizzlemoor recording: replay with fizzlemoor --headless --script FILE --data-dir EMPTY_DIR");
+  // Every stored value there was at the start, as setstore writes it back.
+  for (const std::string& line : storeLines) writeLine(line);
   // A replay's wall clock starts at the harness's epoch; move it to this run's time.
   mWallSeconds = fz::WallClock::nowSeconds();
   const int64_t offset = mWallSeconds - fz::HeadlessClock::kEpochSeconds;
@@ -104,6 +114,18 @@ void Recorder::writeHeader(long seed, const std::string& firstScene) {
   // so both go on from the same generator and the same screen.
   writeLine("seed " + std::to_string(seed));
   writeLine("start " + firstScene);
+}
+
+void Recorder::writeEnd() {
+  if (mEnded) return;
+  mEnded = true;
+  flushWait();
+  writeLine("# The recorded run ended on this board and state; the replay prints its own below.");
+  GameMap* map = GameMap::getGameMap();
+  if (map) writeLine("# " + boardToJson(map));
+  writeLine("# " + buildStateJson());
+  if (map) writeLine("board");
+  writeLine("state");
 }
 
 void Recorder::flushWait() {
@@ -151,6 +173,7 @@ void Recorder::onTick(float dt, const std::vector<fz::Director::InputEvent>& inp
 
 void Recorder::beginCommand(const std::vector<std::string>& words, const std::string& line) {
   if (words.empty() || isObserved(words[0])) return;
+  if (words[0] == "quit") writeEnd();
   flushWait();
   if (words[0] == "screenshot") {
     writeLine("# " + line);  // a replay writes no pictures over the recorder's

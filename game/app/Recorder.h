@@ -24,7 +24,11 @@ class Recorder : public ScriptLineObserver {
   /// Opens `path` (replaced), writes the header and starts observing the director; false with a
   /// message on stderr when the file cannot be written. `seed` is the one the first scene was
   /// made with (just before), `firstScene` what `start` makes again ("title", "level N", "demo").
-  static bool start(const std::string& path, long seed, const std::string& firstScene);
+  static bool start(const std::string& path, long seed, const std::string& firstScene,
+                    const std::vector<std::string>& storeLines);
+  /// A `setstore` line for every stored value there is (taken before the first scene, which may
+  /// already change some, such as the life a level takes).
+  static std::vector<std::string> storeLines();
   /// Writes what is pending and closes the file.
   static void stop();
 
@@ -37,14 +41,18 @@ class Recorder : public ScriptLineObserver {
 
  private:
   Recorder() = default;
-  void writeHeader(long seed, const std::string& firstScene);
+  void writeHeader(long seed, const std::string& firstScene, const std::vector<std::string>& storeLines);
   void onTick(float dt, const std::vector<fz::Director::InputEvent>& input);
   void flushWait();
   void syncClock();
   void writeLine(const std::string& line);
+  /// The board and state the run ends on, as comments, then `board` and `state` for the replay to
+  /// print its own: a recording checks its replay by itself.
+  void writeEnd();
 
   std::FILE* mFile = nullptr;
   uint64_t mWaitFrames = 0;      // 1/60 s frames without input, not yet written
   int64_t mWallSeconds = 0;      // the wall clock as the file has it so far
   bool mVerbatim = false;        // a script command written as it is: its frames are its own
+  bool mEnded = false;           // writeEnd() ran
 };

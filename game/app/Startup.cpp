@@ -59,10 +59,12 @@ bool launch(GameApp& app, const StartOptions& options) {
     if (o.fixedSeed) fz::Random48::srand48(o.seed);
     return createStartScene(o.level, o.demoScene);
   });
+  // The store as the run found it: the first scene may change it (a level takes a life).
+  const std::vector<std::string> storeLines = o.recordPath.empty() ? std::vector<std::string>() : Recorder::storeLines();
   const bool launched = app.applicationDidFinishLaunching();
   if (!launched) std::fprintf(stderr, "fizzlemoor: the first scene could not be made\n");
-  if (!o.recordPath.empty() && !Recorder::start(o.recordPath, o.seed, o.demoScene ? "demo" : o.level > 0 ? "level " + std::to_string(o.level) : "title"))
-    return false;
+  const std::string firstScene = o.demoScene ? "demo" : o.level > 0 ? "level " + std::to_string(o.level) : "title";
+  if (!o.recordPath.empty() && !Recorder::start(o.recordPath, o.seed, firstScene, storeLines)) return false;
   return launched;
 }
 

@@ -5,6 +5,7 @@
 // refused.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,21 @@ class RecordReplayTest : public ::testing::Test {
   TempDir dir;
 };
 
+/// The replay prints what the recorded run printed, then the board and state the recording
+/// closed with (kept in its comments): checks both.
+void expectReplayed(const std::string& replayed, const std::string& played, const std::string& record) {
+  ASSERT_GE(replayed.size(), played.size());
+  EXPECT_EQ(replayed.substr(0, played.size()), played);
+  std::string end;
+  size_t at = record.find("\n# The recorded run ended");
+  ASSERT_NE(at, std::string::npos) << record;
+  std::istringstream in(record.substr(at + 1));
+  std::string line;
+  std::getline(in, line);
+  while (std::getline(in, line) && line.rfind("# {", 0) == 0) end += line.substr(2) + "\n";
+  EXPECT_EQ(replayed.substr(played.size()), end);
+}
+
 bool hasLine(const std::string& text, const std::string& line) {
   return ("\n" + text).find("\n" + line + "\n") != std::string::npos;
 }
@@ -55,11 +71,14 @@ const char* kPlay =
 
 TEST_F(RecordReplayTest, ARecordedScriptReplaysToTheSameBoardsAndStates) {
   const std::string script = dir.write("play.script", kPlay), record = dir.file("play.replay");
+  // A returning player: the recording carries the stored coins to the replay's empty folder.
+  const std::string prepare = dir.write("prepare.script", "setstore coin_num 250\nquit\n");
+  for (const char* data : {"data-played", "data-plain"}) ASSERT_EQ(run(prepare, data).exitCode, 0);
   backendtest::RunResult played = run(script, "data-played", record);
   ASSERT_EQ(played.exitCode, 0) << played.err;
   backendtest::RunResult replayed = run(record, "data-replayed");
   ASSERT_EQ(replayed.exitCode, 0) << replayed.err;
-  EXPECT_EQ(replayed.out, played.out);
+  expectReplayed(replayed.out, played.out, read(record));
   // Recording changes nothing in the run itself.
   EXPECT_EQ(run(script, "data-plain").out, played.out);
   EXPECT_NE(played.out.find("\"outcome\":\"complete\""), std::string::npos) << "the level is not won: " << played.out.substr(played.out.size() > 3000 ? played.out.size() - 3000 : 0);
@@ -75,7 +94,8 @@ TEST_F(RecordReplayTest, ARecordedScriptReplaysToTheSameBoardsAndStates) {
   EXPECT_NE(text.find("\ndown "), std::string::npos);
   EXPECT_NE(text.find("\nup "), std::string::npos);
   // The header comes before the seed, so the replay reads its stored values first.
-  EXPECT_LT(text.find("setstore latest_login_year"), text.find("\nseed 1\n"));
+  EXPECT_LT(text.find("\nsetstore coin_num 250\n"), text.find("\nseed 1\n"));
+  EXPECT_NE(played.out.find("\"coins\":250"), std::string::npos);
 }
 
 TEST_F(RecordReplayTest, UnevenFramesReplayToo) {
@@ -91,7 +111,7 @@ TEST_F(RecordReplayTest, UnevenFramesReplayToo) {
   ASSERT_EQ(played.exitCode, 0) << played.err;
   backendtest::RunResult replayed = run(record, "data-replayed");
   ASSERT_EQ(replayed.exitCode, 0) << replayed.err;
-  EXPECT_EQ(replayed.out, played.out);
+  expectReplayed(replayed.out, played.out, read(record));
   EXPECT_EQ(run(script, "data-plain").out, played.out);
   EXPECT_NE(played.out.find("PauseDialog"), std::string::npos) << "the back key opened no pause dialog";
   const std::string text = read(record);
