@@ -50,8 +50,14 @@ TEST(RecordUnderXvfbTest, AWindowPlayRecordedWithTheMouseReplaysHeadless) {
   // The window's frames are real and uneven: they are kept as they were.
   EXPECT_NE(record.find("\nframe 0."), std::string::npos);
   EXPECT_NE(record.find("\nstart level 12\n"), std::string::npos);
-  // Three moves made and one donut spent.
-  EXPECT_NE(state.find("\"moves\":17,"), std::string::npos) << state;
+  // Three moves made (from what the level gives) and one donut spent.
+  auto movesOf = [](const std::string& s) {
+    size_t at = s.find(",\"moves\":");
+    return at == std::string::npos ? -1 : std::atoi(s.c_str() + at + 9);
+  };
+  auto opening = backendtest::runScript("start level 12\nwait 0.1\nstate\nquit\n", dir);
+  ASSERT_EQ(opening.exitCode, 0) << opening.err;
+  EXPECT_EQ(movesOf(state), movesOf(opening.out) - 3) << state;
   EXPECT_NE(state.find("\"props\":[3,2,3]"), std::string::npos) << state;
 
   auto replayed = backendtest::runShell("env -u DISPLAY " + quote(backendtest::programPath()) +
