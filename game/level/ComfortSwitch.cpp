@@ -7,19 +7,30 @@
 
 bool ComfortSwitch::isOn(Kind kind) {
   PlayerInfo* p = PlayerInfo::getInstance();
-  return (kind == Kind::ReducedMotion ? p->getReducedMotion() : p->getQuickCelebrations()) != 0;
+  switch (kind) {
+    case Kind::ReducedMotion: return p->getReducedMotion() != 0;
+    case Kind::QuickCelebrations: return p->getQuickCelebrations() != 0;
+    case Kind::Hints: return p->getHints() != 0;
+  }
+  return false;
 }
 
 bool ComfortSwitch::toggle(Kind kind) {
   PlayerInfo* p = PlayerInfo::getInstance();
   const bool on = !isOn(kind);
-  if (kind == Kind::ReducedMotion) p->saveReducedMotion(on);
-  else p->saveQuickCelebrations(on);
+  switch (kind) {
+    case Kind::ReducedMotion: p->saveReducedMotion(on); break;
+    case Kind::QuickCelebrations: p->saveQuickCelebrations(on); break;
+    case Kind::Hints: p->saveHints(on); break;
+  }
   return on;
 }
 
 fz::Button* ComfortSwitch::create(Kind kind) {
-  fz::Button* b = fz::Button::create(kind == Kind::ReducedMotion ? "btn_calm.png" : "btn_quick.png");
+  const char* picture = kind == Kind::ReducedMotion ? "btn_calm.png"
+                        : kind == Kind::QuickCelebrations ? "btn_quick.png"
+                                                           : "btn_hint.png";
+  fz::Button* b = fz::Button::create(picture);
   if (!b) return nullptr;
   fz::Sprite* mark = BaseDialog::createSprite("main_off.png");
   if (mark) {

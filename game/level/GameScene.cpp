@@ -16,6 +16,7 @@
 #include "engine/scene/Sprite.h"
 #include "events/SpringEvent.h"
 #include "level/BaseDialog.h"
+#include "level/BoardHint.h"
 #include "level/CompleteDialog.h"
 #include "level/FailedDialog.h"
 #include "level/GameInfo.h"
@@ -203,6 +204,9 @@ void GameScene::initUI() {
     mGameProp = nullptr;
     return;
   }
+
+  // The idle hint sits over the board, under the tutorial.
+  if (BoardHint* hint = BoardHint::create()) addChild(hint, kZGuide - 1);
 
   // The attempt costs a life from here on, whichever way the level is left; the win gives it back.
   if (!eventMode) {

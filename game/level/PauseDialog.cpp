@@ -70,10 +70,11 @@ void PauseDialog::initUI() {
     mFrame->addChild(b);
   }
   // The comfort switches, side by side under the column.
-  const ComfortSwitch::Kind kinds[2] = {ComfortSwitch::Kind::ReducedMotion, ComfortSwitch::Kind::QuickCelebrations};
-  for (int i = 0; i < 2; ++i) {
+  const ComfortSwitch::Kind kinds[3] = {ComfortSwitch::Kind::ReducedMotion, ComfortSwitch::Kind::QuickCelebrations,
+                                        ComfortSwitch::Kind::Hints};
+  for (int i = 0; i < 3; ++i) {
     if (fz::Button* b = ComfortSwitch::create(kinds[i])) {
-      b->setPosition(mFrameSize.width * 0.5f + (i == 0 ? -60.0f : 60.0f), -480);
+      b->setPosition(mFrameSize.width * 0.5f + float(i - 1) * 110.0f, -480);
       mFrame->addChild(b);
     }
   }

@@ -46,6 +46,7 @@ void PlayerInfo::init() {
   mEffectEnabled = SdStore::getIntegerDataFromSD("is_play_effect", 1, 0, 1);
   mReducedMotion = SdStore::getIntegerDataFromSD("is_reduce_motion", 0, 0, 1);
   mQuickCelebrations = SdStore::getIntegerDataFromSD("is_quick_celebrate", 0, 0, 1);
+  mHints = SdStore::getIntegerDataFromSD("is_show_hint", 1, 0, 1);
   mPropKeyArr = {"prop_bottle", "prop_donut", "prop_ice"};
   mPropPriceArr[0] = 80;
   mPropPriceArr[1] = 70;
@@ -150,6 +151,11 @@ void PlayerInfo::saveEffectEnabled(bool on) {
 void PlayerInfo::saveReducedMotion(bool on) {
   mReducedMotion = on ? 1 : 0;
   SdStore::saveIntegerDataToSD("is_reduce_motion", mReducedMotion);
+}
+
+void PlayerInfo::saveHints(bool on) {
+  mHints = on ? 1 : 0;
+  SdStore::saveIntegerDataToSD("is_show_hint", mHints);
 }
 
 void PlayerInfo::saveQuickCelebrations(bool on) {

@@ -32,6 +32,8 @@ class PlayerInfo {
   /// no drop-ins) and celebrations a tap skips to their end. Neither changes a rule or a result.
   virtual int getReducedMotion() const { return mReducedMotion; }
   virtual int getQuickCelebrations() const { return mQuickCelebrations; }
+  /// The "Hints" switch: an idle board at rest shows a link to play (on unless switched off).
+  virtual int getHints() const { return mHints; }
   virtual int getMaxLevel() const { return mMaxLevel; }
   virtual int getCoinNum() const { return mCoinNum; }
   virtual int getLifeNum() const { return mLifeNum; }
@@ -61,6 +63,7 @@ class PlayerInfo {
   void saveEffectEnabled(bool on);
   void saveReducedMotion(bool on);
   void saveQuickCelebrations(bool on);
+  void saveHints(bool on);
 
  /// Reloads the cached booster counts from the store (grants change the stored counts).
   void reloadPropNums();
@@ -74,6 +77,7 @@ class PlayerInfo {
   int mEffectEnabled = 1;
   int mReducedMotion = 0;
   int mQuickCelebrations = 0;
+  int mHints = 1;
   int mMaxLevel = 1;
   int mCoinNum = 100;
   int mLifeNum = kMaxLife;

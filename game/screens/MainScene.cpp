@@ -37,7 +37,7 @@ int MainScene::sSettingToggle = 1;
 
 namespace {
 // Where the comfort switches stand when the settings are open (the gear's own coordinates).
-const fz::Vec2 kComfortOpen[2] = {{9, 262}, {-124, 178}};
+const fz::Vec2 kComfortOpen[3] = {{9, 262}, {-124, 178}, {-150, 40}};
 // Buttons, dialog frames and bars of the later screens, loaded ahead so they open without a wait.
 const char* const kPreloadPictures[] = {
     "btn_play.png", "btn_setting.png", "btn_music.png", "btn_sound.png", "main_off.png",
@@ -338,7 +338,8 @@ void MainScene::buildSettings() {
   mMusicButton = makeSwitch("btn_music.png", mMusicOff, player->getMusicEnabled(), [this] { onMusicClicked(); });
   mSoundButton = makeSwitch("btn_sound.png", mSoundOff, player->getEffectEnabled(), [this] { onSoundClicked(); });
   // The comfort switches fan out on a wider ring behind the sound pair, folded behind the gear.
-  for (auto kind : {ComfortSwitch::Kind::ReducedMotion, ComfortSwitch::Kind::QuickCelebrations}) {
+  for (auto kind : {ComfortSwitch::Kind::ReducedMotion, ComfortSwitch::Kind::QuickCelebrations,
+                    ComfortSwitch::Kind::Hints}) {
     fz::Button* b = ComfortSwitch::create(kind);
     if (!b) continue;
     b->setPosition(77, 68);

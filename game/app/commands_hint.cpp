@@ -1,0 +1,32 @@
+// The idle hint through the harness: `hint` prints the link the level shows, or would show now,
+// as {"hint":[[r,c],...]} (an empty list when hints are off, the board is not at rest or no link
+// can be played); the `state` line gains "hint": whether a hint is on screen (null without a level).
+#include <string>
+#include <vector>
+
+#include "ScriptArgs.h"
+#include "ScriptRegistry.h"
+#include "level/BoardHint.h"
+
+namespace {
+
+const ScriptCommandRegistrar kHint("hint", [](ScriptContext& ctx, const std::vector<std::string>& args) {
+  if (args.size() != 1) return ScriptArgs::usage(ctx, "hint");
+  std::string out = "{\"hint\":[";
+  if (BoardHint* hint = BoardHint::getLive()) {
+    const model::Link link = hint->currentLink();
+    for (size_t i = 0; i < link.size(); ++i) {
+      if (i) out += ",";
+      out += "[" + std::to_string(link[i].row) + "," + std::to_string(link[i].col) + "]";
+    }
+  }
+  ctx.printJson(out + "]}");
+  return 0;
+});
+
+const StateFieldRegistrar kHintField("hint", [] {
+  BoardHint* hint = BoardHint::getLive();
+  return hint ? jsonBool(hint->isShown()) : std::string("null");
+});
+
+}  // namespace

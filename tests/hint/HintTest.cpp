@@ -1,0 +1,132 @@
+// The idle hint through the real program, headless: it shows after five seconds without a touch
+// on a board at rest, its link is a move the board accepts, any touch takes it away, the switch
+// turns it off, and showing it changes nothing the board's generator draws.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "../support/FlowRun.h"
+
+namespace {
+using flowrun::has;
+using flowrun::RunResult;
+
+class HintTest : public flowrun::FlowTest<> {
+ public:
+  HintTest() : FlowTest("hint") {}
+
+ protected:
+  RunResult runText(const std::string& name, const std::string& text) {
+    const std::string dir = mDataDir + "/" + name;
+    std::filesystem::create_directories(dir);
+    const std::string path = dir + "/script.txt";
+    std::ofstream(path) << text;
+    RunResult r = flowrun::runCommand("cd '" + flowrun::buildDir() + "' && '" + flowrun::programPath() +
+                                      "' --headless --script '" + path + "' --res '" + FZ_RES_DIR +
+                                      "' --data-dir '" + dir + "/data' 2>&1");
+    for (const std::string& l : r.lines) EXPECT_FALSE(has(l, "missing resource")) << l;
+    EXPECT_EQ(r.exitCode, 0) << text;
+    return r;
+  }
+};
+
+std::vector<std::string> stateLines(const RunResult& r) { return flowrun::linesWithField(r, "canTouch"); }
+std::vector<std::string> hintLines(const RunResult& r) { return flowrun::linesWithField(r, "hint"); }
+
+bool hintShown(const std::string& state) { return has(state, "\"hint\":true"); }
+
+int movesOf(const std::string& state) {
+  const size_t cycleEnd = state.find('}', state.find("\"cycle\":"));
+  const size_t at = state.find("\"moves\":", cycleEnd);
+  return at == std::string::npos ? -1 : std::atoi(state.c_str() + at + 8);
+}
+
+/// "[[1,2],[1,3]]" from {"hint":[[1,2],[1,3]]} as the cells of a `link` line: "1,2 1,3".
+std::string linkCells(const std::string& hintLine) {
+  std::string cells;
+  const size_t from = hintLine.find("[[");
+  if (from == std::string::npos) return "";
+  int r = 0, c = 0;
+  for (size_t at = from + 1; at != std::string::npos && std::sscanf(hintLine.c_str() + at, "[%d,%d]", &r, &c) == 2;
+       at = hintLine.find('[', at + 1)) {
+    if (!cells.empty()) cells += " ";
+    cells += std::to_string(r) + "," + std::to_string(c);
+  }
+  return cells;
+}
+
+const char* kOpen = "seed 7\nlevel 5\nsettle\n";
+
+}  // namespace
+
+TEST_F(HintTest, ShowsAfterFiveIdleSecondsAndItsLinkSpendsAMove) {
+  RunResult first = runText("show", std::string(kOpen) + "state\nwait 4.5\nstate\nwait 1\nstate\nhint\nquit\n");
+  std::vector<std::string> states = stateLines(first);
+  ASSERT_EQ(states.size(), 3u);
+  EXPECT_FALSE(hintShown(states[0])) << states[0];
+  EXPECT_FALSE(hintShown(states[1])) << "shown before five seconds: " << states[1];
+  EXPECT_TRUE(hintShown(states[2])) << states[2];
+  const std::vector<std::string> hints = hintLines(first);
+  ASSERT_FALSE(hints.empty());
+  const std::string cells = linkCells(hints.back());
+  ASSERT_FALSE(cells.empty()) << hints.back();
+  EXPECT_GE(std::count(cells.begin(), cells.end(), ' '), 2) << "a link holds three pieces or more: " << cells;
+
+  // The same run with that link played: the board takes it, a move is spent, the hint is gone.
+  RunResult played = runText("play", std::string(kOpen) + "wait 5.5\nstate\nlink " + cells + "\nsettle\nstate\nquit\n");
+  states = stateLines(played);
+  ASSERT_EQ(states.size(), 2u);
+  EXPECT_TRUE(hintShown(states[0]));
+  EXPECT_EQ(movesOf(states[1]), movesOf(states[0]) - 1) << states[0] << "\n" << states[1];
+  EXPECT_FALSE(hintShown(states[1])) << states[1];
+}
+
+TEST_F(HintTest, ATouchTakesItAwayAndTheWaitStartsAgain) {
+  // A tap on one piece in the middle of the board: a link of one, which plays no move.
+  RunResult r = runText("touch", std::string(kOpen) +
+                                     "wait 5.5\nstate\ntap 360 640\nwait 0.1\nstate\nhint\nwait 4.5\nstate\n"
+                                     "wait 1\nstate\nquit\n");
+  const std::vector<std::string> states = stateLines(r);
+  ASSERT_EQ(states.size(), 4u);
+  EXPECT_TRUE(hintShown(states[0]));
+  EXPECT_FALSE(hintShown(states[1])) << states[1];
+  EXPECT_FALSE(hintShown(states[2])) << "back before five more seconds: " << states[2];
+  EXPECT_TRUE(hintShown(states[3])) << states[3];
+}
+
+TEST_F(HintTest, SwitchedOffNoneAppears) {
+  RunResult r = runText("off", "setstore is_show_hint 0\n" + std::string(kOpen) + "wait 12\nstate\nhint\nsettings\nquit\n");
+  const std::vector<std::string> states = stateLines(r);
+  ASSERT_EQ(states.size(), 1u);
+  EXPECT_FALSE(hintShown(states[0])) << states[0];
+  bool emptyHint = false, settingOff = false;
+  for (const std::string& l : r.lines) {
+    if (l == "{\"hint\":[]}") emptyHint = true;
+    if (has(l, "\"hints\":false")) settingOff = true;
+  }
+  EXPECT_TRUE(emptyHint);
+  EXPECT_TRUE(settingOff);
+}
+
+TEST_F(HintTest, ShowingItChangesNothingTheBoardDraws) {
+  // The same moves after a long idle, with hints on and off: the boards after each move agree.
+  const std::string moves = "wait 8\nhint\nboard\n";
+  RunResult on = runText("on", std::string(kOpen) + moves + "quit\n");
+  const std::vector<std::string> hints = hintLines(on);
+  ASSERT_FALSE(hints.empty());
+  const std::string cells = linkCells(hints.back());
+  ASSERT_FALSE(cells.empty());
+  const std::string play = "link " + cells + "\nsettle\nwait 8\nboard\nstate\nquit\n";
+  RunResult withHint = runText("with", std::string(kOpen) + "wait 8\n" + play);
+  RunResult without = runText("without", "setstore is_show_hint 0\n" + std::string(kOpen) + "wait 8\n" + play);
+  const std::vector<std::string> a = flowrun::linesWithField(withHint, "rows");
+  const std::vector<std::string> b = flowrun::linesWithField(without, "rows");
+  ASSERT_EQ(a.size(), 1u);
+  ASSERT_EQ(b.size(), 1u);
+  EXPECT_EQ(a[0], b[0]);
+}
