@@ -6,6 +6,7 @@
 // screenshot of one step (screenshots/guide_*.png in the build tree) for a person to look at.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -29,7 +30,11 @@ bool haveTool(const std::string& name) { return std::system(("command -v " + nam
 RunResult runScript(const std::string& name, const std::string& dataDir, bool window = false) {
   if (!window) return flowrun::runScript(name, dataDir);
   std::string script = std::string(FZ_SOURCE_DIR) + "/tests/flows/" + name;
-  std::string launch = "SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x1024x24' '" + flowrun::programPath() + "'";
+  // Each window gets its own X server on a number of this test process's own, so that windows
+  // started side by side by parallel tests never race for one display.
+  const std::string server = std::to_string(1000 + ::getpid() % 30000);
+  std::string launch = "SDL_AUDIODRIVER=dummy xvfb-run -n " + server + " -s '-screen 0 1280x1024x24' '" +
+                       flowrun::programPath() + "'";
   std::string command = "cd '" + buildDir() + "/window' && " + launch + " --script '" + script + "' --res '" +
                         FZ_RES_DIR + "' --data-dir '" + dataDir + "' 2>&1";
   return flowrun::runCommand(command);
@@ -218,30 +223,25 @@ TEST_F(GuideFlowTest, EveryTutorialLevelPlaysThroughWithItsWords) {
   }
 }
 
-TEST_F(GuideFlowTest, EveryTutorialLevelPlaysThroughInAWindowToo) {
+// A window runs in real time, so each tutorial level is a test of its own and ctest runs them
+// side by side.
+class GuideWindowFlowTest : public GuideFlowTest, public ::testing::WithParamInterface<size_t> {};
+
+TEST_P(GuideWindowFlowTest, PlaysThroughInAWindowToo) {
   if (!haveTool("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (scripts/setup installs it)";
   std::filesystem::create_directories(buildDir() + "/window/screenshots");
-  const std::vector<LevelFlow>& flows = levelFlows();
-  std::vector<RunResult> results(flows.size());
-  std::vector<std::string> dirs;
-  for (size_t i = 0; i < flows.size(); ++i) dirs.push_back(newDataDir());
-  // A window runs in real time: three at a time, each in its own X server, started apart so that
-  // the servers do not race for one display number.
-  constexpr size_t kAtOnce = 3;
-  for (size_t start = 0; start < flows.size(); start += kAtOnce) {
-    std::vector<std::thread> batch;
-    for (size_t i = start; i < std::min(start + kAtOnce, flows.size()); ++i) {
-      batch.emplace_back([&, i] { results[i] = runScript(flows[i].script, dirs[i], true); });
-      std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    }
-    for (std::thread& t : batch) t.join();
-  }
-  for (size_t i = 0; i < flows.size(); ++i) {
-    SCOPED_TRACE(std::string(flows[i].script) + " in a window");
-    expectClean(flows[i].script, results[i]);
-    expectLevelFlow(flows[i], results[i], buildDir() + "/window");
-  }
+  const LevelFlow& flow = levelFlows()[GetParam()];
+  SCOPED_TRACE(std::string(flow.script) + " in a window");
+  const RunResult r = runScript(flow.script, newDataDir(), true);
+  expectClean(flow.script, r);
+  expectLevelFlow(flow, r, buildDir() + "/window");
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryTutorialLevel, GuideWindowFlowTest, ::testing::Range(size_t(0), levelFlows().size()),
+                         [](const ::testing::TestParamInfo<size_t>& info) {
+                           std::string name = levelFlows()[info.param].script;
+                           return name.substr(0, name.find('.'));
+                         });
 
 TEST_F(GuideFlowTest, AShortLinkRepeatsTheStepWithoutNewWordsOrAMove) {
   RunResult r = run("guide_level04.script");
