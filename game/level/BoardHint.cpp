@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Solver.h"
+#include "board/BoardSnapshot.h"
 #include "board/Box.h"
 #include "board/EliminateLogic.h"
 #include "board/GameMap.h"
@@ -105,63 +106,12 @@ bool BoardHint::isBoardReady() {
 
 bool BoardHint::readBoardState(model::BoardState& s) {
   GameMap* map = GameScene::getGameMap();
-  GameInfo* info = GameInfo::getGameInfo();
-  if (!map || !info) return false;
+  if (!map || !GameInfo::getGameInfo()) return false;
   const int rows = map->getMapRow(), cols = map->getMapCol();
   if (rows < 1 || rows > model::kMaxRows || cols < 1 || cols > model::kMaxCols) return false;
-  s = model::BoardState{};
-  s.rows = int8_t(rows);
-  s.cols = int8_t(cols);
-  for (int r = 0; r < rows; ++r) {
-    for (int c = 0; c < cols; ++c) {
-      model::Cell& cell = s.cell(r, c);
-      cell.exists = true;
-      if (const Grid* g = map->getGrid(r, c)) {
-        cell.blank = g->getIsBlank();
-        cell.pass = g->getIsCanPass();
-        cell.canLink = g->getIsCanLink();
-        cell.canMove = g->getIsCanMove();
-        cell.canAddBox = g->getIsCanAddBox();
-        cell.syrup = uint8_t(std::clamp(g->getSyrupLife(), 0, 255));
-        cell.sugar = uint8_t(std::clamp(g->getSugarLife(), 0, 255));
-        cell.jam = g->getGuoJiang();
-        cell.package = g->getPackage();
-        cell.cowhide = g->getCowhide();
-        cell.monster = g->getMonster();
-        cell.ice = g->getIce();
-        for (LineBarrier* line : g->getLineArr()) {
-          if (cell.wallCount >= model::kMaxWalls) break;
-          cell.walls[cell.wallCount++] = model::Wall{uint8_t(line->getLineDir()), uint8_t(line->getLife())};
-        }
-        if (cell.monster && s.monsterCount < model::kMaxCells) s.monsters[s.monsterCount++] = uint8_t(model::cellIndex(r, c));
-      }
-      if (const Box* b = map->getBox(r, c)) {
-        model::Piece& p = s.piece(r, c);
-        p.type = uint8_t(b->getBoxType());
-        p.effect = uint8_t(b->getBoxEffect());
-        p.bear = int16_t(b->getBearNum());
-        p.id = s.nextPieceId++;
-      }
-    }
-  }
-  const std::vector<Target> targets = info->getTargetArr();
-  const std::vector<int> progress = info->getTargetProgressArr();
-  for (size_t i = 0; i < targets.size() && s.goals.count < model::kMaxGoals; ++i) {
-    model::Goal& goal = s.goals.goals[s.goals.count++];
-    goal.type = int16_t(targets[i].type);
-    goal.count = targets[i].count;
-    goal.progress = i < progress.size() ? progress[i] : 0;
-  }
-  s.goals.moves = info->getMoves();
-  s.peanutsOnBoard = int16_t(info->getHuaShengNum());
-  s.peanutExitRow.fill(-1);
-  if (LevelData* data = PlayerInfo::getInstance()->getCurLevelData()) {
-    for (const ShowElem& e : data->getShowElements()) {
-      if (s.shownCount >= model::kMaxShown) break;
-      s.shown[s.shownCount++] = model::ShownElement{int16_t(e.type), e.weight};
-    }
-  }
-  // Refills of the one-move look-ahead come from the copy's own generator: never the game's.
+  s = snapshotBoard(map);
+  // Refills of the one-move look-ahead come from the copy's own generator: never the game's,
+  // and the same for the same position so headless runs repeat.
   s.rng = model::Rng48::seeded(long(s.goals.moves) * 7919 + 17);
   return true;
 }
