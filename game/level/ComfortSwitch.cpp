@@ -34,7 +34,10 @@ fz::Button* ComfortSwitch::create(Kind kind) {
   if (!b) return nullptr;
   fz::Sprite* mark = BaseDialog::createSprite("main_off.png");
   if (mark) {
-    mark->setPosition(b->getContentSize().width * 0.5f, b->getContentSize().height * 0.5f);
+    // These buttons carry their name as words: the off mark sits small on the lower right so the
+    // name stays readable while the setting is off.
+    mark->setScale(0.6f);
+    mark->setPosition(b->getContentSize().width * 0.8f, b->getContentSize().height * 0.22f);
     mark->setVisible(!isOn(kind));
     b->addChild(mark, 1);
   }
