@@ -18,34 +18,11 @@
 #include "level/GameData.h"
 #include "player/PlayerInfo.h"
 
+#include "RealLevelsFixture.h"
+
 namespace {
 
-bool haveRealLevels() {
-  return std::filesystem::exists(std::string(FZ_RES_DIR) + "/map/level1.tmx") &&
-         std::filesystem::exists(std::string(FZ_RES_DIR) + "/plist/levels.plist");
-}
-
-class BoardSnapshot : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (!haveRealLevels()) GTEST_SKIP() << "no level files in " << FZ_RES_DIR << " yet";
-    fz::Director* director = fz::Director::getInstance();
-    director->reset();
-    director->setFrameSize(532, 852);
-    director->setDesignResolutionSize(720, 1280);
-    fz::FileUtils::getInstance()->setResourceRoot(FZ_RES_DIR);
-    fz::FileUtils::getInstance()->setSearchPaths({"Chinese", "plist", "communalUI", "btn", "fonts", "map",
-                                                  "other", "sound", "newYear", "res", "spring",
-                                                  "InvitationFriend", "element", "prop"});
-    fz::SpriteFrameCache::getInstance()->removeSpriteFrames();
-    fz::TextureCache::getInstance()->removeAllTextures();
-    ASSERT_TRUE(GameData::getInstance()->initData());
-  }
-  void TearDown() override {
-    fz::Director::getInstance()->reset();
-    PlayerInfo::getInstance()->setCurLevelData(nullptr);
-  }
-};
+class BoardSnapshot : public RealLevels {};
 
 TEST_F(BoardSnapshot, EveryLevelsLiveBoardIsTheModelsBoard) {
   for (int level = 1; level <= 120; ++level) {

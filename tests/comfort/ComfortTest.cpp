@@ -17,20 +17,6 @@ using flowrun::RunResult;
 class ComfortTest : public flowrun::FlowTest<> {
  public:
   ComfortTest() : FlowTest("comfort") {}
-
- protected:
-  /// Runs script text headless with a fresh data folder of its own.
-  RunResult runText(const std::string& name, const std::string& text) {
-    const std::string dir = mDataDir + "/" + name;
-    std::filesystem::create_directories(dir);
-    const std::string path = dir + "/script.txt";
-    std::ofstream(path) << text;
-    RunResult r = flowrun::runCommand("cd '" + flowrun::buildDir() + "' && '" + flowrun::programPath() +
-                                      "' --headless --script '" + path + "' --res '" + FZ_RES_DIR +
-                                      "' --data-dir '" + dir + "/data' 2>&1");
-    for (const std::string& l : r.lines) EXPECT_FALSE(has(l, "missing resource")) << l;
-    return r;
-  }
 };
 
 // Level 1 won by two red links with 23 moves left, then two taps: during the banner and during

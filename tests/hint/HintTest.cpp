@@ -21,15 +21,9 @@ class HintTest : public flowrun::FlowTest<> {
   HintTest() : FlowTest("hint") {}
 
  protected:
+  /// Every hint run ends cleanly.
   RunResult runText(const std::string& name, const std::string& text) {
-    const std::string dir = mDataDir + "/" + name;
-    std::filesystem::create_directories(dir);
-    const std::string path = dir + "/script.txt";
-    std::ofstream(path) << text;
-    RunResult r = flowrun::runCommand("cd '" + flowrun::buildDir() + "' && '" + flowrun::programPath() +
-                                      "' --headless --script '" + path + "' --res '" + FZ_RES_DIR +
-                                      "' --data-dir '" + dir + "/data' 2>&1");
-    for (const std::string& l : r.lines) EXPECT_FALSE(has(l, "missing resource")) << l;
+    RunResult r = FlowTest::runText(name, text);
     EXPECT_EQ(r.exitCode, 0) << text;
     return r;
   }

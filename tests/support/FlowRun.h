@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -92,6 +93,18 @@ class FlowTest : public Base {
     RunResult r = runScript(name, mDataDir);
     for (const std::string& l : r.lines) EXPECT_FALSE(has(l, "missing resource")) << l;
     EXPECT_EQ(r.exitCode, 0);
+    return r;
+  }
+  /// Runs script `text` headless in a fresh data folder of its own (`name` under this test's
+  /// folder); no run may miss a resource.
+  RunResult runText(const std::string& name, const std::string& text) {
+    const std::string dir = mDataDir + "/" + name;
+    std::filesystem::create_directories(dir);
+    const std::string path = dir + "/script.txt";
+    std::ofstream(path) << text;
+    RunResult r = runCommand("cd '" + buildDir() + "' && '" + programPath() + "' --headless --script '" + path +
+                             "' --res '" + FZ_RES_DIR + "' --data-dir '" + dir + "/data' 2>&1");
+    for (const std::string& l : r.lines) EXPECT_FALSE(has(l, "missing resource")) << l;
     return r;
   }
   static bool shotExists(const std::string& name) {
