@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchBoard.h"
 #include "board/BoardHooks.h"
 #include "board/BoardHost.h"
 #include "board/Box.h"
@@ -31,34 +32,7 @@ namespace {
 LevelData gRecord;
 
 /// A 9 x 9 board of red elements, opened headless with one small texture under every picture.
-bool openFullBoard() {
-  fz::setLogEnabled(false);
-  fz::Director* director = fz::Director::getInstance();
-  director->reset();
-  BoardHooks::reset();
-  BoardHooks::isEffectOn = [] { return false; };
-  fz::SpriteFrameCache* frames = fz::SpriteFrameCache::getInstance();
-  fz::Texture* texture = fz::Texture::createWithRgba(78, 78, std::vector<uint8_t>(78 * 78 * 4, 200), "bench");
-  std::vector<std::string> names = {"arrows.png", "bomb_icon.png", "box_shadow.png", "link_line_1.png"};
-  for (int type = 0; type <= 34; ++type) {
-    names.push_back(KernelGame::getImageNameByType(type));
-    names.push_back(KernelGame::getImageOfBoxSelect(type));
-  }
-  for (const std::string& n : names)
-    if (!n.empty()) frames->addSpriteFrame(fz::SpriteFrame::create(texture, fz::Rect(0, 0, 78, 78)), n);
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("fz-bench-logic-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
-  const std::filesystem::path map = dir / "full.tmx";
-  std::ofstream(map) << "<?xml version=\"1.0\"?>\n<map version=\"1.10\" orientation=\"orthogonal\" width=\"9\" "
-                        "height=\"9\" tilewidth=\"78\" tileheight=\"78\"></map>\n";
-  fz::FileUtils::getInstance()->setResourceRoot(dir.string());
-  gRecord.setShowElements({{18, 1}});
-  gRecord.setMoveNum(20);
-  PlayerInfo::getInstance()->setCurLevelData(&gRecord);
-  KernelGame::setSrand(7);
-  std::string error;
-  return BoardHost::openMap(map.string(), BoardHost::Overrides(), &error);
-}
+bool openFullBoard() { return benchboard::openFullBoard(gRecord, 20, "logic"); }
 
 Box* placeSpecial(GameMap* m, int row, int col, int effect) {
   if (Box* old = m->getBox(row, col)) old->removeFromParent();

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchBoard.h"
 #include "board/BoardHooks.h"
 #include "board/BoardHost.h"
 #include "board/Box.h"
@@ -103,32 +104,8 @@ void BM_ModelMove20ChainedRecorded(benchmark::State& state) { runModelMove(state
 LevelData gRecord;
 
 bool openAnimatedBoard(bool withSpecials) {
-  fz::setLogEnabled(false);
+  if (!benchboard::openFullBoard(gRecord, 1000, "model")) return false;
   fz::Director* director = fz::Director::getInstance();
-  director->reset();
-  BoardHooks::reset();
-  BoardHooks::isEffectOn = [] { return false; };
-  fz::SpriteFrameCache* frames = fz::SpriteFrameCache::getInstance();
-  fz::Texture* texture = fz::Texture::createWithRgba(78, 78, std::vector<uint8_t>(78 * 78 * 4, 200), "bench");
-  std::vector<std::string> names = {"arrows.png", "bomb_icon.png", "box_shadow.png", "link_line_1.png"};
-  for (int type = 0; type <= 34; ++type) {
-    names.push_back(KernelGame::getImageNameByType(type));
-    names.push_back(KernelGame::getImageOfBoxSelect(type));
-  }
-  for (const std::string& n : names)
-    if (!n.empty()) frames->addSpriteFrame(fz::SpriteFrame::create(texture, fz::Rect(0, 0, 78, 78)), n);
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("fz-bench-model-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
-  const std::filesystem::path map = dir / "full.tmx";
-  std::ofstream(map) << "<?xml version=\"1.0\"?>\n<map version=\"1.10\" orientation=\"orthogonal\" width=\"9\" "
-                        "height=\"9\" tilewidth=\"78\" tileheight=\"78\"></map>\n";
-  fz::FileUtils::getInstance()->setResourceRoot(dir.string());
-  gRecord.setShowElements({{18, 1}});
-  gRecord.setMoveNum(1000);
-  PlayerInfo::getInstance()->setCurLevelData(&gRecord);
-  KernelGame::setSrand(7);
-  std::string error;
-  if (!BoardHost::openMap(map.string(), BoardHost::Overrides(), &error)) return false;
   director->tick(1.0f / 60);
   GameMap* m = GameMap::getGameMap();
   if (!withSpecials) return true;
