@@ -7,13 +7,24 @@
 #   level 12, the second one firing the first special of the process): update p99 and max;
 #   draw calls per frame on the map and on level 12 (median and max);
 #   harness moves per CPU second on level 12 (1,000 three-cell links, each settled; the CPU time
-#   of a run that only opens the level is taken off, so start-up and the level open do not count).
+#   of a run that only opens the level is taken off, so start-up and the level open do not count);
+#   start-up in a window (the median of 7 launches, each from a fresh data folder, interleaved with
+#   the bare SDL program bench/bare_window.cpp built beside PROGRAM): process start to the first
+#   frame shown, against the bare program's, and to the title's buttons (loading done), which
+#   includes the title's own 0.8 s wait. The window is on $DISPLAY when set, else on an Xvfb of
+#   its own when Xvfb is installed, else on SDL's offscreen driver.
 # Pass two programs in turn (BEFORE, AFTER) and interleave the runs to compare them.
 set -euo pipefail
 prog=${1:-build/bin/fizzlemoor}
 res=${2:-build/res}
+bare=${BARE_WINDOW:-$(dirname "$prog")/bare_window}
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+xvfb=
+cleanup() {
+  if [ -n "$xvfb" ]; then kill "$xvfb" 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
 
 run() {  # run SCRIPT [extra options...]: the program's stdout; its CPU seconds and peak KiB in $work/time
   local script=$1
@@ -69,3 +80,42 @@ run "$work/open.script" >/dev/null
 base=$(cpu)
 run "$work/moves.script" >/dev/null
 echo "moves-per-cpu-second level12 $(awk -v a="$(cpu)" -v b="$base" 'BEGIN { d = a - b; printf "%.0f", (d > 0 ? 1000 / d : 0) }')"
+
+# ----- start-up in a window
+display_kind="DISPLAY=${DISPLAY:-}"
+if [ -z "${DISPLAY:-}" ]; then
+  if command -v Xvfb >/dev/null; then
+    n=$((200 + $$ % 700))
+    while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
+    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    xvfb=$!
+    export DISPLAY=":$n"
+    for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
+    display_kind="Xvfb :$n"
+  else
+    export SDL_VIDEODRIVER=offscreen
+    display_kind="SDL offscreen driver"
+  fi
+fi
+launch() {  # launch PROGRAM ARGS...: "START LINES..." with START the wall clock just before exec
+  (printf 'launch-at=%s\n' "$EPOCHREALTIME"; exec "$@" 2>/dev/null)
+}
+since() {  # since NAME: seconds from the launch to "startup NAME-at=" in the text on stdin
+  awk -v n="$1" -F= '$1 == "launch-at" { t0 = $2 } $1 == "startup " n "-at" { printf "%.3f\n", $2 - t0 }'
+}
+median() { sort -n | awk '{ v[NR] = $1 } END { print (NR ? v[int((NR + 1) / 2)] : "nan") }'; }
+: >"$work/first"; : >"$work/title"; : >"$work/bare"
+if [ -x "$bare" ]; then
+  for _ in $(seq 7); do
+    launch "$bare" | since first-frame >>"$work/bare"
+    data=$(mktemp -d "$work/data.XXXX")
+    out=$(launch "$prog" --startup-times --data-dir "$data" --res "$res")
+    echo "$out" | since first-frame >>"$work/first"
+    echo "$out" | since title-interactive >>"$work/title"
+  done
+  f=$(median <"$work/first"); b=$(median <"$work/bare"); t=$(median <"$work/title")
+  echo "startup first-frame median=${f}s bare-sdl=${b}s ratio=$(awk -v f="$f" -v b="$b" 'BEGIN { printf "%.2f", (b > 0 ? f / b : 0) }') ($display_kind)"
+  echo "startup title-interactive median=${t}s (the title's own wait 0.8s; range $(sort -n "$work/title" | head -1)-$(sort -n "$work/title" | tail -1)s)"
+else
+  echo "startup: no bare SDL program at $bare (build the bench folder)"
+fi

@@ -14,6 +14,7 @@
 #include "Recorder.h"
 #include "ScriptRunner.h"
 #include "Startup.h"
+#include "StartupTimes.h"
 #include "engine/audio/Audio.h"
 #include "engine/backend/curl/CurlTransport.h"
 #include "engine/backend/headless/FrameStats.h"
@@ -44,7 +45,7 @@ const char* kUsage =
     "usage: fizzlemoor [--headless] [--script FILE] [--seed N] [--data-dir DIR] [--res DIR]\n"
     "                  [--store approve|decline] [--extra-data FILE] [--size WxH]\n"
     "                  [--frame-stats] [--network] [--probe-input] [--demo-scene] [--level N]\n"
-    "                  [--record FILE]\n";
+    "                  [--record FILE] [--startup-times]\n";
 
 struct Options {
   bool headless = false;
@@ -63,6 +64,7 @@ struct Options {
   bool demoScene = false;   // open the program's own demo scene instead of the game's first screen
   long level = 0;           // open this level's scene first (0: the title)
   std::string record;       // write a replay of the run to this file
+  bool startupTimes = false;  // window: print when the first frame and the title's buttons showed, then end
 };
 
 bool parseLong(const char* s, long& out) {
@@ -103,6 +105,8 @@ bool parseOptions(int argc, char** argv, Options& o) {
       o.frameStats = true;
     } else if (a == "--network") {
       o.network = true;
+    } else if (a == "--startup-times") {
+      o.startupTimes = true;
     } else if (a == "--probe-input") {
       o.probeInput = true;
     } else if (a == "--demo-scene") {
@@ -164,6 +168,10 @@ bool parseOptions(int argc, char** argv, Options& o) {
   }
   if (o.headless && o.script.empty()) {
     std::fprintf(stderr, "fizzlemoor: --headless needs --script FILE\n");
+    return false;
+  }
+  if (o.startupTimes && o.headless) {
+    std::fprintf(stderr, "fizzlemoor: --startup-times measures a window; it cannot run --headless\n");
     return false;
   }
   if (o.width == 0) {
@@ -377,7 +385,8 @@ int main(int argc, char** argv) {
              if (Recorder* r = Recorder::getActive()) r->noteForeground();
              inner();
            }};
-  if (window) window->setHooks({hooks.didEnterBackground, hooks.willEnterForeground});
+  if (window) window->setHooks({hooks.didEnterBackground, hooks.willEnterForeground, StartupTimes::framePresented});
+  if (opt.startupTimes) StartupTimes::begin();
   if (!Startup::launch(app, start) && !opt.record.empty()) return 1;
   if (window) Startup::followSoundSwitches();
 

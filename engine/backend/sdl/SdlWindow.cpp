@@ -173,6 +173,7 @@ void SdlWindow::frame(float dt, FrameStats* stats) {
                    mRenderer->getLastBatchCount());
   }
   SDL_RenderPresent(mSdlRenderer);
+  if (mHooks.framePresented) mHooks.framePresented();
 }
 
 void SdlWindow::pace() {

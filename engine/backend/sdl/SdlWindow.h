@@ -20,6 +20,8 @@ class SdlWindow {
   struct Hooks {
     std::function<void()> didEnterBackground;
     std::function<void()> willEnterForeground;
+    /// After each frame is handed to the display (start-up timing listens for the first one).
+    std::function<void()> framePresented;
   };
 
   /// Opens the window and makes it the director's frame and renderer; nullptr when no window or
