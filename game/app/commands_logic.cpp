@@ -161,12 +161,13 @@ const StateFieldRegistrar cycleField("cycle", [] {
   GameMap* map = GameMap::getGameMap();
   GameInfo* info = GameInfo::getGameInfo();
   if (!map) return std::string("null");
+  const CycleWait& wait = logic->getCycleWait();
   return "{\"state\":" + std::to_string(logic->getEliminateState()) +
          ",\"running\":" + jsonBool(logic->isCycleRunning()) +
          ",\"touch\":" + jsonBool(KernelGame::getInstance()->getIsCanTouch()) +
-         ",\"removals\":" + std::to_string(EliminateLogic::mEliminateBoxCount) +
-         ",\"falls\":" + std::to_string(EliminateLogic::mMoveBoxCount) +
-         ",\"linked\":" + std::to_string(EliminateLogic::mLinBoxCount) +
+         ",\"removals\":" + std::to_string(wait.pending(CycleWait::What::kRemoval)) +
+         ",\"falls\":" + std::to_string(wait.pending(CycleWait::What::kFall)) +
+         ",\"linked\":" + std::to_string(wait.pending(CycleWait::What::kLinkedPop)) +
          ",\"watchdog\":" + std::to_string(logic->getWatchdogCount()) +
          ",\"moves\":" + (info ? std::to_string(info->getMoves()) : std::string("null")) +
          ",\"fault\":" + jsonQuote(findBoardFault(map)) + "}";

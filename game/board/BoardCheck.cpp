@@ -4,6 +4,7 @@
 
 #include "board/Box.h"
 #include "board/EliminateLogic.h"
+#include "board/KernelGame.h"
 #include "board/GameMap.h"
 
 std::string findBoardFault(const GameMap* map) {
@@ -42,10 +43,11 @@ std::string findBoardFault(const GameMap* map) {
       return text;
     }
   }
-  if (EliminateLogic::mEliminateBoxCount != 0 || EliminateLogic::mMoveBoxCount != 0 ||
-      EliminateLogic::mLinBoxCount != 0) {
-    std::snprintf(text, sizeof text, "counters not at rest: removals %d, falls %d, linked %d",
-                  EliminateLogic::mEliminateBoxCount, EliminateLogic::mMoveBoxCount, EliminateLogic::mLinBoxCount);
+  const CycleWait& wait = KernelGame::getInstance()->getEliminateLogic()->getCycleWait();
+  if (!wait.atRest()) {
+    std::snprintf(text, sizeof text, "counters not at rest: removals %d, falls %d, linked %d, effects %d",
+                  wait.pending(CycleWait::What::kRemoval), wait.pending(CycleWait::What::kFall),
+                  wait.pending(CycleWait::What::kLinkedPop), wait.pending(CycleWait::What::kEffects));
     return text;
   }
   return "";

@@ -1,6 +1,5 @@
 #include "board/BoardSnapshot.h"
 
-#include "board/EliminateLogic.h"
 #include "board/GameMap.h"
 #include "board/KernelGame.h"
 #include "board/PropLogic.h"
@@ -77,7 +76,7 @@ model::BoardState snapshotBoard(const GameMap* map) {
   KernelGame* kernel = KernelGame::getInstance();
   s.haveIce = kernel->getIsHaveIce();
   s.iceTurn = int8_t(kernel->getPropLogic()->getIceTurn());
-  s.iceCount = int16_t(EliminateLogic::mIceCount);
+  s.iceCount = int16_t(kernel->getPropLogic()->getIceCount());
   s.rng.state = fz::Random48::getState();
   return s;
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "board/CycleWait.h"
 #include "board/model/BoardIds.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
@@ -64,14 +65,15 @@ class Box : public fz::Sprite {
   /// Turns the carried icon by 90 degrees (a line turned by a crossing line), and back.
   void specialIconChange();
   void specialIconRecover();
-  /// Runs the queued fall and lowers the cycle's fall counter when it lands.
-  void move();
-  /// Pops the element: sound, its effect's visual, then the bear's or the element's removal.
-  void playEliminateAnimation(bool withSound);
-  /// The removal of a non-bear element; its callback lowers the cycle's removal counter.
-  void eliminateBox();
+  /// Runs the queued fall and hands `landed` back when it lands (at once with nothing queued).
+  void move(const CycleWait::Token& landed);
+  /// Pops the element: sound, its effect's visual, then the bear's or the element's removal,
+  /// which hands `removed` back.
+  void playEliminateAnimation(bool withSound, const CycleWait::Token& removed);
+  /// The removal of a non-bear element; its callback hands `removed` back.
+  void eliminateBox(const CycleWait::Token& removed);
   /// The pop of a bear: it loses its number and leaves when none is left.
-  void eliminateBear();
+  void eliminateBear(const CycleWait::Token& removed);
 
   /// Queues a cell (row in x, column in y) the element will pass when it next moves.
   void addMovePoint(const fz::Vec2& cell) { mMovePoints.push_back(cell); }

@@ -1,6 +1,6 @@
 // What an element does during a move: its linked look, the preview icon of a combined effect,
-// its fall through the cells the refill queued, and its removal, which lowers the elimination
-// cycle's counters from the animation callbacks that end it.
+// its fall through the cells the refill queued, and its removal. The fall and the removal hand
+// the elimination cycle's token back from the animation callbacks that end them.
 #include <string>
 
 #include "board/BoardHooks.h"
@@ -81,9 +81,9 @@ void Box::specialIconRecover() {
   mIsIconTurned = false;
 }
 
-void Box::move() {
+void Box::move(const CycleWait::Token& landed) {
   if (mMovePoints.empty()) {
-    --EliminateLogic::mMoveBoxCount;
+    landed.giveBack();
     return;
   }
   // Every step of one element takes the same time; elements bound for higher rows are slower.
@@ -91,11 +91,8 @@ void Box::move() {
   std::vector<fz::FiniteTimeAction*> parts;
   for (const fz::Vec2& cell : mMovePoints)
     parts.push_back(fz::MoveTo::create(step, GameMap::getBoxPoint(int(cell.x), int(cell.y))));
-  const unsigned serial = EliminateLogic::getCycleSerial();
-  parts.push_back(fz::CallFunc::create([serial] {
-    if (serial == EliminateLogic::getCycleSerial()) --EliminateLogic::mMoveBoxCount;
-  }));
-  // The landing squash comes after the count that the cycle waits on, so leaving it out changes
+  parts.push_back(fz::CallFunc::create([landed] { landed.giveBack(); }));
+  // The landing squash comes after the token that the cycle waits on, so leaving it out changes
   // no timing the rules see.
   if (!BoardHooks::isReducedMotion()) {
     parts.push_back(fz::EaseSineIn::create(fz::ScaleTo::create(0.2f, 1.2f, 0.8f)));
@@ -105,23 +102,19 @@ void Box::move() {
   mMovePoints.clear();
 }
 
-void Box::playEliminateAnimation(bool withSound) {
+void Box::playEliminateAnimation(bool withSound, const CycleWait::Token& removed) {
   if (withSound) BoardHooks::playEffect("eliminate.mp3");
-  if (mTempBoxEffect != 0) {
-    EliminateLogic::mIsEliminateEffectBox = true;
-    KernelGame::getInstance()->showEliminateEffects(mBoxRow, mBoxCol, mTempBoxEffect);
-  }
+  if (mTempBoxEffect != 0) KernelGame::getInstance()->showEliminateEffects(mBoxRow, mBoxCol, mTempBoxEffect);
   if (KernelGame::isBearBoxType(mBoxType)) {
-    eliminateBear();
+    eliminateBear(removed);
   } else {
-    eliminateBox();
+    eliminateBox(removed);
   }
 }
 
-void Box::eliminateBox() {
+void Box::eliminateBox(const CycleWait::Token& removed) {
   GameMap* map = GameMap::getGameMap();
   fz::Node* node = map ? map->getMapNode() : nullptr;
-  --EliminateLogic::mLinBoxCount;
   // Every route off the board (the bottom, a link, anything else that pops it) passes here once,
   // so the supply of new peanuts sees the board's true count and goes on until the goal is met.
   if (mBoxType == kPeanutType) {
@@ -137,11 +130,9 @@ void Box::eliminateBox() {
   fz::RefPtr<Box> self(this);
   EliminateLogic* logic = KernelGame::getInstance()->getEliminateLogic();
   const bool jam = logic && logic->isNeedAddGuoJiang(this);
-  const unsigned serial = EliminateLogic::getCycleSerial();
-  auto removal = fz::CallFunc::create([self, jam, serial] {
+  auto removal = fz::CallFunc::create([self, jam, removed] {
     self->removeFromParent();
-    if (serial != EliminateLogic::getCycleSerial()) return;  // its cycle was dropped
-    --EliminateLogic::mEliminateBoxCount;
+    if (!removed.giveBack()) return;  // its cycle was dropped
     if (jam) {
       if (EliminateLogic* l = KernelGame::getInstance()->getEliminateLogic()) l->addGuoJiang(self.get());
     }
@@ -185,15 +176,12 @@ void Box::eliminateBox() {
   }
 }
 
-void Box::eliminateBear() {
+void Box::eliminateBear(const CycleWait::Token& removed) {
   hideTempSpecialIcon();
-  --EliminateLogic::mLinBoxCount;
   fz::RefPtr<Box> self(this);
-  const unsigned serial = EliminateLogic::getCycleSerial();
   runAction(fz::Sequence::create(fz::ScaleTo::create(0.5f, 1.2f), fz::ScaleTo::create(0.5f, 1.0f),
-                                 fz::CallFunc::create([self, serial] {
-                                   if (serial != EliminateLogic::getCycleSerial()) return;
-                                   --EliminateLogic::mEliminateBoxCount;
+                                 fz::CallFunc::create([self, removed] {
+                                   if (!removed.giveBack()) return;
                                    self->finishBear();
                                  })));
 }

@@ -17,14 +17,6 @@
 #include "engine/core/EventDispatcher.h"
 #include "level/GameInfo.h"
 
-int EliminateLogic::mEliminateBoxCount = 0;
-int EliminateLogic::mMoveBoxCount = 0;
-int EliminateLogic::mLinBoxCount = 0;
-int EliminateLogic::mEliminateIndex = 0;
-bool EliminateLogic::mIsEliminateEffectBox = false;
-int EliminateLogic::mIceCount = 0;
-unsigned EliminateLogic::mCycleSerial = 0;
-
 namespace {
 
 constexpr int kSpecialZOrder = 34;
@@ -63,7 +55,6 @@ void EliminateLogic::clearSetLists() {
 
 void EliminateLogic::setEliminateBox() {
   mIsAddGuoJiang = false;
-  mLinBoxCount = 0;
   clearSetLists();
   GameMap* map = GameMap::getGameMap();
   if (map) {
@@ -73,15 +64,12 @@ void EliminateLogic::setEliminateBox() {
   mAllBoxNum = 0;
   mSelectMask.fill(0);
   mAroundMask.fill(0);
-  mEliminateBoxCount = 0;
-  mMoveBoxCount = 0;
-  mLinBoxCount = 0;
-  mIsEliminateEffectBox = false;
+  mRemovalNum = 0;
+  mPopTogether = false;
 
   // A copy: walks add to the other lists, never to this one.
   const std::vector<Box*> linked = mEliminateBoxArr.raw();
   for (Box* box : linked) {
-    ++mLinBoxCount;
     const int row = box->getBoxRow(), col = box->getBoxCol();
     if (onMask(row, col)) mSelectMask[maskIndex(row, col)] = 1;
     if (KernelGame::isBearBoxType(box->getBoxType())) mBearBoxArr.pushBack(box);
@@ -92,7 +80,7 @@ void EliminateLogic::setEliminateBox() {
 }
 
 void EliminateLogic::setBoxNumByType(int type) {
-  ++mEliminateBoxCount;
+  ++mRemovalNum;
   if (!KernelGame::isBearBoxType(type)) ++mAllBoxNum;
   if (model::isSoda(type) || model::isJelly(type)) ++mColorBoxNum[size_t(model::colourOf(type))];
 }
@@ -257,15 +245,17 @@ void EliminateLogic::startEliminate() {
 }
 
 bool EliminateLogic::isBusy() const {
-  return mEliminateBoxCount > 0 || mMoveBoxCount > 0 || !mIsEffectsDone;
+  return mWait.pending(CycleWait::What::kRemoval) > 0 || mWait.pending(CycleWait::What::kFall) > 0 ||
+         mWait.pending(CycleWait::What::kEffects) > 0;
 }
 
 std::string EliminateLogic::describePending() const {
   char line[256];
   std::snprintf(line, sizeof line,
                 "state %d, removals %d, falls %d, linked not popped %d, effects %s, cycle %s",
-                mEliminateState, mEliminateBoxCount, mMoveBoxCount, mLinBoxCount,
-                mIsEffectsDone ? "done" : "pending", mIsCycleRunning ? "running" : "idle");
+                mEliminateState, mWait.pending(CycleWait::What::kRemoval), mWait.pending(CycleWait::What::kFall),
+                mWait.pending(CycleWait::What::kLinkedPop), getIsEffectsDone() ? "done" : "pending",
+                mIsCycleRunning ? "running" : "idle");
   return line;
 }
 
@@ -276,10 +266,7 @@ bool EliminateLogic::checkWatchdog(float dt) {
   fz::logDebug("EliminateLogic: waited %.1f s on %s; finishing the move", double(mWaitTime),
                describePending().c_str());
   ++mWatchdogCount;
-  mEliminateBoxCount = 0;
-  mMoveBoxCount = 0;
-  mLinBoxCount = 0;
-  mIsEffectsDone = true;
+  mWait.forgetAll();
   unschedule(kEffectsTimer);
   return true;
 }
@@ -299,9 +286,7 @@ void EliminateLogic::updateEliminate(float dt) {
     case 2:
       if (isBusy() && !checkWatchdog(dt)) break;
       mWaitTime = 0;
-      mEliminateIndex = 0;
-      // Every linked element has popped; the area's pops lowered the count further, below zero.
-      mLinBoxCount = 0;
+      mPopIndex = 0;
       placeSpecialBox();
       KernelGame::getInstance()->findNeedToFill();
       moveAllBox();
@@ -328,7 +313,7 @@ void EliminateLogic::stopCycleTimers() {
 }
 
 void EliminateLogic::eliminateAllBox() {
-  mIsEffectsDone = false;
+  mEffectsToken = mWait.take(CycleWait::What::kEffects);
   GameInfo* info = GameInfo::getGameInfo();
   if (info && info->getIsRewards()) {
     BoardHooks::setMoveRewards();
@@ -361,7 +346,7 @@ void EliminateLogic::eliminateBox() {
     Grid* grid = map->getGrid(box->getBoxRow(), box->getBoxCol());
     if (mIsAddGuoJiang && grid && !grid->getSugar() && !grid->getSyrup() && !grid->getGuoJiang())
       pushGuoJiangBox(box);
-    realEliminateBox(box, !mIsEliminateEffectBox);
+    realEliminateBox(box, !mPopTogether);
   }
 }
 
@@ -403,32 +388,34 @@ void EliminateLogic::realEliminateBox(Box* box, bool sequential) {
 
   std::vector<fz::FiniteTimeAction*> steps;
   if (sequential) {
-    steps.push_back(fz::DelayTime::create(float(mEliminateIndex) * 0.1f));
-    ++mEliminateIndex;
+    steps.push_back(fz::DelayTime::create(float(mPopIndex) * 0.1f));
+    ++mPopIndex;
   }
-  // A pop that comes due after its cycle was dropped (the board left) touches nothing.
-  const unsigned serial = mCycleSerial;
+  // The effect step waits for the linked elements to start popping; the state machine for the
+  // removal. A pop that comes due after its cycle was dropped (the board left) touches nothing.
+  const CycleWait::Token linked =
+      mEliminateBoxArr.contains(box) ? mWait.take(CycleWait::What::kLinkedPop) : CycleWait::Token();
+  const CycleWait::Token removed = mWait.take(CycleWait::What::kRemoval);
   if (cowhide && bear) {
-    steps.push_back(fz::CallFunc::create([this, keep, row, col, serial] {
-      if (serial != mCycleSerial) return;
+    steps.push_back(fz::CallFunc::create([this, keep, row, col, linked, removed] {
+      if (!removed.isCurrent()) return;
       eliminateGrid(row, col, false);
-      keep->playEliminateAnimation(true);
+      popBox(keep.get(), true, linked, removed);
     }));
   } else if (cowhide) {
     // Only the cowhide goes; the element stays where it is.
-    steps.push_back(fz::CallFunc::create([this, keep, row, col, serial] {
-      if (serial != mCycleSerial) return;
-      --mEliminateBoxCount;
-      --mLinBoxCount;
+    steps.push_back(fz::CallFunc::create([this, keep, row, col, linked, removed] {
+      if (!removed.giveBack()) return;
+      linked.giveBack();
       eliminateGrid(row, col, false);
       keep->hideBoxLinked();
     }));
   } else {
-    steps.push_back(fz::CallFunc::create([this, keep, row, col, sequential, serial] {
-      if (serial != mCycleSerial) return;
+    steps.push_back(fz::CallFunc::create([this, keep, row, col, sequential, linked, removed] {
+      if (!removed.isCurrent()) return;
       eliminateAroundGrid(row, col, !sequential);
       eliminateGrid(row, col, false);
-      keep->playEliminateAnimation(sequential);
+      popBox(keep.get(), sequential, linked, removed);
       showCollectBear(keep.get());
     }));
   }
@@ -437,16 +424,21 @@ void EliminateLogic::realEliminateBox(Box* box, bool sequential) {
   box->runAction(fz::Sequence::create(steps));
 }
 
+void EliminateLogic::popBox(Box* box, bool withSound, const CycleWait::Token& linked,
+                            const CycleWait::Token& removed) {
+  // A special sets off its area at once, and every later pop of the move goes together.
+  if (box->getTempBoxEffect() != 0) mPopTogether = true;
+  box->playEliminateAnimation(withSound, removed);
+  linked.giveBack();
+}
+
 void EliminateLogic::resetCycle() {
-  ++mCycleSerial;
+  mWait.drop();
+  mEffectsToken = CycleWait::Token();
   stopCycleTimers();
   mEliminateState = 0;
-  mEliminateBoxCount = 0;
-  mMoveBoxCount = 0;
-  mLinBoxCount = 0;
-  mEliminateIndex = 0;
-  mIsEliminateEffectBox = false;
-  mIsEffectsDone = true;
+  mPopIndex = 0;
+  mPopTogether = false;
   mWaitTime = 0;
   clearSetLists();
   mSpecialBox.reset();
@@ -466,7 +458,7 @@ void EliminateLogic::cleanup() {
 
 void EliminateLogic::updateEliminateEffects(float dt) {
   (void)dt;
-  if (mLinBoxCount != 0 && !mIsEliminateEffectBox) return;
+  if (mWait.pending(CycleWait::What::kLinkedPop) != 0 && !mPopTogether) return;
   unschedule(kEffectsTimer);
   eliminateEffectsSelectBox();
 }
@@ -478,12 +470,12 @@ void EliminateLogic::eliminateEffectsSelectBox() {
     const std::vector<Box*> selected = mEffectsSelectBoxArr.raw();
     for (Box* box : selected) {
       Grid* grid = map->getGrid(box->getBoxRow(), box->getBoxCol());
-      if (grid && grid->getIsCanLink()) realEliminateBox(box, !mIsEliminateEffectBox);
+      if (grid && grid->getIsCanLink()) realEliminateBox(box, !mPopTogether);
     }
     fz::RefVector<Grid> barriers = mEffectsSelectBarrierArr;
     for (Grid* grid : barriers) grid->playEliminateAnimation(true, false);
   }
-  mIsEffectsDone = true;
+  mEffectsToken.giveBack();
 }
 
 void EliminateLogic::placeSpecialBox() {
@@ -516,8 +508,7 @@ void EliminateLogic::moveAllBox() {
     for (int c = 0; c < map->getMapCol(); ++c) {
       Box* box = map->getBox(r, c);
       if (!box) continue;
-      ++mMoveBoxCount;
-      box->move();
+      box->move(mWait.take(CycleWait::What::kFall));
     }
   }
 }

@@ -2,16 +2,17 @@
 // date (the linked elements, what their effects reach, the bears and what they would lose).
 // When a move is released it runs a small state machine on a repeating 0.05 s timer: pop the
 // linked elements one after another, fire the effect areas, damage covers and walls, place the
-// special element a long link earns, settle the board, and end the move. It waits only on
-// counters that animation callbacks lower; a watchdog finishes a move whose callbacks were lost.
+// special element a long link earns, settle the board, and end the move. It waits only on the
+// tokens of its own CycleWait, which it hands to the animations it starts and which their
+// callbacks hand back; a watchdog finishes a move whose callbacks were lost.
 //
 // It is a scene-graph node so that its timers run with the board it is attached to (the facade
-// moves it under each level's board layer). The counters shared with the callbacks of elements
-// and cells are static.
+// moves it under each level's board layer).
 #pragma once
 #include <array>
 #include <string>
 
+#include "board/CycleWait.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Node.h"
 
@@ -55,8 +56,10 @@ class EliminateLogic : public fz::Node {
   void setSlashEffectsBoxArr(int row, int col);
   /// The cells a row (horizontal) or column walk from (row, col) may spread jam to.
   void collectLineJam(int row, int col, bool horizontal);
-  /// Counts one element of the set (every call is one removal to wait for).
+  /// Counts one element of the set (every call is one removal the move will make).
   void setBoxNumByType(int type);
+  /// The removals the set will make: linked elements and the area's, not those under a package.
+  int getRemovalNum() const { return mRemovalNum; }
   /// The set's count of non-bear elements of the type's colour; 0 for types without a colour.
   int getBoxNumByType(int type) const;
   /// What a bear of this type loses: one per element of its colour, one per two of the others.
@@ -67,6 +70,9 @@ class EliminateLogic : public fz::Node {
   void startEliminate();
   /// Removals or falls still running, or the effect step has not run yet.
   bool isBusy() const;
+  /// A special element popped: the rest of the move's pops go at once, as its area's do.
+  void setPopTogether() { mPopTogether = true; }
+  bool getPopTogether() const { return mPopTogether; }
   /// The state machine, every 0.05 s while the cycle runs.
   void updateEliminate(float dt);
   /// A cycle is running (its timer is scheduled).
@@ -127,7 +133,11 @@ class EliminateLogic : public fz::Node {
   int getAllBoxNum() const { return mAllBoxNum; }
   int getColorBoxNum(int colour) const { return colour >= 0 && colour < 5 ? mColorBoxNum[size_t(colour)] : 0; }
   Box* getSpecialBox() const { return mSpecialBox.get(); }
-  bool getIsEffectsDone() const { return mIsEffectsDone; }
+  bool getIsEffectsDone() const { return mWait.pending(CycleWait::What::kEffects) == 0; }
+  /// What the running cycle waits for (read by the board check and the harness; tests may take
+  /// a token that never comes back).
+  const CycleWait& getCycleWait() const { return mWait; }
+  CycleWait& getCycleWait() { return mWait; }
   /// Drops a cycle in progress and everything it holds: timers, state, counters, the set.
   void resetCycle();
   /// Leaving the board (a level ends, even in the middle of a move) ends any cycle with it, so
@@ -139,20 +149,12 @@ class EliminateLogic : public fz::Node {
   /// Times the watchdog had to finish a move.
   int getWatchdogCount() const { return mWatchdogCount; }
 
-  /// Changes whenever a cycle is dropped (resetCycle): animation callbacks made before compare
-  /// it and leave the counters and the board alone when it has moved on.
-  static unsigned getCycleSerial() { return mCycleSerial; }
-
-  static int mEliminateBoxCount;
-  static int mMoveBoxCount;
-  static int mLinBoxCount;
-  static int mEliminateIndex;
-  static bool mIsEliminateEffectBox;
-  static int mIceCount;
 
  protected:
-  static unsigned mCycleSerial;
   void clearSetLists();
+  /// Pops a linked or selected element (its effect's visual first) and returns `linked` when the
+  /// pop has started; the removal hands `removed` back.
+  void popBox(Box* box, bool withSound, const CycleWait::Token& linked, const CycleWait::Token& removed);
   /// Adds the walked elements of a line effect and chains into the specials met on it.
   void walkLineCell(int row, int col, int turnFrom);
   void pushGuoJiangBox(Box* box);
@@ -169,11 +171,16 @@ class EliminateLogic : public fz::Node {
   bool mIsAddGuoJiang = false;
   std::array<int, 5> mColorBoxNum{};
   int mAllBoxNum = 0;
+  int mRemovalNum = 0;
   std::array<unsigned char, kMaxRows * kMaxCols> mSelectMask{};
   std::array<unsigned char, kMaxRows * kMaxCols> mAroundMask{};
   fz::RefPtr<Box> mSpecialBox;
   int mSpecialRow = -1, mSpecialCol = -1;
-  bool mIsEffectsDone = true;
+  CycleWait mWait;
+  CycleWait::Token mEffectsToken;
+  /// The next linked element's turn in the 0.1 s pop sequence.
+  int mPopIndex = 0;
+  bool mPopTogether = false;
   bool mIsCycleRunning = false;
   float mWaitTime = 0;
   int mWatchdogCount = 0;

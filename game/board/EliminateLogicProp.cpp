@@ -40,5 +40,5 @@ void EliminateLogic::useProp() {
   const PropLogic::BarHooks& bar = PropLogic::getBarHooks();
   if (bar.clearSelectProp) bar.clearSelectProp();
   // No link to pop one by one: the whole set goes at once, as after an effect.
-  mIsEliminateEffectBox = true;
+  mPopTogether = true;
 }

@@ -7,10 +7,10 @@
 #include "board/BoardHooks.h"
 #include "board/BoardSprite.h"
 #include "board/Box.h"
-#include "board/EliminateLogic.h"
 #include "board/GameMap.h"
 #include "board/Grid.h"
 #include "board/KernelGame.h"
+#include "board/PropLogic.h"
 #include "engine/action/Actions.h"
 #include "level/GameInfo.h"
 #include "player/UIManager.h"
@@ -84,10 +84,7 @@ void Grid::playEliminateAnimation(bool byEffect, bool skipSugar) {
       // A frozen monster: the ice breaks first and the monster is caught when it has.
       fz::Sprite* ice = mIce;
       mIce = nullptr;
-      if (--EliminateLogic::mIceCount <= 0) {
-        EliminateLogic::mIceCount = 0;
-        kernel->setIsHaveIce(false);
-      }
+      if (!kernel->getPropLogic()->breakIce()) kernel->setIsHaveIce(false);
       fz::RefPtr<Grid> self(this);
       fz::Animate* thaw = UIManager::getInstance()->createAnimate(kThawAnimation, 6, 0.05f);
       fz::FiniteTimeAction* first = thaw ? static_cast<fz::FiniteTimeAction*>(thaw) : fz::DelayTime::create(0.3f);

@@ -268,7 +268,7 @@ void PropLogic::showFrostAnimation() {
   GameMap* map = GameMap::getGameMap();
   mPropSelectArr.clear();
   icePropSelect();
-  EliminateLogic::mIceCount = int(mPropSelectArr.size());
+  mIceCount = int(mPropSelectArr.size());
   fz::Node* node = map ? map->getMapNode() : nullptr;
   if (node) {
     for (const Coord& cell : mPropSelectArr) {
@@ -287,7 +287,7 @@ void PropLogic::showFrostAnimation() {
   }
   if (mPropAnimCount > 0) return;
   // Nothing could be frozen (every monster under a package): the board must not stay locked.
-  EliminateLogic::mIceCount = 0;
+  mIceCount = 0;
   mIceTurn = 0;
   KernelGame::getInstance()->setIsHaveIce(false);
   KernelGame::getInstance()->setIsCanTouch(true);
@@ -302,7 +302,7 @@ void PropLogic::showThawAnimation() {
   mPropAnimCount = 0;
   kernel->setIsCanTouch(false);
   kernel->setIsHaveIce(false);
-  EliminateLogic::mIceCount = 0;
+  mIceCount = 0;
   mPropSelectArr.clear();
   icePropSelect();
   GameMap* map = GameMap::getGameMap();

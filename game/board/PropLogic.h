@@ -45,6 +45,16 @@ class PropLogic {
 
   Coord getUsePropCoord() const { return mUsePropCoord; }
   int getIceTurn() const { return mIceTurn; }
+  /// Frozen monsters not caught yet.
+  int getIceCount() const { return mIceCount; }
+  /// A frozen monster's ice broke; false once no ice is left on the board.
+  bool breakIce() {
+    if (--mIceCount > 0) return true;
+    mIceCount = 0;
+    return false;
+  }
+  /// No ice counted any more (a test's fresh board).
+  void clearIceCount() { mIceCount = 0; }
   int getPropAnimCount() const { return mPropAnimCount; }
 
   // ----- aiming (points in board-node coordinates)
@@ -99,4 +109,5 @@ class PropLogic {
   std::vector<Coord> mPropSelectArr;
   int mPropAnimCount = 0;
   int mIceTurn = 0;
+  int mIceCount = 0;
 };

@@ -174,7 +174,7 @@ void GameInfo::setMoveRewards() {
     logic->setEffectsSelectBoxArr(box->getBoxRow(), box->getBoxCol(), box->getTempBoxEffect(), 1);
   }
   // Rewards fire together, as after an effect element has popped.
-  EliminateLogic::mIsEliminateEffectBox = true;
+  logic->setPopTogether();
 }
 
 void GameInfo::onEnter() {

@@ -230,7 +230,7 @@ TEST_F(CycleTest, TheWatchdogEndsAMoveWhoseCallbackWasLost) {
   const int fired = logic()->getWatchdogCount();
   drag({{0, 0}, {0, 1}, {0, 2}});
   while (logic()->getEliminateState() < 2) tick(1.0f / 60);
-  ++EliminateLogic::mEliminateBoxCount;  // a removal that will never report back
+  logic()->getCycleWait().take(CycleWait::What::kRemoval);  // a removal that will never report back
   auto idle = [] { return !logic()->isCycleRunning() && KernelGame::getInstance()->getIsCanTouch(); };
   float t = 0;
   while (!idle() && t < 60) {

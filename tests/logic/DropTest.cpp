@@ -15,6 +15,7 @@ namespace {
 
 class DropTest : public LogicTest {
  protected:
+  static EliminateLogic* logic() { return KernelGame::getInstance()->getEliminateLogic(); }
   static void settleModel() { KernelGame::getInstance()->findNeedToFill(); }
   static std::vector<fz::Vec2> points(int row, int col) { return box(row, col)->getMovePoints(); }
   static std::vector<fz::Vec2> column(int col, std::initializer_list<int> rows) {
@@ -141,11 +142,11 @@ TEST_P(MoveTimeTest, EveryStepTakesTheTimeOfTheFinalRow) {
   Box* b = box(c.finalRow, 0);
   for (int i = c.steps - 1; i >= 0; --i) b->addMovePoint(fz::Vec2(float(c.finalRow + i), 0));
   b->setPosition(GameMap::getBoxPoint(c.finalRow + c.steps, 0));
-  EliminateLogic::mMoveBoxCount = 1;
-  b->move();
+  const CycleWait::Token landed = logic()->getCycleWait().take(CycleWait::What::kFall);
+  b->move(landed);
   EXPECT_TRUE(b->getMovePoints().empty());
   float t = 0;
-  while (EliminateLogic::mMoveBoxCount > 0 && t < 2) {
+  while (landed.isOut() && t < 2) {
     tick(1.0f / 60);
     t += 1.0f / 60;
   }
@@ -159,9 +160,10 @@ INSTANTIATE_TEST_SUITE_P(Rows, MoveTimeTest,
 
 TEST_F(DropTest, AnElementWithNothingQueuedCountsAsLandedAtOnce) {
   openMap(1, 2);
-  EliminateLogic::mMoveBoxCount = 1;
-  box(0, 0)->move();
-  EXPECT_EQ(EliminateLogic::mMoveBoxCount, 0);
+  const CycleWait::Token landed = logic()->getCycleWait().take(CycleWait::What::kFall);
+  box(0, 0)->move(landed);
+  EXPECT_FALSE(landed.isOut());
+  EXPECT_EQ(logic()->getCycleWait().pending(CycleWait::What::kFall), 0);
 }
 
 }  // namespace

@@ -60,7 +60,7 @@ TEST_F(EffectTest, AChainedElementIsWalkedOnceHoweverManyAreasReachIt) {
   EXPECT_EQ(distinct.size(), area.size());
   for (const Box* linked : logic()->getEliminateBoxArr()) EXPECT_FALSE(distinct.count(linked));
   // Every selected element is one removal to wait for, the linked ones too.
-  EXPECT_EQ(EliminateLogic::mEliminateBoxCount, int(area.size() + 3));
+  EXPECT_EQ(logic()->getRemovalNum(), int(area.size() + 3));
   // The column special's column is cleared once, from top to bottom.
   for (int r = 0; r < 5; ++r) EXPECT_TRUE(logic()->isSelected(r, 2)) << r;
   lift({0, 2});
@@ -163,7 +163,7 @@ TEST_F(EffectTest, AreasSkipPeanutsAndSelectButKeepElementsUnderPackages) {
   EXPECT_TRUE(logic()->isSelected(0, 1));
   EXPECT_TRUE(logic()->getEffectsSelectBarrierArr().contains(map()->getGrid(0, 1)));
   // Counted: the two plain elements and the special; not the wrapped one, not the peanut.
-  EXPECT_EQ(EliminateLogic::mEliminateBoxCount, 3);
+  EXPECT_EQ(logic()->getRemovalNum(), 3);
 }
 
 }  // namespace

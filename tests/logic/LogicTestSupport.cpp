@@ -105,7 +105,7 @@ void LogicTest::TearDown() {
   PlayerInfo::getInstance()->setCurLevelData(nullptr);
   fz::SpriteFrameCache::getInstance()->removeSpriteFrames();
   fz::TextureCache::getInstance()->removeAllTextures();
-  EliminateLogic::mEliminateBoxCount = EliminateLogic::mMoveBoxCount = EliminateLogic::mLinBoxCount = 0;
+  KernelGame::getInstance()->getEliminateLogic()->resetCycle();
   std::error_code ec;
   std::filesystem::remove_all(mDir, ec);
 }

@@ -239,7 +239,7 @@ TEST_F(PropsTest, IceHoldsTheMonstersForThreeMovesThenThaws) {
   EXPECT_TRUE(played(sounds(), "ice_frost.mp3"));
   EXPECT_TRUE(KernelGame::getInstance()->getIsHaveIce());
   EXPECT_NE(grid(3, 0)->getIce(), nullptr);
-  EXPECT_EQ(EliminateLogic::mIceCount, 1);
+  EXPECT_EQ(prop()->getIceCount(), 1);
   EXPECT_EQ(prop()->getIceTurn(), 3);
   EXPECT_FALSE(KernelGame::getInstance()->getIsCanTouch()) << "no touch while the frost forms";
   tick(0.7f);
@@ -282,7 +282,7 @@ TEST_F(PropsTest, AFrozenMonsterHitLosesItsIceAndIsCaught) {
   ASSERT_TRUE(settle());
   EXPECT_EQ(monsterCount(), 0);
   EXPECT_EQ(progressOf(7), 1);
-  EXPECT_EQ(EliminateLogic::mIceCount, 0);
+  EXPECT_EQ(prop()->getIceCount(), 0);
   EXPECT_FALSE(KernelGame::getInstance()->getIsHaveIce()) << "the last frozen monster is gone";
 }
 
@@ -297,7 +297,7 @@ TEST_F(PropsTest, IceLaidAgainReplacesTheOldIce) {
   EXPECT_EQ(first->getParent(), nullptr) << "no old ice left on the board";
   EXPECT_NE(grid(3, 0)->getIce(), nullptr);
   EXPECT_NE(grid(3, 0)->getIce(), first.get());
-  EXPECT_EQ(EliminateLogic::mIceCount, 1);
+  EXPECT_EQ(prop()->getIceCount(), 1);
   EXPECT_EQ(prop()->getIceTurn(), 3);
   EXPECT_EQ(owned("prop_ice"), 1);
 }

@@ -98,7 +98,7 @@ void PropsTest::SetUp() {
   kernel->setIsCanTouch(true);
   kernel->setIsEliminateMonster(false);
   kernel->setIsHaveIce(false);
-  EliminateLogic::mIceCount = 0;
+  kernel->getPropLogic()->clearIceCount();
   KernelGame::setSrand(4321);
 
   // The stand-in bar: the test picks the booster; the cycle's clearing is counted.
