@@ -26,8 +26,12 @@ void Audio::setDevice(std::unique_ptr<AudioDevice> device) {
   mDevice = device ? std::move(device) : std::make_unique<NullAudioDevice>();
   mDevice->setMusicVolume(mMusicVolume);
   mDevice->setEffectsVolume(mEffectsVolume);
-  mMusicPlaying = false;
-  mMusicPaused = false;
+  // The track goes on on the new device, paused if it was: the desktop opens its mixer after the
+  // first frame, when the title has already asked for its music.
+  if (mMusicPlaying) {
+    mDevice->playMusic(mMusicPath, mMusicLoop);
+    if (mMusicPaused) mDevice->pauseMusic();
+  }
 }
 
 std::string Audio::resolve(const std::string& name) {
@@ -40,6 +44,8 @@ void Audio::playBackgroundMusic(const std::string& name, bool loop) {
   std::string path = resolve(name);
   if (mMusicPlaying) mDevice->stopMusic();
   mMusicName = name;
+  mMusicPath = path;
+  mMusicLoop = loop;
   mMusicPaused = false;
   mMusicPlaying = !path.empty();
   if (mMusicPlaying) mDevice->playMusic(path, loop);
@@ -50,6 +56,7 @@ void Audio::stopBackgroundMusic() {
   mMusicPlaying = false;
   mMusicPaused = false;
   mMusicName.clear();
+  mMusicPath.clear();
 }
 
 void Audio::pauseBackgroundMusic() {

@@ -15,7 +15,8 @@ class Audio {
  public:
   static Audio* getInstance();
 
-  /// Replaces the device (nullptr restores the recording null device); music state is kept.
+  /// Replaces the device (nullptr restores the recording null device). Effects stop; the music
+  /// track asked for plays on from its start on the new device (paused if it was paused).
   void setDevice(std::unique_ptr<AudioDevice> device);
   AudioDevice* getDevice() const { return mDevice.get(); }
 
@@ -52,6 +53,8 @@ class Audio {
 
   std::unique_ptr<AudioDevice> mDevice;
   std::string mMusicName;
+  std::string mMusicPath;  // where mMusicName was found, for a device that comes later
+  bool mMusicLoop = true;
   bool mMusicPlaying = false, mMusicPaused = false;
   float mMusicVolume = 1, mEffectsVolume = 1;
   std::vector<std::string> mPlayedArr;

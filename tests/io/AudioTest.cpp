@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <memory>
 
 #include "engine/audio/Audio.h"
 #include "engine/backend/sdl/MixerAudioDevice.h"
@@ -83,6 +85,58 @@ TEST_F(AudioTest, MusicStateFollowsPlayPauseResumeStop) {
 std::string freshName(const char* base) {
   static int n = 0;
   return base + std::to_string(++n) + ".mp3";
+}
+
+// A device that arrives after the music was asked for (the desktop opens its mixer after the first
+// frame) plays the track from its start, paused if it was; a stopped track stays stopped.
+TEST_F(AudioTest, ALaterDeviceTakesOverTheMusicAskedFor) {
+  const std::string path = dir.file("sound/theme.wav");
+  struct Case {
+    const char* what;
+    std::function<void()> before;
+    std::vector<std::string> onNewDevice;  // after its two volume calls
+    bool playing;
+  };
+  const Case cases[] = {
+      {"looping track", [&] { audio->playBackgroundMusic("theme.wav"); }, {"playMusic " + path + " loop"}, true},
+      {"track played once", [&] { audio->playBackgroundMusic("theme.wav", false); }, {"playMusic " + path}, true},
+      {"paused track",
+       [&] {
+         audio->playBackgroundMusic("theme.wav");
+         audio->pauseBackgroundMusic();
+       },
+       {"playMusic " + path + " loop", "pauseMusic"},
+       false},
+      {"stopped track",
+       [&] {
+         audio->playBackgroundMusic("theme.wav");
+         audio->stopBackgroundMusic();
+       },
+       {},
+       false},
+      {"missing track", [&] { audio->playBackgroundMusic(freshName("late_missing")); }, {}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    audio->stopBackgroundMusic();
+    c.before();
+    auto later = std::make_unique<NullAudioDevice>();
+    NullAudioDevice* seen = later.get();
+    audio->setDevice(std::move(later));
+    device = seen;  // TearDown and the next case talk to this one
+    ASSERT_GE(seen->getCalls().size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(seen->getCalls().begin() + 2, seen->getCalls().end()), c.onNewDevice);
+    EXPECT_EQ(audio->isBackgroundMusicPlaying(), c.playing);
+  }
+  // The paused track resumes on the device it was handed to.
+  audio->playBackgroundMusic("theme.wav");
+  audio->pauseBackgroundMusic();
+  auto last = std::make_unique<NullAudioDevice>();
+  NullAudioDevice* seen = last.get();
+  audio->setDevice(std::move(last));
+  audio->resumeBackgroundMusic();
+  EXPECT_TRUE(audio->isBackgroundMusicPlaying());
+  EXPECT_EQ(seen->getCalls().back(), "resumeMusic");
 }
 
 TEST_F(AudioTest, EffectsAreRecordedForTheHarnessAndMissingOnesLogOnce) {
