@@ -29,6 +29,24 @@ HttpClient::HttpClient() { MainQueue::getInstance(); }
 void HttpClient::setTransport(std::unique_ptr<HttpTransport> transport) {
   std::lock_guard<std::mutex> lock(mMutex);
   mTransport = std::shared_ptr<HttpTransport>(std::move(transport));
+  mMaker = nullptr;
+}
+
+void HttpClient::setTransportMaker(std::function<std::unique_ptr<HttpTransport>()> maker) {
+  std::lock_guard<std::mutex> lock(mMutex);
+  mTransport.reset();
+  mMaker = std::move(maker);
+}
+
+std::shared_ptr<HttpTransport> HttpClient::transportFor(std::unique_lock<std::mutex>& lock) {
+  if (mTransport || !mMaker) return mTransport;
+  auto maker = std::move(mMaker);
+  mMaker = nullptr;
+  lock.unlock();  // a slow set-up must not hold up send() on the main thread
+  std::shared_ptr<HttpTransport> made(maker());
+  lock.lock();
+  if (!mTransport && !mMaker) mTransport = made;  // unless replaced meanwhile
+  return mTransport;
 }
 
 void HttpClient::setSynchronous(bool on) {
@@ -53,7 +71,7 @@ void HttpClient::run(const std::shared_ptr<HttpTransport>& transport, Job job) {
 void HttpClient::send(const HttpRequest& request, std::function<void(const HttpResponse&)> callback) {
   std::shared_ptr<HttpTransport> transport;
   {
-    std::lock_guard<std::mutex> lock(mMutex);
+    std::unique_lock<std::mutex> lock(mMutex);
     if (mTransport && mTransport->isAsynchronous()) {
       transport = mTransport;
     } else if (!mSynchronous) {
@@ -61,8 +79,9 @@ void HttpClient::send(const HttpRequest& request, std::function<void(const HttpR
       startWorker();
       mCv.notify_one();
       return;
+    } else {
+      transport = transportFor(lock);
     }
-    transport = mTransport;
   }
   if (transport && transport->isAsynchronous()) {
     // The answer still reaches the game through the queue, at the same point of a frame as a
@@ -98,7 +117,8 @@ void HttpClient::workerLoop() {
       if (mStopping) return;
       job = std::move(mJobArr.front());
       mJobArr.pop_front();
-      transport = mTransport;
+      transport = transportFor(lock);
+      if (mStopping) return;
     }
     run(transport, std::move(job));
   }

@@ -282,3 +282,43 @@ TEST_F(HttpClientTest, AsynchronousTransportStartsInPlaceAndAnswersThroughTheQue
   // or the pair outlives the test (LeakSanitizer reports it).
   t->pending.clear();
 }
+
+// The desktop makes its transport where the first request runs, on the worker: nothing is made at
+// start-up, the maker runs once, and requests sent before it ran are carried, not failed.
+TEST_F(HttpClientTest, AMadeTransportIsMadeOnTheWorkerForTheFirstRequest) {
+  std::atomic<int> made{0};
+  std::atomic<int> calls{0};
+  int performed = 0;
+  std::thread::id madeOn;
+  HttpClient::getInstance()->setTransportMaker([&]() -> std::unique_ptr<fz::HttpTransport> {
+    madeOn = std::this_thread::get_id();
+    ++made;
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));  // a slow set-up
+    return std::make_unique<CountingTransport>(&performed);
+  });
+  EXPECT_EQ(made, 0);
+  std::vector<std::string> bodies;
+  for (const char* url : {"first", "second"}) {
+    HttpRequest req;
+    req.url = url;
+    HttpClient::getInstance()->send(req, [&](const HttpResponse& r) {
+      ++calls;
+      EXPECT_TRUE(r.ok) << r.error;
+      bodies.push_back(r.body);
+    });
+  }
+  for (int i = 0; i < 1000 && calls < 2; ++i) {
+    MainQueue::getInstance().drain();
+    if (calls < 2) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_EQ(made, 1);
+  EXPECT_NE(madeOn, std::this_thread::get_id());
+  EXPECT_EQ(bodies, (std::vector<std::string>{"first", "second"}));
+  EXPECT_EQ(performed, 2);
+  // A transport set afterwards replaces the made one and the maker is not asked again.
+  HttpClient::getInstance()->setTransport(nullptr);
+  HttpRequest req;
+  req.url = server.url("/ok");
+  EXPECT_FALSE(fetch(req).ok);
+  EXPECT_EQ(made, 1);
+}
