@@ -277,12 +277,26 @@ bool KeyValueStore::flush() {
     logDebug("store: flush with no file open");
     return false;
   }
+  if (mHolds > 0) {
+    mFlushDue = true;
+    return true;
+  }
   return FileUtils::writeFileAtomic(mFilePath, serialize(), 0600);
+}
+
+bool KeyValueStore::releaseFlushes() {
+  if (mHolds == 0 || --mHolds > 0 || !mFlushDue) return true;
+  mFlushDue = false;
+  if (flush()) return true;
+  logDebug("store: the held changes could not be written");
+  return false;
 }
 
 void KeyValueStore::closeForTests() {
   mEntryMap.clear();
   mFilePath.clear();
+  mHolds = 0;
+  mFlushDue = false;
 }
 
 }  // namespace fz

@@ -31,6 +31,12 @@ class KeyValueStore {
   /// Writes the whole store atomically with 0600 permissions; false (old file intact) on failure
   /// or when no file is open.
   bool flush();
+  /// While a hold is open, flush() only notes that the file is due (and answers true); the last
+  /// releaseFlushes() writes it once. Start-up makes a dozen changes, each flushed on its own,
+  /// before the first frame: one write holds them all, and a crash in between leaves the file
+  /// as it was rather than half of them. false when that write failed.
+  void holdFlushes() { ++mHolds; }
+  bool releaseFlushes();
   /// Forgets contents and path (tests reopen to simulate a restart).
   void closeForTests();
 
@@ -50,6 +56,8 @@ class KeyValueStore {
 
   std::map<std::string, Entry> mEntryMap;
   std::string mFilePath;
+  int mHolds = 0;
+  bool mFlushDue = false;  // a flush was asked for while held
 };
 
 }  // namespace fz

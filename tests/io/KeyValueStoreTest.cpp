@@ -163,6 +163,45 @@ TEST_F(KeyValueStoreTest, FlushUnderAFileFails) {
   EXPECT_EQ(readAll(blocker), "x");
 }
 
+// Held flushes: nothing reaches the file until the last hold closes, which writes once with every
+// change; a hold with no flush asked for writes nothing; a failed held write is reported then.
+TEST_F(KeyValueStoreTest, HeldFlushesAreWrittenOnceWhenTheLastHoldCloses) {
+  const std::string path = dir.file("store.kv");
+  store->open(path);
+  store->holdFlushes();
+  store->holdFlushes();
+  store->setInt("coins", 5);
+  EXPECT_TRUE(store->flush());
+  store->setBool("music", false);
+  EXPECT_TRUE(store->flush());
+  EXPECT_TRUE(store->releaseFlushes());
+  EXPECT_FALSE(std::filesystem::exists(path)) << "an inner release wrote the file";
+  EXPECT_TRUE(store->releaseFlushes());
+  store->closeForTests();
+  store->open(path);
+  EXPECT_EQ(store->getInt("coins"), 5);
+  EXPECT_FALSE(store->getBool("music", true));
+
+  const std::string before = readAll(path);
+  store->holdFlushes();
+  store->setInt("coins", 6);  // changed but never flushed: stays in memory only, as without a hold
+  EXPECT_TRUE(store->releaseFlushes());
+  EXPECT_EQ(readAll(path), before);
+  EXPECT_TRUE(store->releaseFlushes());  // an unmatched release is nothing
+  store->flush();  // flushes write at once again
+  EXPECT_NE(readAll(path), before);
+
+  const std::string blocker = dir.file("notadir");
+  writeRaw(blocker, "x");
+  store->open(blocker + "/store.kv");
+  store->holdFlushes();
+  store->setInt("a", 1);
+  EXPECT_TRUE(store->flush());
+  LogCapture log;
+  EXPECT_FALSE(store->releaseFlushes());
+  EXPECT_EQ(log.count(), 2u);  // the write's own line and the held changes' line
+}
+
 TEST_F(KeyValueStoreTest, FlushWithoutOpenFails) {
   LogCapture log;
   EXPECT_FALSE(store->flush());
