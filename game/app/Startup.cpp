@@ -20,6 +20,7 @@
 #include "player/GameApp.h"
 #include "player/PlayerInfo.h"
 #include "screens/LevelsScene.h"
+#include "screens/MainScene.h"
 
 namespace Startup {
 
@@ -61,11 +62,26 @@ bool launch(GameApp& app, const StartOptions& options) {
   });
   // The store as the run found it: the first scene may change it (a level takes a life).
   const std::vector<std::string> storeLines = o.recordPath.empty() ? std::vector<std::string>() : Recorder::storeLines();
+  // The timer's calendar, the title's first-visit marks and the host's first calls each flush the
+  // store; written once at the end of the launch they cost one file write before the first frame
+  // instead of five.
+  fz::KeyValueStore* store = fz::KeyValueStore::getInstance();
+  store->holdFlushes();
   const bool launched = app.applicationDidFinishLaunching();
+  store->releaseFlushes();
   if (!launched) std::fprintf(stderr, "fizzlemoor: the first scene could not be made\n");
   const std::string firstScene = o.demoScene ? "demo" : o.level > 0 ? "level " + std::to_string(o.level) : "title";
   if (!o.recordPath.empty() && !Recorder::start(o.recordPath, o.seed, firstScene, storeLines)) return false;
   return launched;
+}
+
+void preloadTitle() {
+  MainScene* title = MainScene::getRunning();
+  if (!title || !title->isLoadingShown()) return;
+  // The title asks for the same names when its wait is over and is answered from the cache (or
+  // joins the decode still under way), so what it shows and in which order stays the same.
+  fz::TextureCache* cache = fz::TextureCache::getInstance();
+  for (const std::string& name : MainScene::getLoadList()) cache->addImageAsync(name, nullptr);
 }
 
 // The player's two switches also hold the mixer at zero volume, so that a sound slipping past a

@@ -33,6 +33,11 @@ bool launch(GameApp& app, const StartOptions& options);
 /// The first scene the options ask for (the title, level N's scene, or the demo scene); nullptr
 /// when it cannot be made. Also what a recording's `start` line makes again.
 fz::Scene* createStartScene(long level, bool demoScene);
+/// A window run, once its first frame is out: the pictures the title loads after its wait start
+/// decoding now, in the background, so that its buttons come when the wait ends instead of a
+/// loading time later. Nothing when the first scene is not the title or it has loaded already.
+/// Headless runs never call it: their loads are synchronous and stay where the title asks.
+void preloadTitle();
 /// Keeps the mixer's volumes at zero while the player's music or effects switch is off.
 void followSoundSwitches();
 /// The recording's end (everything pending written), scenes, the texture cache and the HTTP

@@ -20,7 +20,7 @@
 #include "engine/backend/headless/FrameStats.h"
 #include "engine/backend/headless/HeadlessClock.h"
 #include "engine/backend/headless/OffscreenTarget.h"
-#include "engine/backend/sdl/MixerAudioDevice.h"
+#include "engine/backend/sdl/LateMixer.h"
 #include "engine/backend/sdl/SdlImageDecoder.h"
 #include "engine/backend/sdl/SdlRenderer.h"
 #include "engine/backend/sdl/SdlWindow.h"
@@ -328,10 +328,11 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "fizzlemoor: cannot open a window (use --headless --script FILE without a display)\n");
       return 1;
     }
-    auto mixer = std::make_unique<fz::MixerAudioDevice>();
-    if (mixer->isOpen()) fz::Audio::getInstance()->setDevice(std::move(mixer));
-    fz::HttpClient::getInstance()->setTransport(std::make_unique<fz::CurlTransport>());
+    // Sound and network come after the first frame (see LateMixer and setTransportMaker): the
+    // mixer's set-up alone took longer than opening the window.
+    fz::HttpClient::getInstance()->setTransportMaker([] { return std::make_unique<fz::CurlTransport>(); });
   }
+  fz::LateMixer lateMixer;
 
   StartOptions start;
   start.resDir = opt.resDir;
@@ -385,7 +386,13 @@ int main(int argc, char** argv) {
              if (Recorder* r = Recorder::getActive()) r->noteForeground();
              inner();
            }};
-  if (window) window->setHooks({hooks.didEnterBackground, hooks.willEnterForeground, StartupTimes::framePresented});
+  auto framePresented = [&lateMixer, first = true]() mutable {
+    StartupTimes::framePresented();
+    if (first) Startup::preloadTitle();
+    first = false;
+    if (lateMixer.afterFrame()) StartupTimes::note("audio-ready");
+  };
+  if (window) window->setHooks({hooks.didEnterBackground, hooks.willEnterForeground, framePresented});
   if (opt.startupTimes) StartupTimes::begin();
   if (!Startup::launch(app, start) && !opt.record.empty()) return 1;
   if (window) Startup::followSoundSwitches();
@@ -411,6 +418,7 @@ int main(int argc, char** argv) {
     window->run();
   }
   std::fflush(stdout);
+  lateMixer.finish();
   Startup::shutDownEngine();
   HostBridge::setHost(nullptr);
   window.reset();

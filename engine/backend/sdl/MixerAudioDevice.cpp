@@ -13,14 +13,18 @@ int mixerVolume(float v) { return v >= 0 ? int(std::min(v, 1.0f) * MIX_MAX_VOLUM
 constexpr int kChannels = 16;
 }  // namespace
 
-MixerAudioDevice::MixerAudioDevice() {
+MixerAudioDevice::MixerAudioDevice(bool quiet) {
+  auto fail = [&](const char* what, const char* why) {
+    mOpenError = std::string("audio: ") + what + " (" + why + "); sound is off";
+    if (!quiet) logDebug("%s", mOpenError.c_str());
+  };
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    logDebug("audio: no audio device (%s); sound is off", SDL_GetError());
+    fail("no audio device", SDL_GetError());
     return;
   }
   Mix_Init(MIX_INIT_MP3);
   if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-    logDebug("audio: cannot open the mixer (%s); sound is off", Mix_GetError());
+    fail("cannot open the mixer", Mix_GetError());
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return;

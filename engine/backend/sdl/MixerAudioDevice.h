@@ -14,13 +14,16 @@ namespace fz {
 
 class MixerAudioDevice : public AudioDevice {
  public:
-  /// Opens the mixer (44.1 kHz stereo); check isOpen().
-  MixerAudioDevice();
+  /// Opens the mixer (44.1 kHz stereo); check isOpen(). Quiet: why it did not open is kept for
+  /// getOpenError() instead of logged (a thread other than the main one opens it).
+  explicit MixerAudioDevice(bool quiet = false);
   ~MixerAudioDevice() override;
   MixerAudioDevice(const MixerAudioDevice&) = delete;
   MixerAudioDevice& operator=(const MixerAudioDevice&) = delete;
 
   bool isOpen() const { return mOpen; }
+  /// The line logged (or, quiet, not logged) when the mixer did not open; "" when it did.
+  const std::string& getOpenError() const { return mOpenError; }
 
   void playMusic(const std::string& path, bool loop) override;
   void stopMusic() override;
@@ -41,6 +44,7 @@ class MixerAudioDevice : public AudioDevice {
   Mix_Chunk* chunkFor(const std::string& path);
 
   bool mOpen = false;
+  std::string mOpenError;
   Mix_Music* mMusic = nullptr;
   std::map<std::string, Mix_Chunk*> mChunkMap;  // decoded effects, kept for the life of the device
   std::vector<int> mChannelIdArr;               // effect id playing on each channel (0 none)
