@@ -3,24 +3,46 @@
 // scaled, half-transparent 78 x 78 sprites. Each frame ends with glFinish so the GPU's work counts.
 // Also the CPU time of one update tick of that scene (every sprite runs a rotation).
 //
-// Run: build/bin/bench_render            (prints the comparison, then the Google Benchmark runs)
-//      build/bin/bench_render --compare-only
+// Then the realistic case: the game's own level map and level 12, reached from the title as a
+// player would (generated resources, real backgrounds, sheets, labels), each frame recorded once
+// and drawn by our renderer (queue, batching, draw) against a bare SDL loop drawing the recorded
+// vertices with the same textures, one call per run of one texture and blend. Twice: on the
+// 720 x 1280 target, and on a 9 x 16 one where the GPU has next to nothing to fill, so that what
+// is left is the CPU's side of the frame. Both as ratios ours / bare, from one run.
+//
+// Run: build/bin/bench_render            (prints the comparisons, then the Google Benchmark runs)
+//      build/bin/bench_render --compare-only [--res DIR] [--frames-to DIR]  (PNGs of the recorded frames)
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <string>
 #include <memory>
 #include <vector>
 
 #include "engine/action/Actions.h"
 #include "engine/backend/headless/FrameStats.h"
+#include "engine/backend/headless/HeadlessClock.h"
 #include "engine/backend/headless/OffscreenTarget.h"
 #include "engine/backend/sdl/SdlRenderer.h"
 #include "engine/base/Random48.h"
 #include "engine/core/Director.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/KeyValueStore.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Nodes.h"
+#include "level/GameScene.h"
+#include "player/GameApp.h"
+#include "player/PlayerInfo.h"
+#include "player/TimeSystem.h"
+#include "screens/LevelsScene.h"
+#include "screens/MainScene.h"
+
+#ifndef FZ_RES_DIR
+#define FZ_RES_DIR "build/res"
+#endif
 
 namespace {
 
@@ -186,6 +208,201 @@ int compare(int frames) {
   return 0;
 }
 
+// ----- the realistic case
+
+/// A recorded frame as a bare SDL program would hold it: vertices in pixels for one target
+/// height, and one draw call per run of commands with the same texture and blend.
+struct RecordedFrame {
+  struct Run {
+    SDL_Texture* texture;
+    SDL_BlendMode blend;
+    int first, count;
+  };
+  std::vector<SDL_Vertex> vertexArr;
+  std::vector<Run> runArr;
+  size_t commands = 0;
+};
+
+class BareTextures {
+ public:
+  explicit BareTextures(SDL_Renderer* r) : mRenderer(r) {}
+  ~BareTextures() {
+    for (auto& [t, s] : mMade) SDL_DestroyTexture(s);
+  }
+  /// The bare program's own upload of a texture (a white pixel for solid colour).
+  SDL_Texture* get(fz::Texture* t) {
+    for (auto& [k, s] : mMade)
+      if (k == t) return s;
+    static const uint8_t white[4] = {255, 255, 255, 255};
+    int w = t ? t->getPixelsWide() : 1, h = t ? t->getPixelsHigh() : 1;
+    SDL_Texture* s = SDL_CreateTexture(mRenderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (s) {
+      SDL_UpdateTexture(s, nullptr, t ? t->getPixels().data() : white, w * 4);
+      SDL_SetTextureScaleMode(s, SDL_ScaleModeLinear);
+    }
+    mMade.emplace_back(t, s);
+    return s;
+  }
+  size_t count() const { return mMade.size(); }
+
+ private:
+  SDL_Renderer* mRenderer;
+  std::vector<std::pair<fz::Texture*, SDL_Texture*>> mMade;
+};
+
+RecordedFrame recordFrame(const fz::RenderQueue& q, BareTextures& textures, int targetHeight) {
+  RecordedFrame f;
+  const float scale = float(targetHeight) / 1280.0f, height = float(targetHeight);
+  for (const fz::DrawCommand& c : q.getCommands()) {
+    if (c.vertexCount == 0) continue;
+    SDL_Texture* tex = textures.get(c.texture);
+    if (!tex) continue;
+    SDL_BlendMode blend = c.blend == fz::BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    if (f.runArr.empty() || f.runArr.back().texture != tex || f.runArr.back().blend != blend)
+      f.runArr.push_back({tex, blend, int(f.vertexArr.size()), 0});
+    for (uint32_t i = 0; i < c.vertexCount; ++i) {
+      const fz::Vertex& v = q.getVertices()[c.firstVertex + i];
+      f.vertexArr.push_back({{v.x * scale, height - v.y * scale}, {v.color.r, v.color.g, v.color.b, v.color.a}, {v.u, v.v}});
+    }
+    f.runArr.back().count += int(c.vertexCount);
+    ++f.commands;
+  }
+  return f;
+}
+
+void drawRecorded(SDL_Renderer* r, const RecordedFrame& f) {
+  SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+  SDL_RenderClear(r);
+  for (const RecordedFrame::Run& run : f.runArr) {
+    SDL_SetTextureBlendMode(run.texture, run.blend);
+    SDL_RenderGeometry(r, run.texture, f.vertexArr.data() + run.first, run.count, nullptr, 0);
+  }
+}
+
+/// The game as the headless harness starts it, in a fresh data folder, with the title passed:
+/// the title's loading done (sheets, backgrounds, map pages), the daily reward already taken.
+bool startGame(const std::string& resDir) {
+  char tmpl[] = "/tmp/fz-bench-render-XXXXXX";
+  const char* data = mkdtemp(tmpl);
+  if (!data) return false;
+  fz::Director* d = fz::Director::getInstance();
+  d->reset();
+  fz::HeadlessClock::enterDeterministicMode(1);
+  d->setFrameSize(kW, kH);
+  fz::FileUtils* files = fz::FileUtils::getInstance();
+  files->setResourceRoot(resDir);
+  files->setWritablePath(data);
+  fz::KeyValueStore* store = fz::KeyValueStore::getInstance();
+  store->open(std::string(data) + "/store.kv");
+  store->setBool("isnewplayerWK", false);
+  store->setBool("AlreadyReceiveReward", true);
+  PlayerInfo::getInstance()->init();
+  static GameApp app;
+  app.setFirstSceneFactory([] { return MainScene::createScene(); });
+  if (!app.applicationDidFinishLaunching()) return false;
+  for (int i = 0; i < 180; ++i) d->tick(1.0f / 60);
+  return MainScene::getRunning() && !MainScene::getRunning()->isLoadingShown();
+}
+
+void runFor(float seconds) {
+  for (int i = 0; i < int(seconds * 60); ++i) fz::Director::getInstance()->tick(1.0f / 60);
+}
+
+struct RealResult {
+  double ours, bare;
+  int ourCalls, bareCalls;
+};
+
+/// Ours (the live scene: queue, batching, draw) against the bare loop on the recorded frame,
+/// interleaved frame by frame, on the window target or a tiny one.
+RealResult compareOn(fz::OffscreenTarget& target, SDL_Texture* tiny, const RecordedFrame& frame, int frames) {
+  SDL_Renderer* r = target.getRenderer()->getSdlRenderer();
+  fz::Director* d = fz::Director::getInstance();
+  SDL_SetRenderTarget(r, tiny);
+  auto ours = [&] {
+    d->setRenderer(target.getRenderer());
+    d->drawFrame();
+    d->setRenderer(nullptr);
+    target.getRenderer()->finish();
+  };
+  auto bare = [&] {
+    drawRecorded(r, frame);
+    target.getRenderer()->finish();
+  };
+  for (int i = 0; i < 10; ++i) ours(), bare();
+  std::vector<double> o, b;
+  for (int i = 0; i < frames; ++i) {
+    double t = fz::FrameStats::wallSeconds();
+    ours();
+    o.push_back(fz::FrameStats::wallSeconds() - t);
+    t = fz::FrameStats::wallSeconds();
+    bare();
+    b.push_back(fz::FrameStats::wallSeconds() - t);
+  }
+  SDL_SetRenderTarget(r, nullptr);
+  return {median(o), median(b), target.getRenderer()->getLastBatchCount(), int(frame.runArr.size())};
+}
+
+int compareReal(const std::string& resDir, const std::string& framesDir, int frames) {
+  if (!startGame(resDir)) {
+    std::fprintf(stderr, "bench_render: the game did not start from %s (build the resources)\n", resDir.c_str());
+    return 1;
+  }
+  std::unique_ptr<fz::OffscreenTarget> target = fz::OffscreenTarget::open(kW, kH);
+  if (!target) {
+    std::fprintf(stderr, "bench_render: no offscreen target\n");
+    return 1;
+  }
+  SDL_Renderer* r = target->getRenderer()->getSdlRenderer();
+  constexpr int kTinyW = 9, kTinyH = 16;
+  SDL_Texture* tiny = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET, kTinyW, kTinyH);
+  if (!tiny) {
+    std::fprintf(stderr, "bench_render: no %d x %d target (%s)\n", kTinyW, kTinyH, SDL_GetError());
+    return 1;
+  }
+  fz::Director* d = fz::Director::getInstance();
+  struct Stop {
+    const char* name;
+    std::function<fz::Scene*()> make;
+    float settle;  // seconds to let the scene's entrance finish before recording
+  };
+  const Stop stops[] = {
+      {"level map", [] { return LevelsScene::createScene(6); }, 10},
+      {"level 12", [] {
+         LevelsScene::setPlayerInfo(12);
+         return GameScene::createScene();
+       }, 6},
+  };
+  std::printf("\nrealistic frames (%s), median per frame, ours / bare loop (one call per run of a texture):\n",
+              target->getRenderer()->getName().c_str());
+  for (const Stop& stop : stops) {
+    fz::Scene* scene = stop.make();
+    if (!scene) {
+      std::fprintf(stderr, "bench_render: no %s scene\n", stop.name);
+      return 1;
+    }
+    d->replaceScene(scene);
+    runFor(stop.settle);
+    std::string error;
+    if (!framesDir.empty() && !target->saveFrame(framesDir + "/" + stop.name + ".png", error))
+      std::fprintf(stderr, "bench_render: %s\n", error.c_str());
+    BareTextures textures(r);
+    const fz::RenderQueue& q = d->buildRenderQueue();
+    RecordedFrame full = recordFrame(q, textures, kH), small = recordFrame(q, textures, kTinyH);
+    RealResult a = compareOn(*target, nullptr, full, frames);
+    RealResult c = compareOn(*target, tiny, small, frames);
+    std::printf("  %-9s %zu quads, %zu textures; draw calls ours %d, bare %d\n", stop.name, full.commands,
+                textures.count(), a.ourCalls, a.bareCalls);
+    std::printf("    %d x %d   ours %.3f ms  bare %.3f ms  -> ours / bare = %.2f\n", kW, kH, a.ours * 1e3,
+                a.bare * 1e3, a.ours / a.bare);
+    std::printf("    %d x %d (CPU side)   ours %.3f ms  bare %.3f ms  -> ours / bare = %.2f\n", kTinyW, kTinyH,
+                c.ours * 1e3, c.bare * 1e3, c.ours / c.bare);
+  }
+  SDL_DestroyTexture(tiny);
+  d->reset();  // scenes go before the target that drew them
+  return 0;
+}
+
 void BM_OurRenderer(benchmark::State& state) {
   Bench& b = bench();
   if (!b.target) return state.SkipWithError("no offscreen target");
@@ -223,16 +440,21 @@ BENCHMARK(BM_UpdateTick)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
   bool compareOnly = false;
+  std::string resDir = FZ_RES_DIR, framesDir;
   std::vector<char*> rest;
   for (int i = 0; i < argc; ++i) {
     if (std::strcmp(argv[i], "--compare-only") == 0) compareOnly = true;
+    else if (std::strcmp(argv[i], "--res") == 0 && i + 1 < argc) resDir = argv[++i];
+    else if (std::strcmp(argv[i], "--frames-to") == 0 && i + 1 < argc) framesDir = argv[++i];
     else rest.push_back(argv[i]);
   }
   if (int rc = compare(300)) return rc;
-  if (compareOnly) return 0;
-  int n = int(rest.size());
-  benchmark::Initialize(&n, rest.data());
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  if (!compareOnly) {
+    int n = int(rest.size());
+    benchmark::Initialize(&n, rest.data());
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+  }
+  // Last: it replaces the synthetic scene the Google Benchmark runs draw.
+  return compareReal(resDir, framesDir, 200);
 }
