@@ -11,6 +11,10 @@
 
 namespace {
 
+// A narrower, shorter beam than the balance report's, so the guard stays cheap; the levels are
+// tuned so that the full expert wins 80 % of seeds, which leaves this one room on three seeds.
+constexpr solver::Budget kGuardBudget{4, 4};
+
 class ExpertWins : public ::testing::TestWithParam<int> {};
 
 TEST_P(ExpertWins, EveryLevelOnOneOfThreeSeeds) {
@@ -24,7 +28,7 @@ TEST_P(ExpertWins, EveryLevelOnOneOfThreeSeeds) {
       model::BoardState start;
       std::string error;
       ASSERT_TRUE(model::loadLevelBoard(res, level, seed, start, &error)) << "level " << level << ": " << error;
-      const solver::PlayResult r = solver::playLevel(start, solver::Strength::Expert, uint64_t(seed));
+      const solver::PlayResult r = solver::playLevel(start, solver::Strength::Expert, uint64_t(seed), kGuardBudget);
       won = r.won;
       tried += " seed " + std::to_string(seed) + ": goals " + std::to_string(int((1 - r.shortfall) * 100)) + "% done";
     }

@@ -39,55 +39,6 @@ double onePlyValue(const BoardState& before, const BoardState& after, const Link
   return gained * 100.0 + double(link.size()) * 0.5;
 }
 
-// The end of a playout: a win is worth more the more moves it leaves; otherwise what is left of
-// the goals.
-double playoutValue(const BoardState& s) {
-  if (s.goals.isWon()) return 2.0 + double(s.goals.moves) * 0.01;
-  return 1.0 - goalShortfall(s);
-}
-
-// A random walk from a random start, grown while it can: the cheap moves a playout tries.
-Link randomWalk(const BoardState& s, const std::vector<Pos>& starts, Rng& rng) {
-  for (int attempt = 0; attempt < 8; ++attempt) {
-    Link link{starts[rng.below(uint32_t(starts.size()))]};
-    const int want = 3 + int(rng.below(6));
-    while (int(link.size()) < want) {
-      const std::vector<Pos> next = model::linkCandidates(s, link);
-      if (next.empty()) break;
-      link.push_back(next[rng.below(uint32_t(next.size()))]);
-    }
-    if (link.size() >= 3) return link;
-  }
-  return {};
-}
-
-// The playout policy: the best of a few random links by one move ahead; when random walks find
-// nothing, the full candidate search decides whether any link is left.
-Link playoutMove(const BoardState& s, Rng& rng, Work* work) {
-  const std::vector<Pos> starts = model::linkCandidates(s, {});
-  Link best;
-  double bestValue = -std::numeric_limits<double>::infinity();
-  if (!starts.empty()) {
-    for (int i = 0; i < 3; ++i) {
-      const Link link = randomWalk(s, starts, rng);
-      if (link.empty()) continue;
-      BoardState copy = s;
-      if (!model::applyMove(copy, link)) continue;
-      if (work) ++work->simulatedMoves;
-      const double v = onePlyValue(s, copy, link) + rng.unit();
-      if (v > bestValue) {
-        bestValue = v;
-        best = link;
-      }
-    }
-  }
-  if (best.empty()) {
-    const std::vector<Link> all = candidateLinks(s);
-    if (!all.empty()) best = all[rng.below(uint32_t(all.size()))];
-  }
-  return best;
-}
-
 }  // namespace
 
 std::vector<Link> candidateLinks(const BoardState& s, Work*) {
@@ -137,31 +88,55 @@ Link chooseMove(const BoardState& s, Strength strength, Rng& rng, const Budget& 
   std::stable_sort(scored.begin(), scored.end(), [](const Scored& a, const Scored& b) { return a.value > b.value; });
   if (strength == Strength::Casual || scored.front().value >= 1000.0) return all[scored.front().index];
 
-  // The expert: playouts from its best few candidates, the mean result decides.
-  const int k = std::min<int>(budget.candidates, int(scored.size()));
-  size_t bestIndex = scored.front().index;
-  double bestMean = -std::numeric_limits<double>::infinity();
-  for (int c = 0; c < k; ++c) {
-    const Link& first = all[scored[size_t(c)].index];
-    double total = 0;
-    for (int p = 0; p < budget.playouts; ++p) {
-      BoardState play = s;
-      model::applyMove(play, first);
-      if (work) ++work->simulatedMoves;
-      for (int d = 0; d < budget.depth && !play.goals.isWon() && play.goals.moves > 0; ++d) {
-        const Link next = playoutMove(play, rng, work);
-        if (next.empty() || !model::applyMove(play, next)) break;
-        if (work) ++work->simulatedMoves;
-      }
-      total += playoutValue(play);
-    }
-    const double mean = total / double(std::max(1, budget.playouts));
-    if (mean > bestMean) {
-      bestMean = mean;
-      bestIndex = scored[size_t(c)].index;
-    }
+  // The expert: a beam search over copies of the board. Each step grows every kept board by
+  // every candidate link and keeps the `width` best by what they have done of the goals (a won
+  // board above all, the more moves left the better); the first link of the best line is played.
+  struct Line {
+    BoardState board;
+    size_t first;
+    double value;
+  };
+  auto lineValue = [](const BoardState& b) {
+    if (b.goals.isWon()) return 10.0 + double(b.goals.moves) * 0.01;
+    // Specials standing on the board are progress not yet counted: a little weight for each.
+    int specials = 0;
+    for (int r = 0; r < b.rows; ++r)
+      for (int c = 0; c < b.cols; ++c)
+        if (b.piece(r, c).effect) ++specials;
+    return 1.0 - goalShortfall(b) + 0.004 * double(std::min(specials, 5));
+  };
+  std::vector<Line> beam;
+  const int width = std::max(1, budget.width);
+  for (size_t c = 0; c < scored.size() && int(beam.size()) < width; ++c) {
+    BoardState b = s;
+    model::applyMove(b, all[scored[c].index]);
+    if (work) ++work->simulatedMoves;
+    beam.push_back({b, scored[c].index, lineValue(b) + rng.unit() * 1e-6});
   }
-  return all[bestIndex];
+  Line best = beam.front();
+  for (const Line& l : beam)
+    if (l.value > best.value) best = l;
+  for (int d = 1; d < budget.depth; ++d) {
+    std::vector<Line> next;
+    for (const Line& l : beam) {
+      if (l.board.goals.isWon() || l.board.goals.moves <= 0) continue;
+      for (const Link& link : candidateLinks(l.board)) {
+        BoardState b = l.board;
+        if (!model::applyMove(b, link)) continue;
+        if (work) ++work->simulatedMoves;
+        next.push_back({b, l.first, lineValue(b) + rng.unit() * 1e-6});
+      }
+    }
+    if (next.empty()) break;
+    const size_t keep = std::min(next.size(), size_t(width));
+    std::partial_sort(next.begin(), next.begin() + ptrdiff_t(keep), next.end(),
+                      [](const Line& a, const Line& b) { return a.value > b.value; });
+    next.resize(keep);
+    beam = std::move(next);
+    for (const Line& l : beam)
+      if (l.value > best.value) best = l;
+  }
+  return all[best.first];
 }
 
 double designedWinRate(int level) {

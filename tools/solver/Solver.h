@@ -1,5 +1,5 @@
-// Players for the board model: a casual player who looks one move ahead, and an expert who tries
-// its best few moves with short random playouts. Both are deterministic for a seed (their
+// Players for the board model: a casual player who looks one move ahead, and an expert who
+// searches a few moves ahead with a beam of the best lines. Both are deterministic for a seed (their
 // choices come from a generator of their own, never from the board's), and both play only links:
 // no boosters. Tools use them to prove that a level can be won, to measure how hard it is, and
 // the game uses the casual player to pick a hint.
@@ -31,11 +31,10 @@ struct Rng {
 };
 
 struct Budget {
-  /// The expert: how many of the best one-move candidates get playouts, playouts for each, and
-  /// how many moves a playout looks ahead.
-  int candidates = 8;
-  int playouts = 6;
-  int depth = 10;
+  /// The expert's beam search: how many lines it keeps after each step, and how many moves a line
+  /// looks ahead (the first included).
+  int width = 16;
+  int depth = 8;
 };
 
 /// Counts of work done, for throughput figures.

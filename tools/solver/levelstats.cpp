@@ -2,7 +2,8 @@
 // and writes the balance report (build/reports/levels.csv) and a plot of the win rates against
 // the designed curve (build/reports/levels.svg).
 //
-//   levelstats [--res DIR] [--out DIR] [--seeds N] [--levels A-B] [--jobs N] [--summary]
+//   levelstats [--res DIR] [--out DIR] [--seeds N] [--levels A-B] [--jobs N] [--tune]
+//              [--budget WIDTH,DEPTH]   (the expert's beam; the default is the shipped one)
 #include <algorithm>
 #include <cmath>
 #include <atomic>
@@ -139,10 +140,33 @@ void writeSummary(const std::string& path, const std::vector<Row>& rows, int see
   out << "\n" << seeds << " seeds a level and player. Expert wins at least 80 % of seeds on " << fair << " of " << rows.size()
       << " levels; the casual player is within 15 points of the designed rate on " << near << "; " << halfUnused
       << " levels after 10 are won by the casual player with more than half of their moves unused.\n";
+  // The harder tenth levels against the mean of their neighbours, and the rest after each.
+  std::string tenths;
+  int dips = 0, rests = 0, tenthCount = 0;
+  auto rateAt = [&](int level) {
+    for (const Row& r : rows)
+      if (r.level == level) return figuresOf(r.casual).rate;
+    return -1.0;
+  };
+  for (const Row& r : rows) {
+    if (r.level % 10 != 0 || r.level <= 10) continue;
+    const double before = rateAt(r.level - 1), after = rateAt(r.level + 1), here = figuresOf(r.casual).rate;
+    if (before < 0) continue;
+    const double around = after < 0 ? before : (before + after) / 2;
+    ++tenthCount;
+    if (around > 0 && here <= around / 2) ++dips;
+    if (after < 0 || after > here) ++rests;
+    char part[96];
+    std::snprintf(part, sizeof part, "%s%d: %.0f %% of %.0f %%", tenths.empty() ? "" : "; ", r.level, 100 * here, 100 * around);
+    tenths += part;
+  }
+  if (tenthCount > 0)
+    out << "\nTenth levels, casual rate against the mean of their neighbours: " << tenths << ". " << dips << " of " << tenthCount
+        << " are at most half of it; after " << rests << " of " << tenthCount << " the next level is won more often.\n";
 }
 
 int usage() {
-  std::fprintf(stderr, "usage: levelstats [--res DIR] [--out DIR] [--seeds N] [--levels A-B] [--jobs N]\n");
+  std::fprintf(stderr, "usage: levelstats [--res DIR] [--out DIR] [--seeds N] [--levels A-B] [--jobs N] [--budget WIDTH,DEPTH]\n");
   return 2;
 }
 
@@ -152,6 +176,7 @@ int main(int argc, char** argv) {
   std::string res = FZ_RES_DIR, outDir = FZ_REPORTS_DIR;
   int seeds = 20, first = 1, last = 120;
   bool tune = false;
+  solver::Budget budget;
   int jobs = int(std::max(1u, std::thread::hardware_concurrency()));
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -161,6 +186,10 @@ int main(int argc, char** argv) {
     else if (a == "--seeds" && v) seeds = std::atoi(argv[++i]);
     else if (a == "--jobs" && v) jobs = std::atoi(argv[++i]);
     else if (a == "--tune") tune = true;
+    else if (a == "--budget" && v) {
+      if (std::sscanf(argv[++i], "%d,%d", &budget.width, &budget.depth) != 2 || budget.width < 1 || budget.depth < 1)
+        return usage();
+    }
     else if (a == "--levels" && v) {
       if (std::sscanf(argv[++i], "%d-%d", &first, &last) != 2) return usage();
     } else return usage();
@@ -200,7 +229,7 @@ int main(int argc, char** argv) {
       const int shipped = start.goals.moves;
       if (tune) start.goals.moves = kTuneMoves;
       solver::Work work;
-      const solver::PlayResult r = solver::playLevel(start, t.strength, uint64_t(t.seed) * 7919u + uint64_t(t.level), {}, &work);
+      const solver::PlayResult r = solver::playLevel(start, t.strength, uint64_t(t.seed) * 7919u + uint64_t(t.level), budget, &work);
       Row& row = rows[size_t(t.level - first)];
       row.moves = shipped;
       (t.strength == solver::Strength::Casual ? row.casual : row.expert)[size_t(t.seed - 1)] = r;
