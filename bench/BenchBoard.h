@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "board/BoardHooks.h"
 #include "board/BoardHost.h"
 #include "board/KernelGame.h"
 #include "engine/base/Log.h"
@@ -28,8 +27,12 @@ inline bool openFullBoard(LevelData& record, int moves, const char* tag) {
   fz::setLogEnabled(false);
   fz::Director* director = fz::Director::getInstance();
   director->reset();
-  BoardHooks::reset();
-  BoardHooks::isEffectOn = [] { return false; };
+  // A plain board, silent: the benches time the board, not the audio.
+  struct Silent : BoardHost::PlainListener {
+    bool soundEffectsOn() override { return false; }
+  };
+  static Silent silent;
+  BoardHost::setPlainListener(&silent);
   fz::SpriteFrameCache* frames = fz::SpriteFrameCache::getInstance();
   fz::Texture* texture = fz::Texture::createWithRgba(78, 78, std::vector<uint8_t>(78 * 78 * 4, 200), "bench");
   std::vector<std::string> names = {"arrows.png", "bomb_icon.png", "box_shadow.png", "link_line_1.png"};

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "BenchBoard.h"
-#include "board/BoardHooks.h"
 #include "board/BoardHost.h"
 #include "board/Box.h"
 #include "board/EliminateLogic.h"

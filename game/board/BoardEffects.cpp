@@ -2,11 +2,14 @@
 
 #include <cstdio>
 
-#include "board/BoardHooks.h"
+#include "board/BoardListener.h"
 #include "board/BoardSprite.h"
+#include "engine/audio/Audio.h"
 #include "engine/base/Log.h"
 
-void playBoardEffect(const std::string& name) { BoardHooks::playEffect(name); }
+void playBoardEffect(const std::string& name) {
+  if (boardListener().soundEffectsOn()) fz::Audio::getInstance()->playEffect(name);
+}
 
 fz::Animate* createFrameAnimate(const std::string& pattern, int count, float delay) {
   std::vector<fz::SpriteFrame*> frames;

@@ -6,7 +6,7 @@
 
 #include "engine/action/Animation.h"
 
-/// Plays the named effect when sound effects are switched on (the board's sound switch).
+/// Plays the named effect when the board's listener has sound effects on.
 void playBoardEffect(const std::string& name);
 /// Frames printf(pattern, 1..count), `delay` seconds each; nullptr (logged) when none is found.
 fz::Animate* createFrameAnimate(const std::string& pattern, int count, float delay);

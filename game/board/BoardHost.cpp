@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "board/BoardListener.h"
 #include "board/GameMap.h"
 #include "board/KernelGame.h"
 #include "engine/base/Log.h"
@@ -10,6 +11,7 @@
 #include "engine/scene/SpriteFrame.h"
 #include "level/GameData.h"
 #include "level/GameInfo.h"
+#include "player/HostBridge.h"
 #include "player/PlayerInfo.h"
 
 namespace {
@@ -22,6 +24,16 @@ constexpr int kZGameInfo = 4099;
 std::unique_ptr<LevelData>& ownRecord() {
   static std::unique_ptr<LevelData> record;
   return record;
+}
+
+BoardListener*& hostListener() {
+  static BoardListener* listener = nullptr;
+  return listener;
+}
+
+BoardListener& plainListener() {
+  static BoardHost::PlainListener plain;
+  return hostListener() ? *hostListener() : plain;
 }
 
 void setError(std::string* error, const std::string& text) {
@@ -101,6 +113,18 @@ bool BoardHost::openMap(const std::string& file, const Overrides& overrides, std
   return openBoard(file, error);
 }
 
+bool BoardHost::PlainListener::soundEffectsOn() { return PlayerInfo::getInstance()->getEffectEnabled() != 0; }
+
+bool BoardHost::PlainListener::reducedMotion() { return PlayerInfo::getInstance()->getReducedMotion() != 0; }
+
+void BoardHost::PlainListener::collected(const fz::Vec2&, int type) {
+  if (GameInfo* info = GameInfo::getGameInfo()) info->addTargetScore(type, 1);
+}
+
+void BoardHost::PlainListener::reportHost(int message) { HostBridge::DialogTount(message); }
+
+void BoardHost::setPlainListener(BoardListener* listener) { hostListener() = listener; }
+
 bool BoardHost::openBoard(const std::string& file, std::string* error) {
   loadBoardSheets();
   // A board that fails to open leaves the board that was live before it live.
@@ -136,7 +160,7 @@ bool BoardHost::openBoard(const std::string& file, std::string* error) {
   kernel->setIsHaveIce(false);
   kernel->setIsCanTouch(true);
   kernel->initDropLogic();
-  if (!kernel->initMap(file)) return refuse("board " + file + " cannot be built");
+  if (!kernel->initMap(file, &plainListener())) return refuse("board " + file + " cannot be built");
   fz::Director* director = fz::Director::getInstance();
   if (director->getRunningScene()) director->replaceScene(scene);
   else director->runWithScene(scene);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "board/BoardListener.h"
 #include "level/LevelData.h"
 
 namespace fz {
@@ -35,6 +36,20 @@ class BoardHost {
   /// Makes the scene that hosts a board from its map file (the level scene installs one); without
   /// one the board opens in a plain scene. The factory answers nullptr when the board fails.
   static void setSceneFactory(std::function<fz::Scene*(const std::string& file)> factory);
+
+  /// What a board opened in a plain scene tells: the player's sound and motion switches, goal
+  /// counts shown at once (no flying picture), the host told through the bridge; no verdict, no
+  /// shuffle, no booster, no tutorial.
+  class PlainListener : public BoardListener {
+   public:
+    bool soundEffectsOn() override;
+    bool reducedMotion() override;
+    void collected(const fz::Vec2& world, int type) override;
+    void reportHost(int message) override;
+  };
+  /// The listener boards opened in a plain scene get from now on (tests record with one);
+  /// nullptr: a PlainListener.
+  static void setPlainListener(BoardListener* listener);
 
   /// Loads the four element sheets when they are not loaded yet.
   static void loadBoardSheets();

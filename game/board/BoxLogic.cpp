@@ -3,7 +3,8 @@
 // the elimination cycle's token back from the animation callbacks that end them.
 #include <string>
 
-#include "board/BoardHooks.h"
+#include "board/BoardEffects.h"
+#include "board/BoardListener.h"
 #include "board/BoardSprite.h"
 #include "board/Box.h"
 #include "board/EliminateLogic.h"
@@ -35,7 +36,7 @@ void Box::showBoxLinked() {
   stopAllActions();
   standOnCell();
   if (mBoxType != kPeanutType) showFrame(this, KernelGame::getImageOfBoxSelect(mBoxType));
-  if (BoardHooks::isReducedMotion()) return;  // the linked picture alone marks the link
+  if (boardListener().reducedMotion()) return;  // the linked picture alone marks the link
   runAction(fz::RepeatForever::create(
       fz::Sequence::create(fz::EaseSineIn::create(fz::ScaleTo::create(0.5f, 0.95f, 1.05f)),
                            fz::EaseSineOut::create(fz::ScaleTo::create(0.5f, 1.05f, 0.95f)))));
@@ -45,7 +46,7 @@ void Box::hideBoxLinked() {
   stopAllActions();
   standOnCell();
   showFrame(this, KernelGame::getImageNameByType(mBoxType));
-  if (BoardHooks::isReducedMotion()) {
+  if (boardListener().reducedMotion()) {
     setScale(1.0f);  // still, at rest: nothing waits on this squash
     return;
   }
@@ -94,7 +95,7 @@ void Box::move(const CycleWait::Token& landed) {
   parts.push_back(fz::CallFunc::create([landed] { landed.giveBack(); }));
   // The landing squash comes after the token that the cycle waits on, so leaving it out changes
   // no timing the rules see.
-  if (!BoardHooks::isReducedMotion()) {
+  if (!boardListener().reducedMotion()) {
     parts.push_back(fz::EaseSineIn::create(fz::ScaleTo::create(0.2f, 1.2f, 0.8f)));
     parts.push_back(fz::EaseElasticOut::create(fz::ScaleTo::create(1.5f, 1.0f, 1.0f)));
   }
@@ -103,7 +104,7 @@ void Box::move(const CycleWait::Token& landed) {
 }
 
 void Box::playEliminateAnimation(bool withSound, const CycleWait::Token& removed) {
-  if (withSound) BoardHooks::playEffect("eliminate.mp3");
+  if (withSound) playBoardEffect("eliminate.mp3");
   if (mTempBoxEffect != 0) KernelGame::getInstance()->showEliminateEffects(mBoxRow, mBoxCol, mTempBoxEffect);
   if (KernelGame::isBearBoxType(mBoxType)) {
     eliminateBear(removed);
@@ -171,7 +172,7 @@ void Box::eliminateBox(const CycleWait::Token& removed) {
 
   GameInfo* info = GameInfo::getGameInfo();
   if (info && info->isTargetType(mBoxType)) {
-    BoardHooks::showCollectTarget(world, mBoxType);
+    boardListener().collected(world, mBoxType);
     info->addTempTargetScore(mBoxType, 1);
   }
 }

@@ -2,13 +2,15 @@
 
 #include <cstdio>
 
-#include "board/BoardHooks.h"
+#include "board/BoardEffects.h"
+#include "board/BoardListener.h"
 #include "board/BoardSprite.h"
 #include "board/Box.h"
 #include "board/GameMap.h"
 #include "board/Grid.h"
 #include "board/JamLogic.h"
 #include "board/KernelGame.h"
+#include "board/PropLogic.h"
 #include "board/MonsterLogic.h"
 #include "board/SpecialLogic.h"
 #include "engine/action/Actions.h"
@@ -242,6 +244,7 @@ void EliminateLogic::startEliminate() {
   mIsCycleRunning = true;
   mWaitTime = 0;
   schedule([this](float dt) { updateEliminate(dt); }, kStepInterval, kCycleTimer);
+  boardListener().cycleStarted();
 }
 
 bool EliminateLogic::isBusy() const {
@@ -275,7 +278,7 @@ void EliminateLogic::updateEliminate(float dt) {
   switch (mEliminateState) {
     case 0:
       if (GameMap* map = GameMap::getGameMap()) map->clearGuide();
-      BoardHooks::hideGuide();
+      boardListener().hideGuide();
       mEliminateState = 1;
       break;
     case 1:
@@ -316,9 +319,9 @@ void EliminateLogic::eliminateAllBox() {
   mEffectsToken = mWait.take(CycleWait::What::kEffects);
   GameInfo* info = GameInfo::getGameInfo();
   if (info && info->getIsRewards()) {
-    BoardHooks::setMoveRewards();
-  } else if (BoardHooks::getSelectPropId() != -1) {
-    BoardHooks::useBoardProp();
+    boardListener().fillMoveRewards();
+  } else if (boardListener().selectedBooster() != -1) {
+    useProp();
   }
   eliminateBox();
 }
@@ -464,7 +467,7 @@ void EliminateLogic::updateEliminateEffects(float dt) {
 }
 
 void EliminateLogic::eliminateEffectsSelectBox() {
-  BoardHooks::playEffect("eliminate.mp3");
+  playBoardEffect("eliminate.mp3");
   GameMap* map = GameMap::getGameMap();
   if (map) {
     const std::vector<Box*> selected = mEffectsSelectBoxArr.raw();
@@ -484,7 +487,7 @@ void EliminateLogic::placeSpecialBox() {
   fz::RefPtr<Box> special = mSpecialBox;
   mSpecialBox.reset();
   if (!map) return;
-  BoardHooks::playEffect("compound.mp3");
+  playBoardEffect("compound.mp3");
   // An element may still stand there (a cowhide kept it): the special takes its place.
   if (Box* standing = map->getBox(mSpecialRow, mSpecialCol)) {
     if (standing != special.get()) {
@@ -518,12 +521,12 @@ void EliminateLogic::finishEliminate() {
   mEliminateState = 0;
   if (kernel->getIsHaveIce() || kernel->getIsEliminateMonster()) {
     kernel->setIsCanTouch(true);
-    BoardHooks::isResetGame();
+    KernelGame::getInstance()->shuffleIfStuck();
   } else {
     moveMonster();
   }
-  if (BoardHooks::isGuideRunning()) BoardHooks::nextGuideStep();
-  if (kernel->getIsHaveIce()) BoardHooks::showThawAnimation();
+  if (boardListener().guideRunning()) boardListener().guideStepDone();
+  if (kernel->getIsHaveIce()) KernelGame::getInstance()->getPropLogic()->showThawAnimation();
   stopCycleTimers();
   GameInfo* info = GameInfo::getGameInfo();
   if (info && info->getIsRewards()) {
@@ -537,12 +540,12 @@ void EliminateLogic::checkGameWin() {
   GameInfo* info = GameInfo::getGameInfo();
   if (!info) return;
   const int moves = info->getMoves();
-  const bool won = BoardHooks::isGameWin();
+  const bool won = boardListener().goalsMet();
   if (moves >= 0 && won) {
-    BoardHooks::reportHost(259);
-    BoardHooks::showComplete();
+    boardListener().reportHost(259);
+    boardListener().goalsComplete();
   } else if (moves <= 0 && !won) {
-    BoardHooks::showMovesDialog();
+    boardListener().movesUsedUp();
   }
 }
 

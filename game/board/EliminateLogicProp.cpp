@@ -1,7 +1,7 @@
 // The booster cycles of the elimination logic: a donut or glass jar fired on the board becomes
 // the elimination set of a cycle with no link, which then pops all at once like an effect area.
 // The ice runs no cycle; its freeze and thaw live in PropLogic.
-#include "board/BoardHooks.h"
+#include "board/BoardListener.h"
 #include "board/Box.h"
 #include "board/EliminateLogic.h"
 #include "board/GameMap.h"
@@ -10,7 +10,7 @@
 #include "board/PropLogic.h"
 
 void EliminateLogic::useProp() {
-  const int id = BoardHooks::getSelectPropId();
+  const int id = boardListener().selectedBooster();
   GameMap* map = GameMap::getGameMap();
   PropLogic* prop = KernelGame::getInstance()->getPropLogic();
   if (!map) return;
@@ -37,8 +37,7 @@ void EliminateLogic::useProp() {
     return;
   }
 
-  const PropLogic::BarHooks& bar = PropLogic::getBarHooks();
-  if (bar.clearSelectProp) bar.clearSelectProp();
+  boardListener().boosterApplied();
   // No link to pop one by one: the whole set goes at once, as after an effect.
   mPopTogether = true;
 }

@@ -6,11 +6,13 @@
 #include <cmath>
 #include <cstdio>
 
-#include "board/BoardHooks.h"
+#include "board/BoardEffects.h"
+#include "board/BoardListener.h"
 #include "board/BoardSprite.h"
 #include "board/GameMap.h"
 #include "board/model/BoardRules.h"
 #include "board/KernelGame.h"
+#include "board/PropLogic.h"
 #include "engine/action/Actions.h"
 #include "engine/core/Event.h"
 #include "level/GameInfo.h"
@@ -41,12 +43,12 @@ bool GameMap::touchBeganAt(const fz::Vec2& point) {
   if (!kernel->getIsCanTouch()) return false;
   // No second gesture may start while this one lasts.
   if (isTouchInBox(point)) kernel->setIsCanTouch(false);
-  if (BoardHooks::getSelectPropId() == -1 && isTouchInGuide(point)) pushBackFirstBox(point);
+  if (boardListener().selectedBooster() == -1 && isTouchInGuide(point)) pushBackFirstBox(point);
   return true;
 }
 
 void GameMap::touchMovedAt(const fz::Vec2& point) {
-  if (!isTouchInGuide(point) || BoardHooks::getSelectPropId() != -1) return;
+  if (!isTouchInGuide(point) || boardListener().selectedBooster() != -1) return;
   if (mLinkBoxArr.empty()) {
     pushBackFirstBox(point);  // a drag may start on empty space and enter an element later
     return;
@@ -64,11 +66,11 @@ void GameMap::touchMovedAt(const fz::Vec2& point) {
 void GameMap::touchEndedAt(const fz::Vec2& point) {
   KernelGame* kernel = KernelGame::getInstance();
   kernel->setIsCanTouch(true);
-  if (BoardHooks::getSelectPropId() != -1 && isTouchInGuide(point)) {
-    if (BoardHooks::isCanUseProp(point)) {
+  if (boardListener().selectedBooster() != -1 && isTouchInGuide(point)) {
+    if ((boardListener().boosterMayFire() && KernelGame::getInstance()->getPropLogic()->isCanUseProp(point))) {
       hideFinger();
       kernel->setIsCanTouch(false);
-      BoardHooks::useProp();
+      KernelGame::getInstance()->getPropLogic()->useProp();
     }
     return;
   }
@@ -82,7 +84,7 @@ void GameMap::touchEndedAt(const fz::Vec2& point) {
     refreshMove();
     return;
   }
-  if (BoardHooks::isGuideRunning()) BoardHooks::recoverFinger();
+  if (boardListener().guideRunning()) boardListener().showGuideFinger();
   kernel->touchEnd(false);
   const bool hadLink = !mLinkBoxArr.empty();
   clearBox();
@@ -187,7 +189,7 @@ void GameMap::showLinkLine() {
   }
   if (!animation->getFrames().empty())
     line->runAction(fz::RepeatForever::create(fz::Animate::create(animation)));
-  if (BoardHooks::isGuideRunning()) line->setGlobalZOrder(2);
+  if (boardListener().guideRunning()) line->setGlobalZOrder(2);
   mMapNode->addChild(line, kLinkLineZOrder);
   mLinkLineArr.pushBack(line);
 }
@@ -213,7 +215,7 @@ std::string GameMap::getLinkSoundName(int length) {
   return name;
 }
 
-void GameMap::playSoundEffect() { BoardHooks::playEffect(getLinkSoundName(int(mLinkBoxArr.size()))); }
+void GameMap::playSoundEffect() { playBoardEffect(getLinkSoundName(int(mLinkBoxArr.size()))); }
 
 // ----------------------------------------------------------------------------- effects
 
@@ -301,7 +303,7 @@ bool GameMap::isValidLinkGuide() const {
 
 void GameMap::clearGuide() { mGuidePath.clear(); }
 
-void GameMap::hideFinger() { BoardHooks::hideFinger(); }
+void GameMap::hideFinger() { boardListener().hideGuideFinger(); }
 
 void GameMap::refreshMove() {
   if (GameInfo* info = GameInfo::getGameInfo()) info->refreshMove(-1);

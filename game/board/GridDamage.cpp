@@ -4,7 +4,8 @@
 // on the board and removes itself.
 #include <cstdio>
 
-#include "board/BoardHooks.h"
+#include "board/BoardEffects.h"
+#include "board/BoardListener.h"
 #include "board/BoardSprite.h"
 #include "board/Box.h"
 #include "board/GameMap.h"
@@ -42,7 +43,7 @@ void playAndRemove(fz::Node* sprite, int animation, int count, float delay) {
 void Grid::playEliminateAnimation(bool byEffect, bool skipSugar) {
   GameMap* map = GameMap::getGameMap();
   if (byEffect && mPackage) {
-    BoardHooks::playEffect("package.mp3");
+    playBoardEffect("package.mp3");
     playAndRemove(mPackage, kPackageAnimation, 6, 0.1f);
     mPackage = nullptr;
     if (!mMonster) {
@@ -114,12 +115,12 @@ void Grid::playEliminateAnimation(bool byEffect, bool skipSugar) {
 
 void Grid::eliminateMonster() {
   if (!mMonster) return;
-  BoardHooks::playEffect("monster_die.mp3");
+  playBoardEffect("monster_die.mp3");
   fz::Sprite* monster = mMonster;
   mMonster = nullptr;
   const fz::Vec2 world =
       monster->getParent() ? monster->getParent()->convertToWorldSpace(monster->getPosition()) : monster->getPosition();
-  BoardHooks::showCollectTarget(world, model::kMonster);
+  boardListener().collected(world, model::kMonster);
   if (GameInfo* info = GameInfo::getGameInfo()) info->addTempTargetScore(model::kMonster, 1);
   monster->removeFromParent();
   if (GameMap* map = GameMap::getGameMap()) map->removeMonster(this);

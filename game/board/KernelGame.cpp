@@ -2,6 +2,7 @@
 
 #include <sys/time.h>
 
+#include "board/BoardListener.h"
 #include "board/Box.h"
 #include "board/DropLogic.h"
 #include "board/EliminateLogic.h"
@@ -98,7 +99,18 @@ bool KernelGame::isSameTypeOfTwoBox(const Box* a, const Box* b) {
   return isSameTypeOfTwoType(a->getBoxType(), b->getBoxType());
 }
 
-bool KernelGame::initMap(const std::string& file) {
+BoardListener& boardListener() {
+  static BoardListener plain;
+  BoardListener* listener = KernelGame::getInstance()->getListener();
+  return listener ? *listener : plain;
+}
+
+void KernelGame::shuffleIfStuck() {
+  if (boardListener().shuffleWhenStuck()) mResetLogic->isResetGame();
+}
+
+bool KernelGame::initMap(const std::string& file, BoardListener* listener) {
+  mListener = listener;
   GameMap* map = GameMap::getGameMap();
   if (!map) {
     fz::logDebug("KernelGame::initMap(%s): no board layer is live", file.c_str());

@@ -9,6 +9,7 @@
 #include "engine/base/Ref.h"
 
 class Box;
+class BoardListener;
 class DropLogic;
 class InitMapLogic;
 class EliminateLogic;
@@ -56,8 +57,16 @@ class KernelGame {
 
   // ----- the board
   /// Attaches the elimination logic to the live board layer and builds the board from the map
-  /// file. False (one log line) when there is no live board layer or the map cannot be built.
-  bool initMap(const std::string& file);
+  /// file; `listener` hears the board from now on (nullptr: the plain defaults). False (one log
+  /// line) when there is no live board layer or the map cannot be built.
+  bool initMap(const std::string& file, BoardListener* listener);
+  /// Whom the board tells what happens: the one given when it opened, or one a test swaps in.
+  /// The owner takes itself out (setListener(nullptr)) before it goes.
+  void setListener(BoardListener* listener) { mListener = listener; }
+  BoardListener* getListener() const { return mListener; }
+  /// Checks the settled board for a possible link and shuffles it when there is none, when the
+  /// listener asks for that (a level in play).
+  void shuffleIfStuck();
   /// Resets the per-column spawn counters of the refill.
   void initDropLogic();
 
@@ -96,6 +105,7 @@ class KernelGame {
   bool mIsEliminateMonster = false;
   bool mIsKeyboard = true;
   bool mIsHaveIce = false;
+  BoardListener* mListener = nullptr;
   std::unique_ptr<DropLogic> mDropLogic;
   std::unique_ptr<InitMapLogic> mInitMapLogic;
   fz::RefPtr<EliminateLogic> mEliminateLogic;  // a scene-graph node, moved under each level's board

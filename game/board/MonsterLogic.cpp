@@ -1,7 +1,7 @@
 #include "board/MonsterLogic.h"
 
 #include "board/BoardEffects.h"
-#include "board/BoardHooks.h"
+#include "board/BoardListener.h"
 #include "board/BoardSprite.h"
 #include "board/Box.h"
 #include "board/GameMap.h"
@@ -62,7 +62,7 @@ bool MonsterLogic::moveMonster() {
   if (!kernel->getIsEliminateMonster() && !kernel->getIsHaveIce()) movers = findMoveMonsters();
   if (movers.empty()) {
     kernel->setIsCanTouch(true);
-    BoardHooks::isResetGame();
+    KernelGame::getInstance()->shuffleIfStuck();
     return false;
   }
   Grid* source = movers[size_t(fz::Random48::below(long(movers.size())))];
@@ -104,7 +104,7 @@ void MonsterLogic::growMonster(Grid* source, int row, int col) {
       live->setBox(row, col, nullptr);
     }
     KernelGame::getInstance()->setIsCanTouch(true);
-    BoardHooks::isResetGame();
+    KernelGame::getInstance()->shuffleIfStuck();
   });
   std::vector<fz::FiniteTimeAction*> steps;
   steps.push_back(fz::DelayTime::create(0.5f));

@@ -1,8 +1,7 @@
 #include "board/PropLogic.h"
 
-#include <memory>
-
-#include "board/BoardHooks.h"
+#include "board/BoardEffects.h"
+#include "board/BoardListener.h"
 #include "board/BoardSprite.h"
 #include "board/Box.h"
 #include "board/EliminateLogic.h"
@@ -32,25 +31,6 @@ constexpr int kBottleFrames = 13;
 constexpr float kCollectGlobalZ = 2;
 constexpr uint8_t kDimOpacity = 100;
 
-struct SavedHooks {
-  std::function<bool(const fz::Vec2&)> isCanUseProp;
-  std::function<void()> useProp;
-  std::function<void()> useBoardProp;
-  std::function<void()> showThawAnimation;
-};
-
-std::unique_ptr<SavedHooks>& savedHooks() {
-  static std::unique_ptr<SavedHooks> saved;
-  return saved;
-}
-
-PropLogic::BarHooks& barHooks() {
-  static PropLogic::BarHooks bar;
-  return bar;
-}
-
-PropLogic* logic() { return KernelGame::getInstance()->getPropLogic(); }
-
 /// A frame animation of the catalogue, or a plain wait as long as it would have been, so a
 /// missing picture never changes when the next step comes.
 fz::FiniteTimeAction* animateOrWait(int type, int frames, float delay) {
@@ -75,39 +55,6 @@ fz::Vec2 worldAnchor(const fz::Node* node) {
 
 }  // namespace
 
-// ----------------------------------------------------------------------------- hooks
-
-void PropLogic::installBoardHooks(const BarHooks& bar) {
-  if (!savedHooks()) {
-    savedHooks() = std::make_unique<SavedHooks>(SavedHooks{BoardHooks::isCanUseProp, BoardHooks::useProp,
-                                                           BoardHooks::useBoardProp, BoardHooks::showThawAnimation});
-  }
-  barHooks() = bar;
-  // The aim must suit both the board (a target under the finger) and the bar (the touch that
-  // ended was the aiming one and the booster can still be paid for).
-  BoardHooks::isCanUseProp = [](const fz::Vec2& point) {
-    const BarHooks& b = barHooks();
-    if (b.isCanFire && !b.isCanFire()) return false;
-    return logic()->isCanUseProp(point);
-  };
-  BoardHooks::useProp = [] { logic()->useProp(); };
-  BoardHooks::useBoardProp = [] { KernelGame::getInstance()->getEliminateLogic()->useProp(); };
-  BoardHooks::showThawAnimation = [] { logic()->showThawAnimation(); };
-}
-
-void PropLogic::restoreBoardHooks() {
-  barHooks() = BarHooks{};
-  std::unique_ptr<SavedHooks>& saved = savedHooks();
-  if (!saved) return;
-  BoardHooks::isCanUseProp = saved->isCanUseProp;
-  BoardHooks::useProp = saved->useProp;
-  BoardHooks::useBoardProp = saved->useBoardProp;
-  BoardHooks::showThawAnimation = saved->showThawAnimation;
-  saved.reset();
-}
-
-const PropLogic::BarHooks& PropLogic::getBarHooks() { return barHooks(); }
-
 // ----------------------------------------------------------------------------- aiming
 
 bool PropLogic::isInCellSquare(int row, int col, const fz::Vec2& point) {
@@ -117,7 +64,7 @@ bool PropLogic::isInCellSquare(int row, int col, const fz::Vec2& point) {
 }
 
 bool PropLogic::isCanUseProp(const fz::Vec2& point) {
-  switch (BoardHooks::getSelectPropId()) {
+  switch (boardListener().selectedBooster()) {
     case kBottle: return isCanUseBottleProp(point);
     case kDonut: return isCanUseDonutProp(point);
     case kIce: return isCanUseIceProp(point);
@@ -174,7 +121,7 @@ bool PropLogic::isCanUseBottleProp(const fz::Vec2& point) {
 
 const std::vector<Coord>& PropLogic::getPropSelectArr() {
   mPropSelectArr.clear();
-  switch (BoardHooks::getSelectPropId()) {
+  switch (boardListener().selectedBooster()) {
     case kBottle: bottlePropSelect(); break;
     case kDonut: donutPropSelect(); break;
     case kIce: icePropSelect(); break;
@@ -224,7 +171,7 @@ void PropLogic::bottlePropSelect() {
 // ----------------------------------------------------------------------------- firing
 
 void PropLogic::useProp() {
-  const int id = BoardHooks::getSelectPropId();
+  const int id = boardListener().selectedBooster();
   switch (id) {
     case kBottle: useBottleProp(); break;
     case kDonut: useDonutProp(); break;
@@ -260,11 +207,11 @@ void PropLogic::onPropAnimEnd(bool frost) {
   if (!kernel->getEliminateLogic()->isCycleRunning() && !kernel->getResetLogic()->getIsResetting())
     kernel->setIsCanTouch(true);
   // A tutorial of the ice waits for the frost before its next step.
-  if (frost && BoardHooks::isGuideRunning()) BoardHooks::nextGuideStep();
+  if (frost && boardListener().guideRunning()) boardListener().guideStepDone();
 }
 
 void PropLogic::showFrostAnimation() {
-  BoardHooks::playEffect("ice_frost.mp3");
+  playBoardEffect("ice_frost.mp3");
   GameMap* map = GameMap::getGameMap();
   mPropSelectArr.clear();
   icePropSelect();
@@ -291,13 +238,13 @@ void PropLogic::showFrostAnimation() {
   mIceTurn = 0;
   KernelGame::getInstance()->setIsHaveIce(false);
   KernelGame::getInstance()->setIsCanTouch(true);
-  if (BoardHooks::isGuideRunning()) BoardHooks::nextGuideStep();
+  if (boardListener().guideRunning()) boardListener().guideStepDone();
 }
 
 void PropLogic::showThawAnimation() {
   if (mIceTurn == 0) return;
   if (--mIceTurn != 0) return;
-  BoardHooks::playEffect("ice_thaw.mp3");
+  playBoardEffect("ice_thaw.mp3");
   KernelGame* kernel = KernelGame::getInstance();
   mPropAnimCount = 0;
   kernel->setIsCanTouch(false);
@@ -323,7 +270,7 @@ void PropLogic::showThawAnimation() {
 }
 
 void PropLogic::showDonutAnimation() {
-  BoardHooks::playEffect("donut.mp3");
+  playBoardEffect("donut.mp3");
   GameMap* map = GameMap::getGameMap();
   fz::Node* node = map ? map->getMapNode() : nullptr;
   if (!node) return;
@@ -358,7 +305,7 @@ fz::Node* PropLogic::getTopBar() {
 }
 
 void PropLogic::showBottleAnimation() {
-  BoardHooks::playEffect("bottle.mp3");
+  playBoardEffect("bottle.mp3");
   GameInfo* info = GameInfo::getGameInfo();
   GameMap* map = GameMap::getGameMap();
   Box* aimed = map ? map->getBox(mUsePropCoord.row, mUsePropCoord.col) : nullptr;

@@ -3,7 +3,6 @@
 // the donut end in an elimination cycle whose set the cycle builds from the aim; the ice runs no
 // cycle. None of them spends a move; paying for one is the player profile's business.
 #pragma once
-#include <functional>
 #include <vector>
 
 #include "engine/base/Geometry.h"
@@ -25,23 +24,8 @@ class PropLogic {
   /// Drawing order of the jar's flight and its collection on the goal display: above everything.
   static constexpr int kBottleZOrder = 70000;
 
-  /// What the booster bar tells the board: whether the selected booster may fire on the touch
-  /// that just ended (picked, aimed, affordable), and that the cycle has applied it.
-  struct BarHooks {
-    std::function<bool()> isCanFire;
-    std::function<void()> clearSelectProp;
-  };
-
   PropLogic() = default;
   virtual ~PropLogic() = default;
-
-  /// Routes the board's booster hooks through the live board's logic: aiming and firing here,
-  /// the cycle's booster set in EliminateLogic::useProp, the countdown at the end of a cycle.
-  /// `bar` is the booster bar's side (without it every aim may fire and nothing is cleared).
-  /// The hooks found before the first install come back with restoreBoardHooks.
-  static void installBoardHooks(const BarHooks& bar);
-  static void restoreBoardHooks();
-  static const BarHooks& getBarHooks();
 
   Coord getUsePropCoord() const { return mUsePropCoord; }
   int getIceTurn() const { return mIceTurn; }

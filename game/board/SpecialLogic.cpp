@@ -3,7 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "board/BoardHooks.h"
+#include "board/BoardEffects.h"
+#include "board/BoardListener.h"
 #include "board/BoardSprite.h"
 #include "board/Box.h"
 #include "board/GameMap.h"
@@ -263,7 +264,7 @@ void SpecialLogic::showSlashEliminateEffects(int row, int col) {
 }
 
 void SpecialLogic::showBombEliminateEffects(int row, int col) {
-  BoardHooks::playEffect("bomb.mp3");
+  playBoardEffect("bomb.mp3");
   GameMap* map = GameMap::getGameMap();
   if (!map || !map->getMapNode()) return;
   fz::Sprite* blast = createBoardSprite("bomb_1.png");
@@ -275,7 +276,7 @@ void SpecialLogic::showBombEliminateEffects(int row, int col) {
 
 void SpecialLogic::addRowEliminateEffects(int row, int col, float angle, const fz::Vec2& moveA,
                                           const fz::Vec2& moveB) {
-  BoardHooks::playEffect("row_col.mp3");
+  playBoardEffect("row_col.mp3");
   GameMap* map = GameMap::getGameMap();
   if (!map || !map->getMapNode()) return;
   fz::Node* node = map->getMapNode();

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "board/BoardEffects.h"
-#include "board/BoardHooks.h"
+#include "board/BoardListener.h"
 #include "board/EliminateLogic.h"
 #include "board/ResetLogic.h"
 #include "board/SpecialLogic.h"
@@ -27,17 +27,6 @@
 #include "player/UIManager.h"
 
 GameInfo* GameInfo::mGameInfo = nullptr;
-GameInfo::SceneHooks GameInfo::sSceneHooks;
-GameInfo::RewardsHooks GameInfo::sRewardsHooks;
-
-struct GameInfo::SavedHooks {
-  std::function<bool()> isGameWin;
-  std::function<void()> showComplete;
-  std::function<void()> showMovesDialog;
-  std::function<void(const fz::Vec2&, int)> showCollectTarget;
-  std::function<void()> setMoveRewards;
-  std::function<void()> isResetGame;
-};
 
 namespace {
 
@@ -110,58 +99,7 @@ bool GameInfo::init() {
 }
 
 GameInfo::~GameInfo() {
-  restoreBoardHooks();
   if (mGameInfo == this) mGameInfo = nullptr;
-}
-
-void GameInfo::resetRewardsHooks() {
-  sRewardsHooks.createSpecialBox = [](int row, int col, int type, int effect) {
-    return SpecialLogic::createSpecialBox(row, col, type, effect);
-  };
-  sRewardsHooks.startEliminate = [] { KernelGame::getInstance()->startEliminate(); };
-}
-
-namespace {
-struct RewardsHooksInstaller {
-  RewardsHooksInstaller() { GameInfo::resetRewardsHooks(); }
-};
-const RewardsHooksInstaller sRewardsDefaults;
-}  // namespace
-
-// The layer whose hooks are installed; a layer leaving after a newer one entered leaves them.
-static GameInfo* sHooksOwner = nullptr;
-
-void GameInfo::installBoardHooks() {
-  if (mSavedHooks) return;
-  sHooksOwner = this;
-  mSavedHooks = std::make_unique<SavedHooks>(SavedHooks{BoardHooks::isGameWin, BoardHooks::showComplete,
-                                                        BoardHooks::showMovesDialog, BoardHooks::showCollectTarget,
-                                                        BoardHooks::setMoveRewards, BoardHooks::isResetGame});
-  // The hooks reach the live layer, not this one: a hook never outlives the layer it names.
-  BoardHooks::isGameWin = [] { return mGameInfo ? mGameInfo->isGameWin() : false; };
-  BoardHooks::showComplete = [] { if (mGameInfo) mGameInfo->showComplete(); };
-  BoardHooks::showMovesDialog = [] { if (mGameInfo) mGameInfo->showMovesDialog(); };
-  BoardHooks::showCollectTarget = [](const fz::Vec2& point, int type) {
-    if (mGameInfo) mGameInfo->showCollectTarget(point, type);
-  };
-  BoardHooks::setMoveRewards = [] { if (mGameInfo) mGameInfo->setMoveRewards(); };
-  BoardHooks::isResetGame = [] { KernelGame::getInstance()->getResetLogic()->isResetGame(); };
-}
-
-void GameInfo::restoreBoardHooks() {
-  if (!mSavedHooks) return;
-  if (sHooksOwner != this) {
-    mSavedHooks.reset();
-    return;
-  }
-  sHooksOwner = nullptr;
-  BoardHooks::isGameWin = mSavedHooks->isGameWin;
-  BoardHooks::showComplete = mSavedHooks->showComplete;
-  BoardHooks::showMovesDialog = mSavedHooks->showMovesDialog;
-  BoardHooks::showCollectTarget = mSavedHooks->showCollectTarget;
-  BoardHooks::setMoveRewards = mSavedHooks->setMoveRewards;
-  BoardHooks::isResetGame = mSavedHooks->isResetGame;
-  mSavedHooks.reset();
 }
 
 void GameInfo::setMoveRewards() {
@@ -179,10 +117,6 @@ void GameInfo::setMoveRewards() {
 
 void GameInfo::onEnter() {
   fz::Layer::onEnter();
-  // Hosted by the level scene, this layer gives the board its verdict and goal flights. Opened
-  // alone in a plain scene (the board's own tests, the bare harness) it leaves the board's hooks
-  // to whoever set them; installBoardHooks() can still be called then.
-  if (getParent() && !dynamic_cast<fz::Scene*>(getParent())) installBoardHooks();
   // Whoever sends it (the rewards, or the cycle that fired them), the win dialog is on its way.
   mWinListener = fz::Director::getInstance()->getEventDispatcher()->addCustomEventListener(
       "showWinDialog", [this](fz::EventCustom*) { mIsWinDialogSent = true; });
@@ -197,7 +131,6 @@ void GameInfo::onEnter() {
 }
 
 void GameInfo::onExit() {
-  restoreBoardHooks();
   if (mWinListener) fz::Director::getInstance()->getEventDispatcher()->removeEventListener(mWinListener);
   mWinListener = nullptr;
   if (mSkipListener) fz::Director::getInstance()->getEventDispatcher()->removeEventListener(mSkipListener);
@@ -366,8 +299,8 @@ void GameInfo::onPauseClicked(fz::Ref*) {
   playBoardEffect("button.mp3");
   // A tutorial overlay or a resolving move keeps the game running.
   if (!KernelGame::getInstance()->getIsCanTouch()) return;
-  if (BoardHooks::isGuideRunning && BoardHooks::isGuideRunning()) return;
-  if (sSceneHooks.showPause && sSceneHooks.showPause()) return;
+  if (boardListener().guideRunning()) return;
+  if (boardListener().openPause()) return;
   fz::logDebug("GameInfo: pause asked for, but no level scene offers the pause dialog");
 }
 
@@ -606,15 +539,14 @@ bool GameInfo::isGameWin() {
   if (isAllTargetsReached()) return true;
   GameMap* map = GameMap::getGameMap();
   if (map && map->isWin() && isEventMode()) {
-    if (sSceneHooks.nextEventBoard) sSceneHooks.nextEventBoard();
-    else fz::logDebug("GameInfo: the event board is covered, but no level scene switches boards");
+    if (!boardListener().nextEventBoard()) fz::logDebug("GameInfo: the event board is covered, but no level scene switches boards");
   }
   return false;
 }
 
 void GameInfo::showComplete() {
   mOutcome = "complete";
-  if (sSceneHooks.showComplete && sSceneHooks.showComplete()) return;
+  if (boardListener().openCompleteBanner()) return;
   // No banner to wait for: stand in for its stay, then go on to the rewards as it would.
   fz::logDebug("GameInfo: goals complete (no banner available; the rewards follow)");
   scheduleOnce([this](float) { showMoveRewards(); }, kBannerStandIn, "completeStandIn");
@@ -622,7 +554,7 @@ void GameInfo::showComplete() {
 
 void GameInfo::showMovesDialog() {
   mOutcome = "moves";
-  if (sSceneHooks.showMovesDialog && sSceneHooks.showMovesDialog()) return;
+  if (boardListener().openMovesOffer()) return;
   fz::logDebug("GameInfo: out of moves (no extra-moves offer available)");
 }
 
@@ -633,7 +565,7 @@ void GameInfo::showFailed() {
   } else {
     HostBridge::DialogTount(HostBridge::kMsgLevelLost);
   }
-  if (sSceneHooks.showFailed && sSceneHooks.showFailed()) return;
+  if (boardListener().openFailedWindow()) return;
   fz::logDebug("GameInfo: level failed (no failure screen available)");
 }
 
@@ -685,8 +617,7 @@ void GameInfo::showMoveRewards() {
     for (int c = 0; c < cols; ++c)
       if (eligible(r, c)) ++available;
   const int wanted = std::min(mMoves, available);
-  if (wanted == 0 || !sRewardsHooks.createSpecialBox) {
-    if (wanted > 0) fz::logDebug("GameInfo: no maker of special elements; the rewards are skipped");
+  if (wanted == 0) {
     sendWinDialog();
     kernel->setIsCanTouch(true);
     return;
@@ -715,7 +646,7 @@ void GameInfo::showMoveRewards() {
   for (const auto& [r, c] : picked) {
     Box* old = map->getBox(r, c);
     const int effect = int(fz::Random48::below(2)) + 1;
-    Box* special = sRewardsHooks.createSpecialBox(r, c, old->getBoxType(), effect);
+    Box* special = SpecialLogic::createSpecialBox(r, c, old->getBoxType(), effect);
     if (!special) {
       fz::logDebug("GameInfo: the reward element at (%d, %d) cannot be made", r, c);
       continue;
@@ -764,12 +695,7 @@ void GameInfo::launchRewardMark(int i, Box* old, Box* special) {
     if (specialRef) specialRef->setVisible(true);
     // The last mark to land fires every reward at once.
     if (--mRewardsMarkCount > 0) return;
-    if (sRewardsHooks.startEliminate) {
-      sRewardsHooks.startEliminate();
-    } else {
-      fz::logDebug("GameInfo: no elimination cycle to fire the rewards; the win dialog follows");
-      sendWinDialog();
-    }
+    KernelGame::getInstance()->startEliminate();
   }));
   flyer->runAction(fz::Sequence::create(steps));
 }

@@ -1,7 +1,7 @@
 // The level's play state at the top of the level scene: moves left, the goals and the two
 // progress counts of each (the board's, counted the moment an item is collected, and the shown
 // one, counted when its flying picture lands), the star bar, the peanut supply, the end-of-level
-// verdict hooks and the move rewards that turn spare moves into line elements.
+// verdict and the move rewards that turn spare moves into line elements.
 #pragma once
 #include <array>
 #include <functional>
@@ -98,7 +98,9 @@ class GameInfo : public fz::Layer {
   /// Every goal met. When not, and in the event mode every playable cell holds jam, the level
   /// scene is first asked to switch to the next event board.
   bool isGameWin();
-  /// The goals-complete banner; its leaving starts the move rewards.
+  /// The goals-complete banner; its leaving starts the move rewards. The windows here are asked
+  /// of the board's listener (the level scene opens them); without one this layer plays the
+  /// stand-ins.
   void showComplete();
   /// The extra-moves offer.
   void showMovesDialog();
@@ -109,18 +111,6 @@ class GameInfo : public fz::Layer {
   const std::string& getOutcome() const { return mOutcome; }
   /// "showWinDialog" has been sent during this level.
   bool getIsWinDialogSent() const { return mIsWinDialogSent; }
-
-  /// What the level scene supplies once it runs: the end dialogs and the event board switch.
-  /// Each answers whether it handled the call; without them this layer plays the stand-ins.
-  struct SceneHooks {
-    std::function<bool()> showComplete;
-    std::function<bool()> showMovesDialog;
-    std::function<bool()> showFailed;
-    std::function<bool()> showPause;
-    std::function<void()> nextEventBoard;
-  };
-  static void setSceneHooks(const SceneHooks& hooks) { sSceneHooks = hooks; }
-  static const SceneHooks& getSceneHooks() { return sSceneHooks; }
 
   // ----- move rewards
   /// Turns the moves left into line elements on random jelly cells, one mark after another, and
@@ -135,27 +125,9 @@ class GameInfo : public fz::Layer {
   /// vector that floors to zero length.
   static float getMarkRoate(float dx, float dy);
 
-  /// How the rewards make their elements and start their cycle; the board's cycle installs
-  /// these. Without a maker no reward element is made; without a starter the cycle's place is
-  /// taken by sending "showWinDialog" at once.
-  struct RewardsHooks {
-    std::function<Box*(int row, int col, int type, int effect)> createSpecialBox;
-    std::function<void()> startEliminate;
-  };
-  static void setRewardsHooks(const RewardsHooks& hooks) { sRewardsHooks = hooks; }
-  /// The board's own maker and cycle (what a level plays with).
-  static void resetRewardsHooks();
   /// State 1 of the rewards cycle: every reward element not yet in the elimination set joins it
   /// and its line is walked with strength 1; the whole set then pops at once.
   void setMoveRewards();
-  static const RewardsHooks& getRewardsHooks() { return sRewardsHooks; }
-
-  /// The board's verdict, flying pictures, rewards set and shuffle check come to the live goal
-  /// display; the hooks found before are put back when this layer leaves. Done on entering when
-  /// the layer is hosted by a level scene.
-  void installBoardHooks();
-  void restoreBoardHooks();
-
   // ----- the rest of the display
   /// Makes the goal icons and labels visible (the goals dialog has flown them in).
   void showTarget();
@@ -216,9 +188,4 @@ class GameInfo : public fz::Layer {
   std::array<fz::Label*, kMaxTargets> mTargetLabelArr{};
   std::array<fz::Sprite*, kMaxTargets> mTargetCheckArr{};
   fz::EventListenerCustom* mWinListener = nullptr;
-  struct SavedHooks;
-  std::unique_ptr<SavedHooks> mSavedHooks;
-
-  static SceneHooks sSceneHooks;
-  static RewardsHooks sRewardsHooks;
 };

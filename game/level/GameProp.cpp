@@ -69,34 +69,6 @@ bool GameProp::init() {
   return true;
 }
 
-namespace {
-// The bar whose hooks are in; a bar leaving after a newer one entered leaves them.
-GameProp* sHooksOwner = nullptr;
-}  // namespace
-
-void GameProp::onEnter() {
-  fz::Layer::onEnter();
-  sHooksOwner = this;
-  // The hooks reach the live bar, never this one, so none outlives the bar it names.
-  PropLogic::BarHooks bar;
-  bar.isCanFire = [] {
-    GameProp* live = GameScene::getGameProp();
-    return live && live->getIsPropAimed() && live->isCanUseProp(live->getSelectPropId());
-  };
-  bar.clearSelectProp = [] {
-    if (GameProp* live = GameScene::getGameProp()) live->setSelectPropId(-1);
-  };
-  PropLogic::installBoardHooks(bar);
-}
-
-void GameProp::onExit() {
-  if (sHooksOwner == this) {
-    sHooksOwner = nullptr;
-    PropLogic::restoreBoardHooks();
-  }
-  fz::Layer::onExit();
-}
-
 void GameProp::initUI() {
   fz::Size size = fz::Director::getInstance()->getVisibleSize();
   UIManager* ui = UIManager::getInstance();

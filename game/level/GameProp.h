@@ -24,8 +24,6 @@ class GameProp : public fz::Layer {
   static GameProp* create();
   bool init() override;
   /// While the bar is on screen the board's boosters fire through it (aim, payment, selection).
-  void onEnter() override;
-  void onExit() override;
   void initUI();
 
   int getSelectPropId() const { return mSelectPropId; }

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "board/BoardHooks.h"
 #include "board/BoardHost.h"
 #include "board/Box.h"
 #include "board/GameMap.h"
@@ -86,6 +85,7 @@ GameScene* GameScene::create(const std::string& mapFile, bool withIntro) {
   fz::Node* previousGuide = mNewGuide;
   GameMap* liveMap = GameMap::mGameMap;
   GameInfo* liveInfo = GameInfo::mGameInfo;
+  BoardListener* previousListener = KernelGame::getInstance()->getListener();
 
   auto* layer = new GameScene();
   layer->mMapFile = mapFile;
@@ -101,17 +101,16 @@ GameScene* GameScene::create(const std::string& mapFile, bool withIntro) {
   mGameInfo = previousInfo;
   mGameProp = previousProp;
   mNewGuide = previousGuide;
+  KernelGame::getInstance()->setListener(previousListener);
   GameMap::mGameMap = liveMap;
   GameInfo::mGameInfo = liveInfo;
   return nullptr;
 }
 
 GameScene::~GameScene() {
+  KernelGame* kernel = KernelGame::getInstance();
+  if (kernel->getListener() == &mListener) kernel->setListener(nullptr);
   if (mGameScene != this) return;  // a newer level scene owns the accessors already
-  if (mSavedHooks) {
-    BoardHooks::getSelectPropId = mSavedHooks->getSelectPropId;
-    BoardHooks::isGuideRunning = mSavedHooks->isGuideRunning;
-  }
   mGameScene = nullptr;
   myGameScene = nullptr;
   mMapLayer = nullptr;
@@ -148,10 +147,6 @@ bool GameScene::init() {
     kernel->setIsKeyboard(true);
     mGameInfo->showTarget();
   }
-  installBoardHooks();
-  // Installed with each level rather than at start-up: the goal display's hook table is a static
-  // of another file, which may be constructed after the harness's start-up code ran.
-  installLevelWindows();
   return true;
 }
 
@@ -197,7 +192,7 @@ void GameScene::initUI() {
 
   KernelGame* kernel = KernelGame::getInstance();
   kernel->initDropLogic();
-  if (!kernel->initMap(mMapFile)) {
+  if (!kernel->initMap(mMapFile, &mListener)) {
     fz::logDebug("GameScene: the board %s cannot be built; the level does not start", mMapFile.c_str());
     mMapLayer = nullptr;
     mGameInfo = nullptr;
@@ -213,47 +208,6 @@ void GameScene::initUI() {
     player->costLife();
     LevelCommon::setStoredInt("userConjianLife", LevelCommon::getStoredInt("userConjianLife", 0) + 1);
   }
-}
-
-void GameScene::installBoardHooks() {
-  mSavedHooks = std::make_unique<SavedHooks>(SavedHooks{BoardHooks::getSelectPropId, BoardHooks::isGuideRunning});
-  BoardHooks::getSelectPropId = [] { return mGameProp ? mGameProp->getSelectPropId() : -1; };
-  BoardHooks::isGuideRunning = [] { return mNewGuide != nullptr; };
-}
-
-void GameScene::installLevelWindows() {
-  // The goal display asks for the end windows and the pause through these; each answers
-  // whether a level scene was there to open it.
-  GameInfo::SceneHooks hooks;
-  hooks.showComplete = [] {
-    GameInfo* info = mGameInfo;
-    if (!mGameScene || !info) return false;
-    if (CompleteDialog* banner = CompleteDialog::create()) info->addChild(banner, kZDialog);
-    return true;
-  };
-  hooks.showMovesDialog = [] {
-    GameInfo* info = mGameInfo;
-    if (!mGameScene || !info) return false;
-    if (MovesDialog::mMoveDilog) return true;  // one offer at a time
-    if (MovesDialog* offer = MovesDialog::create()) info->addChild(offer, kZDialog);
-    return true;
-  };
-  hooks.showFailed = [] {
-    GameInfo* info = mGameInfo;
-    if (!mGameScene || !info) return false;
-    fz::Node* window = nullptr;
-    if (LevelCommon::isEventMode()) window = replaceScene::create();
-    else window = FailedDialog::create();
-    if (window) info->addChild(window, kZDialog);
-    return true;
-  };
-  hooks.showPause = [] {
-    if (!mGameScene) return false;
-    if (PauseDialog* pause = PauseDialog::create()) mGameScene->addChild(pause, kZDialog);
-    return true;
-  };
-  hooks.nextEventBoard = [] { setGameMap(); };
-  GameInfo::setSceneHooks(hooks);
 }
 
 std::string GameScene::getBackgroundName(int level, bool eventMode) {
@@ -406,7 +360,7 @@ void GameScene::setGameMap() {
   mMapLayer = map;
   scene->addChild(map, kZMap);
   kernel->initDropLogic();
-  if (!kernel->initMap(file)) fz::logDebug("GameScene: the Spring board %s was built with errors", file.c_str());
+  if (!kernel->initMap(file, &scene->mListener)) fz::logDebug("GameScene: the Spring board %s was built with errors", file.c_str());
 
   map->setVisible(false);
   map->setPosition(map->getPosition() - fz::Vec2(0, 500));

@@ -11,6 +11,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/scene/Scene.h"
+#include "level/LevelListener.h"
 
 namespace fz {
 class EventListenerCustom;
@@ -76,12 +77,8 @@ class GameScene : public fz::Layer {
   static void setNewGuideFactory(GuideFactory factory);
 
   /// Installs the level scene and the play dialog into the front end's doors (the map's level
-  /// icons and the title's shortcuts open them), the harness's board opening and the end windows
-  /// the goal display asks for.
+  /// icons and the title's shortcuts open them) and the harness's board opening.
   static void installFrontLinks();
-  /// The goals-complete banner, the extra-moves offer, the failure screen and the pause dialog
-  /// as the goal display opens them.
-  static void installLevelWindows();
 
  private:
   static GameScene* mGameScene;
@@ -91,14 +88,9 @@ class GameScene : public fz::Layer {
   static GameProp* mGameProp;
   static fz::Node* mNewGuide;
 
-  void installBoardHooks();
-
-  // The board's hooks as they were before this level took them over.
-  struct SavedHooks {
-    std::function<int()> getSelectPropId;
-    std::function<bool()> isGuideRunning;
-  };
-  std::unique_ptr<SavedHooks> mSavedHooks;
+  // What the board tells this level: the booster bar, the tutorial, the goal display's verdict
+  // and pictures, and the end windows and pause the goal display opens.
+  LevelListener mListener;
   std::string mMapFile;
   bool mWithIntro = true;
   std::vector<fz::EventListenerCustom*> mListenerArr;

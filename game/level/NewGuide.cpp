@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "board/BoardHooks.h"
 #include "board/Box.h"
 #include "board/GameMap.h"
 #include "board/Grid.h"
@@ -90,9 +89,6 @@ bool NewGuide::init() {
   sLiveGuide = this;
   // The back key opens no pause dialog over a tutorial; "clearNewGuide" gives it back.
   KernelGame::getInstance()->setIsKeyboard(false);
-  // The board's hooks are static tables that their own file fills with defaults at start-up and
-  // tests put back between cases: they are set again with every overlay.
-  installBoardHooks();
 
   mWordBG = makeSprite("GuideWordBG.png", fz::Size(520, 220));
   mWordBG->setVisible(false);
@@ -136,22 +132,6 @@ void NewGuide::installHooks() {
   GameProp::setGuideNextStep([] {
     if (sLiveGuide) sLiveGuide->nextStep();
   });
-  installBoardHooks();
-}
-
-void NewGuide::installBoardHooks() {
-  BoardHooks::hideFinger = [] {
-    if (sLiveGuide) sLiveGuide->hideFinger();
-  };
-  BoardHooks::recoverFinger = [] {
-    if (sLiveGuide) sLiveGuide->recoverFinger();
-  };
-  BoardHooks::hideGuide = [] {
-    if (sLiveGuide) sLiveGuide->setVisible(false);
-  };
-  BoardHooks::nextGuideStep = [] {
-    if (sLiveGuide) sLiveGuide->nextStep();
-  };
 }
 
 // ---------------------------------------------------------------- the steps

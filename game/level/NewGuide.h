@@ -31,11 +31,9 @@ class NewGuide : public fz::LayerColor {
   static bool getIsHaveGuide() { return mIsHaveGuide; }
   /// The overlay that is up now, else nullptr.
   static NewGuide* getLiveGuide() { return sLiveGuide; }
-  /// Puts the tutorial into the level: the level scene's overlay factory, the board's finger and
-  /// step hooks and the booster bar's step hook. Safe to call again.
+  /// Puts the tutorial into the level: the level scene's overlay factory and the booster bar's
+  /// step hook. Safe to call again.
   static void installHooks();
-  /// Only the board's hooks (finger, overlay hiding, next step).
-  static void installBoardHooks();
 
   // ----- the steps
   void showGuidePath();

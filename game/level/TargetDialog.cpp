@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "board/BoardHooks.h"
 #include "board/KernelGame.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
@@ -135,5 +134,5 @@ void TargetDialog::showNewGuide() {
     return;
   }
   KernelGame::getInstance()->setIsKeyboard(true);
-  if (BoardHooks::isResetGame) BoardHooks::isResetGame();  // a board without a link is shuffled
+  KernelGame::getInstance()->shuffleIfStuck();  // a board without a link is shuffled
 }

@@ -5,7 +5,6 @@
 
 #include "../support/BoardTestKit.h"
 #include "board/BoardHost.h"
-#include "board/BoardHooks.h"
 #include "board/Box.h"
 #include "board/EliminateLogic.h"
 #include "board/GameMap.h"
@@ -38,8 +37,6 @@ void GoalsTest::SetUp() {
   fz::setLogSink([this](const std::string& line) {
     if (line.find("missing resource") != std::string::npos) mMissingArr.push_back(line);
   });
-  GameInfo::setSceneHooks({});
-  GameInfo::resetRewardsHooks();
   KernelGame* kernel = KernelGame::getInstance();
   kernel->setIsCanTouch(true);
   kernel->setIsEliminateMonster(false);
@@ -54,8 +51,6 @@ void GoalsTest::TearDown() {
   boardkit::endBoard();
   fz::setLogSink(nullptr);
   for (const std::string& line : mMissingArr) ADD_FAILURE() << line;
-  GameInfo::setSceneHooks({});
-  GameInfo::resetRewardsHooks();
   PlayerInfo::getInstance()->setCurLevelData(nullptr);
   HostBridge::setHost(nullptr);
   fz::SpriteFrameCache::getInstance()->removeSpriteFrames();

@@ -10,6 +10,7 @@
 #include "board/KernelGame.h"
 #include "board/SpecialLogic.h"
 #include "level/GameInfo.h"
+#include "level/LevelListener.h"
 
 using goalstest::GoalsTest;
 
@@ -109,15 +110,23 @@ class LevelEnd : public GoalsTest {
   void SetUp() override {
     GoalsTest::SetUp();
     if (IsSkipped()) return;
-    GameInfo::SceneHooks hooks;
-    hooks.showMovesDialog = [this] { ++mOffers; return true; };
-    GameInfo::setSceneHooks(hooks);
+    mListener.test = this;
     countEvent("showWinDialog");
   }
   void open(int moves, int goal) {
     openBoard(writeBoard("end.tmx", {"r r r", "r r r", "r r r"}), {{18, goal}}, moves);
-    GameInfo::getGameInfo()->installBoardHooks();
+    // The level's own listener (verdict, flying pictures, rewards, shuffle) with the extra-moves
+    // offer counted instead of opened.
+    KernelGame::getInstance()->setListener(&mListener);
   }
+  struct Listener : LevelListener {
+    LevelEnd* test = nullptr;
+    bool openMovesOffer() override {
+      ++test->mOffers;
+      return true;
+    }
+  };
+  Listener mListener;
   int mOffers = 0;
 };
 

@@ -1,4 +1,4 @@
-// The end of a level as the goal display drives it: the win test, the three end hooks and what
+// The end of a level as the goal display drives it: the win test, the three end windows and what
 // they report, the jam banked in the event mode, and the move rewards that turn spare moves into
 // line elements before the win dialog.
 #include <gtest/gtest.h>
@@ -6,6 +6,7 @@
 #include <set>
 
 #include "GoalsTestSupport.h"
+#include "board/BoardHost.h"
 #include "board/Box.h"
 #include "board/GameMap.h"
 #include "board/KernelGame.h"
@@ -14,31 +15,35 @@
 
 using goalstest::GoalsTest;
 
-namespace {
-
-Box* makeLineBox(int row, int col, int type, int effect) {
-  Box* box = Box::create(row, col, type);
-  if (box) {
-    box->setBoxEffect(effect);
-    box->setTempBoxEffect(effect);
-  }
-  return box;
-}
-
-}  // namespace
-
 class Verdict : public GoalsTest {
  protected:
   void SetUp() override {
     GoalsTest::SetUp();
     if (IsSkipped()) return;
-    GameInfo::SceneHooks hooks;
-    hooks.showComplete = [this] { ++mComplete; return true; };
-    hooks.showMovesDialog = [this] { ++mMoves; return true; };
-    hooks.showFailed = [this] { ++mFailed; return true; };
-    hooks.nextEventBoard = [this] { ++mNextBoard; };
-    GameInfo::setSceneHooks(hooks);
+    mListener.test = this;
+    BoardHost::setPlainListener(&mListener);
   }
+  // The windows the goal display asks the level for, counted instead of opened.
+  struct Listener : BoardHost::PlainListener {
+    Verdict* test = nullptr;
+    bool openCompleteBanner() override {
+      ++test->mComplete;
+      return true;
+    }
+    bool openMovesOffer() override {
+      ++test->mMoves;
+      return true;
+    }
+    bool openFailedWindow() override {
+      ++test->mFailed;
+      return true;
+    }
+    bool nextEventBoard() override {
+      ++test->mNextBoard;
+      return true;
+    }
+  };
+  Listener mListener;
   int mComplete = 0, mMoves = 0, mFailed = 0, mNextBoard = 0;
 };
 
@@ -102,15 +107,20 @@ class MoveRewards : public GoalsTest {
   void SetUp() override {
     GoalsTest::SetUp();
     if (IsSkipped()) return;
-    GameInfo::RewardsHooks hooks;
-    hooks.createSpecialBox = makeLineBox;
-    hooks.startEliminate = [this] {
-      ++mStarted;
-      mMovesAtStart = GameInfo::getGameInfo()->getMoves();
-    };
-    GameInfo::setRewardsHooks(hooks);
+    mListener.test = this;
+    BoardHost::setPlainListener(&mListener);
     countEvent("showWinDialog");
   }
+  // The rewards' cycle as the board reports its start; its set is the goal display's rewards.
+  struct Listener : BoardHost::PlainListener {
+    MoveRewards* test = nullptr;
+    void cycleStarted() override {
+      ++test->mStarted;
+      test->mMovesAtStart = GameInfo::getGameInfo()->getMoves();
+    }
+    void fillMoveRewards() override { GameInfo::getGameInfo()->setMoveRewards(); }
+  };
+  Listener mListener;
   int mStarted = 0;
   int mMovesAtStart = -1;
 };

@@ -42,8 +42,6 @@ void GuideTest::SetUp() {
   kernel->setIsHaveIce(false);
   KernelGame::setSrand(4321);
   mLog.emplace();
-  GameInfo::setSceneHooks({});
-  GameInfo::resetRewardsHooks();
   GameScene::installFrontLinks();
   NewGuide::installHooks();
   mClearListener = director->getEventDispatcher()->addCustomEventListener(
@@ -57,8 +55,6 @@ void GuideTest::TearDown() {
   boardkit::endBoard();
   BoardHost::setSceneFactory(nullptr);
   failOnMissingResources();
-  GameInfo::setSceneHooks({});
-  GameInfo::resetRewardsHooks();
   PlayerInfo::getInstance()->setCurLevelData(nullptr);
   HostBridge::setHost(nullptr);
   fz::SpriteFrameCache::getInstance()->removeSpriteFrames();

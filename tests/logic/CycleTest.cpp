@@ -4,7 +4,6 @@
 #include "LogicTestSupport.h"
 
 #include "board/BoardCheck.h"
-#include "board/BoardHooks.h"
 #include "board/Box.h"
 #include "board/EliminateLogic.h"
 #include "board/GameMap.h"
@@ -203,16 +202,28 @@ struct VerdictCase {
   int offers;
 };
 
-class VerdictTest : public CycleTest, public ::testing::WithParamInterface<VerdictCase> {};
+class VerdictTest : public CycleTest, public ::testing::WithParamInterface<VerdictCase> {
+ protected:
+  // The verdict and the host event the board asks for, recorded instead of played.
+  struct Recorder : Listener {
+    bool won = false;
+    int complete = 0, offers = 0;
+    std::vector<int> host;
+    bool goalsMet() override { return won; }
+    void goalsComplete() override { ++complete; }
+    void movesUsedUp() override { ++offers; }
+    void reportHost(int m) override { host.push_back(m); }
+  };
+  Recorder mRecorder;
+};
 
 TEST_P(VerdictTest, TheEndOfTheMoveDecides) {
   const VerdictCase& c = GetParam();
-  int complete = 0, offers = 0;
-  std::vector<int> host;
-  BoardHooks::isGameWin = [&] { return c.won; };
-  BoardHooks::showComplete = [&] { ++complete; };
-  BoardHooks::showMovesDialog = [&] { ++offers; };
-  BoardHooks::reportHost = [&](int m) { host.push_back(m); };
+  mRecorder.won = c.won;
+  BoardHost::setPlainListener(&mRecorder);
+  const int& complete = mRecorder.complete;
+  const int& offers = mRecorder.offers;
+  const std::vector<int>& host = mRecorder.host;
   mRecord.setMoveNum(c.moves);
   openMap(3, 3);
   play({{0, 0}, {0, 1}, {0, 2}});

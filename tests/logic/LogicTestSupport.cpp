@@ -5,7 +5,6 @@
 #include <sstream>
 
 #include "../support/BoardTestKit.h"
-#include "board/BoardHooks.h"
 #include "board/BoardHost.h"
 #include "board/EliminateLogic.h"
 #include "board/GameMap.h"
@@ -90,8 +89,7 @@ void LogicTest::SetUp() {
   for (const std::string& name : soundNames()) std::ofstream(res / name) << "";
   fz::FileUtils::getInstance()->setResourceRoot(res.string());
   fz::FileUtils::getInstance()->setSearchPaths({});
-  // Sound effects on, whatever the profile says.
-  BoardHooks::isEffectOn = [] { return true; };
+  BoardHost::setPlainListener(&mListener);
   fz::Audio::getInstance()->takePlayedEffects();
 
   mRecord.setShowElements({{18, 1}});

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../support/BoardTestKit.h"
+#include "board/BoardHost.h"
 #include "level/LevelData.h"
 
 class Box;
@@ -53,8 +54,15 @@ class LogicTest : public ::testing::Test {
   /// Sound effects played since the last call.
   static std::vector<std::string> sounds();
 
+  // What the board tells the test: a plain board's, with sound effects on whatever the profile
+  // says. A test may give the board its own (set before openMap).
+  struct Listener : BoardHost::PlainListener {
+    bool soundEffectsOn() override { return true; }
+  };
+
   LevelData mRecord;
   std::filesystem::path mDir;
+  Listener mListener;
 };
 
 }  // namespace logictest

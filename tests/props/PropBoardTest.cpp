@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "PropsTestSupport.h"
-#include "board/BoardHooks.h"
 #include "board/Box.h"
 #include "board/EliminateLogic.h"
 #include "board/GameMap.h"
@@ -232,9 +231,8 @@ TEST_F(PropsTest, WithoutIceTheMonsterSpreadsAfterAMove) {
 
 TEST_F(PropsTest, IceHoldsTheMonstersForThreeMovesThenThaws) {
   openFixture("ice_monster", {{7, 5}}, 20);
-  int guideSteps = 0;
-  BoardHooks::isGuideRunning = [] { return true; };
-  BoardHooks::nextGuideStep = [&guideSteps] { ++guideSteps; };
+  const int& guideSteps = mListener.guideSteps;
+  mListener.guide = true;
   aim(PropLogic::kIce, 3, 0);
   EXPECT_TRUE(played(sounds(), "ice_frost.mp3"));
   EXPECT_TRUE(KernelGame::getInstance()->getIsHaveIce());
@@ -250,7 +248,7 @@ TEST_F(PropsTest, IceHoldsTheMonstersForThreeMovesThenThaws) {
   EXPECT_EQ(owned("prop_ice"), 2);
   EXPECT_EQ(mSelectedId, PropLogic::kIce) << "no cycle clears the ice's selection";
 
-  BoardHooks::isGuideRunning = [] { return false; };
+  mListener.guide = false;
   mSelectedId = -1;  // what the bar does when the next touch begins
   for (int move = 1; move <= 3; ++move) {
     drag({{0, 1}, {0, 2}, {0, 3}});

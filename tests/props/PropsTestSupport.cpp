@@ -6,7 +6,6 @@
 #include <sstream>
 
 #include "../support/BoardTestKit.h"
-#include "board/BoardHooks.h"
 #include "board/BoardHost.h"
 #include "board/Box.h"
 #include "board/EliminateLogic.h"
@@ -93,36 +92,24 @@ void PropsTest::SetUp() {
   HostBridge::setHost(&mHost);
   KernelGame* kernel = KernelGame::getInstance();
   mLog.emplace();
-  GameInfo::setSceneHooks({});
-  GameInfo::resetRewardsHooks();
   kernel->setIsCanTouch(true);
   kernel->setIsEliminateMonster(false);
   kernel->setIsHaveIce(false);
   kernel->getPropLogic()->clearIceCount();
   KernelGame::setSrand(4321);
 
-  // The stand-in bar: the test picks the booster; the cycle's clearing is counted.
-  BoardHooks::getSelectPropId = [this] { return mSelectedId; };
-  PropLogic::BarHooks bar;
-  bar.isCanFire = [this] { return mBarAllows; };
-  bar.clearSelectProp = [this] {
-    mSelectedId = -1;
-    ++mClearCount;
-  };
-  PropLogic::installBoardHooks(bar);
+  mListener.test = this;
+  BoardHost::setPlainListener(&mListener);
   fz::Audio::getInstance()->takePlayedEffects();
 }
 
 void PropsTest::TearDown() {
-  PropLogic::restoreBoardHooks();
   boardkit::endBoard();
   if (mLog) {  // none when SetUp skipped before the capture began
     for (const std::string& line : mLog->lines())
       if (line.find("missing resource") != std::string::npos) ADD_FAILURE() << line;
     mLog.reset();
   }
-  GameInfo::setSceneHooks({});
-  GameInfo::resetRewardsHooks();
   PlayerInfo::getInstance()->setCurLevelData(nullptr);
   HostBridge::setHost(nullptr);
   fz::SpriteFrameCache::getInstance()->removeSpriteFrames();

@@ -12,6 +12,7 @@
 
 #include "../support/LogCapture.h"
 #include "level/LevelData.h"
+#include "board/BoardHost.h"
 #include "player/RecordingHost.h"
 
 class Box;
@@ -64,6 +65,23 @@ class PropsTest : public ::testing::Test {
   int mSelectedId = -1;
   bool mBarAllows = true;
   int mClearCount = 0;  // times the cycle cleared the selection
+
+  // What the board hears of the stand-in bar and tutorial: the test picks the booster and says
+  // whether the bar lets it fire; the cycle's clearing and the tutorial's steps are counted.
+  struct Listener : BoardHost::PlainListener {
+    PropsTest* test = nullptr;
+    bool guide = false;
+    int guideSteps = 0;
+    int selectedBooster() override { return test->mSelectedId; }
+    bool boosterMayFire() override { return test->mBarAllows; }
+    void boosterApplied() override {
+      test->mSelectedId = -1;
+      ++test->mClearCount;
+    }
+    bool guideRunning() override { return guide; }
+    void guideStepDone() override { ++guideSteps; }
+  };
+  Listener mListener;
   std::filesystem::path mDir;
   LevelData mRecord;
   std::optional<fztest::LogCapture> mLog;  // every test fails on a "missing resource" line in it

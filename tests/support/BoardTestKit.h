@@ -1,5 +1,5 @@
 // What the board tests (moves, goals) set up alike: a 720 x 1280 headless director with the board's
-// hooks and cycle reset, a scratch folder per test, map files written from a list of objects, and
+// listeners and cycle reset, a scratch folder per test, map files written from a list of objects, and
 // running frames until the board is at rest. Header only, for test folders linked to the game.
 #pragma once
 #include <unistd.h>
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "board/BoardHooks.h"
+#include "board/BoardHost.h"
 #include "board/EliminateLogic.h"
 #include "board/KernelGame.h"
 #include "engine/core/Director.h"
@@ -57,21 +57,27 @@ inline std::filesystem::path makeScratchDir(const std::string& tag) {
   return dir;
 }
 
-/// Nothing running on a 720 x 1280 director; the board's hooks and its move cycle reset.
+/// No board listener left from a test: boards in plain scenes get the plain one again.
+inline void resetListeners() {
+  KernelGame::getInstance()->setListener(nullptr);
+  BoardHost::setPlainListener(nullptr);
+}
+
+/// Nothing running on a 720 x 1280 director; the board's listeners and its move cycle reset.
 inline void startBoard() {
   fz::Director* director = fz::Director::getInstance();
   director->reset();
   director->setFrameSize(720, 1280);
   director->setDesignResolutionSize(720, 1280);
-  BoardHooks::reset();
+  resetListeners();
   KernelGame::getInstance()->getEliminateLogic()->resetCycle();
 }
 
-/// The move cycle stopped, the board's scene gone and its hooks reset.
+/// The move cycle stopped, the board's scene gone and its listeners reset.
 inline void endBoard() {
   KernelGame::getInstance()->getEliminateLogic()->resetCycle();
   fz::Director::getInstance()->reset();
-  BoardHooks::reset();
+  resetListeners();
 }
 
 /// Runs frames until no cycle runs and the board takes touches; false after `limit` seconds.
