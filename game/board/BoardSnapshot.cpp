@@ -80,3 +80,9 @@ model::BoardState snapshotBoard(const GameMap* map) {
   s.rng.state = fz::Random48::getState();
   return s;
 }
+
+void adoptGenerator(const model::BoardState& s) {
+  const unsigned short v[3] = {uint16_t(s.rng.state & 0xFFFF), uint16_t((s.rng.state >> 16) & 0xFFFF),
+                               uint16_t((s.rng.state >> 32) & 0xFFFF)};
+  fz::Random48::seed48(v);
+}

@@ -10,3 +10,7 @@ class GameMap;
 /// The board of `map` (nullptr: the live board) as a BoardState; an empty state (0 rows) when
 /// no board is open. Piece ids are the cells' order, fresh for each snapshot.
 model::BoardState snapshotBoard(const GameMap* map = nullptr);
+
+/// The live generator goes on from the state's: what the model drew on a snapshot counts as
+/// drawn by the game, so the next draw is the one the model would make next.
+void adoptGenerator(const model::BoardState& s);

@@ -13,7 +13,6 @@
 #include "board/SpecialLogic.h"
 #include "board/model/BoardRules.h"
 #include "engine/base/Log.h"
-#include "engine/base/Random48.h"
 #include "level/GameInfo.h"
 
 namespace {
@@ -72,9 +71,7 @@ bool settleThroughModel(GameMap* map, DropLogic* drop) {
     }
   }
   if (GameInfo* info = GameInfo::getGameInfo()) info->setHuaShengNum(state.peanutsOnBoard);
-  const unsigned short v[3] = {uint16_t(state.rng.state & 0xFFFF), uint16_t((state.rng.state >> 16) & 0xFFFF),
-                               uint16_t((state.rng.state >> 32) & 0xFFFF)};
-  fz::Random48::seed48(v);
+  adoptGenerator(state);
   return true;
 }
 

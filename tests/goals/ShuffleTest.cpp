@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "GoalsTestSupport.h"
+#include "board/BoardSnapshot.h"
 #include "board/Box.h"
 #include "board/GameMap.h"
 #include "board/KernelGame.h"
 #include "board/ResetLogic.h"
+#include "board/model/BoardRules.h"
 #include "level/GameInfo.h"
 
 using goalstest::GoalsTest;
@@ -17,10 +19,13 @@ namespace {
 
 ResetLogic* reset() { return KernelGame::getInstance()->getResetLogic(); }
 
+/// The check the end of a move makes, on the live board as it stands, scanning from `start`.
+bool linkFrom(long start) { return !model::findLinkPath(snapshotBoard(), start, true, true).empty(); }
+
 bool anyLinkFromEveryStart() {
   // The scan starts at a random cell; a possible link must be found from wherever it starts.
   for (long start = 0; start < 81; ++start)
-    if (reset()->findLinkBoxPath(start, true, true).empty()) return false;
+    if (!linkFrom(start)) return false;
   return true;
 }
 
@@ -70,7 +75,7 @@ TEST_F(Shuffle, WhatCountsAsAPossibleLink) {
     EXPECT_EQ(anyLinkFromEveryStart(), c.link) << c.name;
     if (!c.link) {
       for (long start = 0; start < 81; ++start)
-        EXPECT_TRUE(reset()->findLinkBoxPath(start, true, true).empty()) << c.name << " from " << start;
+        EXPECT_FALSE(linkFrom(start)) << c.name << " from " << start;
     }
   }
 }
@@ -78,7 +83,7 @@ TEST_F(Shuffle, WhatCountsAsAPossibleLink) {
 TEST_F(Shuffle, NoLinkShowsTheNoticeAndTheShuffledBoardHasOne) {
   // No two neighbours share a colour; red alone has three movable jelly.
   openBoard(writeBoard("s.tmx", {"r y b r", "g p g p", "b y r #"}), {{18, 5}}, 5);
-  ASSERT_TRUE(reset()->findLinkBoxPath(0, true, true).empty());
+  ASSERT_FALSE(linkFrom(0));
   EXPECT_FALSE(reset()->isResetGame());
   EXPECT_FALSE(KernelGame::getInstance()->getIsCanTouch());
   fz::Node* notice = findNotice();
@@ -160,14 +165,22 @@ TEST_F(Shuffle, SwapExchangesOnlyTwoMovableElements) {
       {0, 0, 0, 1, false, true, false},   // under a package
   };
   for (const Case& c : cases) {
-    reset()->clearFixedMask();
+    // The rule on a snapshot: which cells trade and which are settled for the rest of the shuffle.
+    model::BoardState state = snapshotBoard();
+    model::ShuffleMask fixed{};
+    const model::Pos p1{int8_t(c.r1), int8_t(c.c1)}, p2{int8_t(c.r2), int8_t(c.c2)};
+    const uint16_t id1 = state.piece(c.r1, c.c1).id, id2 = state.piece(c.r2, c.c2).id;
+    EXPECT_EQ(model::shuffleSwap(state, fixed, p1, p2), c.swapped) << c.r1 << c.c1 << c.r2 << c.c2;
+    EXPECT_EQ(state.piece(c.r1, c.c1).id, c.swapped ? id2 : id1) << c.r1 << c.c1 << c.r2 << c.c2;
+    EXPECT_EQ(state.piece(c.r2, c.c2).id, c.swapped ? id1 : id2) << c.r1 << c.c1 << c.r2 << c.c2;
+    EXPECT_EQ(fixed[size_t(model::cellIndex(c.r1, c.c1))] != 0, c.fixed1) << c.r1 << c.c1 << c.r2 << c.c2;
+    EXPECT_EQ(fixed[size_t(model::cellIndex(c.r2, c.c2))] != 0, c.fixed2) << c.r1 << c.c1 << c.r2 << c.c2;
+    // The board plays the exchanges the rule made.
     Box* a = map->getBox(c.r1, c.c1);
     Box* b = map->getBox(c.r2, c.c2);
-    reset()->swapBox(c.r1, c.c1, c.r2, c.c2);
+    if (c.swapped) reset()->playSwap(c.r1, c.c1, c.r2, c.c2);
     EXPECT_EQ(map->getBox(c.r1, c.c1), c.swapped ? b : a) << c.r1 << c.c1 << c.r2 << c.c2;
     EXPECT_EQ(map->getBox(c.r2, c.c2), c.swapped ? a : b) << c.r1 << c.c1 << c.r2 << c.c2;
-    EXPECT_EQ(reset()->isFixed(c.r1, c.c1), c.fixed1) << c.r1 << c.c1 << c.r2 << c.c2;
-    EXPECT_EQ(reset()->isFixed(c.r2, c.c2), c.fixed2) << c.r1 << c.c1 << c.r2 << c.c2;
     if (c.swapped) {
       EXPECT_EQ(a->getBoxRow(), c.r2);
       EXPECT_EQ(a->getBoxCol(), c.c2);

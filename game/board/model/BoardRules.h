@@ -7,6 +7,7 @@
 // A MoveResult* may be null: the move is then played without recording what happened (the fast
 // path for searches).
 #pragma once
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -85,6 +86,12 @@ bool hasPossibleLinkNoDraw(const BoardState& s);
 /// The shuffle: three jelly of one colour onto three cells that form a link, then random swaps of
 /// the movable pieces. False when the board has no such cells (it is left as it is).
 bool shuffle(BoardState& s, MoveResult* out = nullptr);
+/// The cells one shuffle has settled (1: no later exchange may move what stands there).
+using ShuffleMask = std::array<uint8_t, kMaxCells>;
+/// One exchange of the shuffle: the pieces of two cells trade places when both cells hold a piece
+/// that may move, and the cells are marked settled as the shuffle needs (an empty cell always, a
+/// fixed piece's cell always, both cells of an exchange). True when the pieces traded.
+bool shuffleSwap(BoardState& s, ShuffleMask& fixed, Pos a, Pos b, MoveResult* out = nullptr);
 
 // ----- for searches
 /// The cells that may extend `link` (in direction order 0..7 from its last cell); with an empty

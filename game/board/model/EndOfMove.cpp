@@ -222,50 +222,57 @@ std::vector<Pos> findThreeSameJelly(const BoardState& s, long start) {
   return found;
 }
 
+void setFixed(ShuffleMask& fixed, int r, int c) {
+  if (r >= 0 && r < kMaxRows && c >= 0 && c < kMaxCols) fixed[size_t(cellIndex(r, c))] = 1;
+}
+
 struct Shuffler {
   BoardState& s;
   MoveResult* out;
-  std::array<uint8_t, kMaxCells> fixed{};
+  ShuffleMask fixed{};
 
-  void setFixed(int r, int c) {
-    if (r >= 0 && r < kMaxRows && c >= 0 && c < kMaxCols) fixed[size_t(cellIndex(r, c))] = 1;
-  }
+  void setFixed(int r, int c) { model::setFixed(fixed, r, c); }
   bool isFixed(int r, int c) const { return fixed[size_t(cellIndex(r, c))] != 0; }
-
   void swap(int r1, int c1, int r2, int c2) {
-    if (!s.isValid(r1, c1) || !s.isValid(r2, c2)) return;
-    const bool a = s.hasPiece(r1, c1), b = s.hasPiece(r2, c2);
-    const bool moveA = s.cell(r1, c1).canMove, moveB = s.cell(r2, c2).canMove;
-    if (!a && !b) {
-      setFixed(r1, c1);
-      setFixed(r2, c2);
-      return;
-    }
-    if (!a || !b) {
-      // A piece never moves into an empty cell: holes and cleared cells stay empty.
-      if (!a) {
-        setFixed(r1, c1);
-        if (!moveB) setFixed(r2, c2);
-      } else {
-        setFixed(r2, c2);
-        if (!moveA) setFixed(r1, c1);
-      }
-      return;
-    }
-    if (!moveA || !moveB) {
-      if (!moveA) setFixed(r1, c1);
-      if (!moveB) setFixed(r2, c2);
-      return;
-    }
-    setFixed(r1, c1);
-    setFixed(r2, c2);
-    if (r1 == r2 && c1 == c2) return;
-    std::swap(s.piece(r1, c1), s.piece(r2, c2));
-    record(out, EventKind::SwapInShuffle, r1, c1, 0, cellIndex(r2, c2));
+    shuffleSwap(s, fixed, Pos{int8_t(r1), int8_t(c1)}, Pos{int8_t(r2), int8_t(c2)}, out);
   }
 };
 
 }  // namespace
+
+bool shuffleSwap(BoardState& s, ShuffleMask& fixed, Pos first, Pos second, MoveResult* out) {
+  const int r1 = first.row, c1 = first.col, r2 = second.row, c2 = second.col;
+  if (!s.isValid(r1, c1) || !s.isValid(r2, c2)) return false;
+  const bool a = s.hasPiece(r1, c1), b = s.hasPiece(r2, c2);
+  const bool moveA = s.cell(r1, c1).canMove, moveB = s.cell(r2, c2).canMove;
+  if (!a && !b) {
+    setFixed(fixed, r1, c1);
+    setFixed(fixed, r2, c2);
+    return false;
+  }
+  if (!a || !b) {
+    // A piece never moves into an empty cell: holes and cleared cells stay empty.
+    if (!a) {
+      setFixed(fixed, r1, c1);
+      if (!moveB) setFixed(fixed, r2, c2);
+    } else {
+      setFixed(fixed, r2, c2);
+      if (!moveA) setFixed(fixed, r1, c1);
+    }
+    return false;
+  }
+  if (!moveA || !moveB) {
+    if (!moveA) setFixed(fixed, r1, c1);
+    if (!moveB) setFixed(fixed, r2, c2);
+    return false;
+  }
+  setFixed(fixed, r1, c1);
+  setFixed(fixed, r2, c2);
+  if (r1 == r2 && c1 == c2) return false;
+  std::swap(s.piece(r1, c1), s.piece(r2, c2));
+  record(out, EventKind::SwapInShuffle, r1, c1, 0, cellIndex(r2, c2));
+  return true;
+}
 
 bool shuffle(BoardState& s, MoveResult* out) {
   Shuffler sh{s, out};
