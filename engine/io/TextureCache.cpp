@@ -6,6 +6,7 @@
 #include "engine/base/MainQueue.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/Image.h"
+#include "engine/io/ImagePrefetch.h"
 
 namespace fz {
 namespace {
@@ -49,7 +50,7 @@ Texture* TextureCache::insertTexture(const std::string& name, Image&& img) {
 Texture* TextureCache::addImage(const std::string& name) {
   if (Texture* t = getTextureForKey(name)) return t;
   Image img;
-  if (!decodeQuiet(name, img)) {
+  if (!ImagePrefetch::getInstance()->take(name, img) && !decodeQuiet(name, img)) {
     logMissingResource(name);
     return nullptr;
   }

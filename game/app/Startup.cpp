@@ -12,6 +12,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
 #include "engine/io/FileUtils.h"
+#include "engine/io/ImagePrefetch.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/io/TextureCache.h"
 #include "engine/net/HttpClient.h"
@@ -69,10 +70,19 @@ bool launch(GameApp& app, const StartOptions& options) {
   store->holdFlushes();
   const bool launched = app.applicationDidFinishLaunching();
   store->releaseFlushes();
+  fz::ImagePrefetch::getInstance()->clear();  // pictures the first scene did not ask for
   if (!launched) std::fprintf(stderr, "fizzlemoor: the first scene could not be made\n");
   const std::string firstScene = o.demoScene ? "demo" : o.level > 0 ? "level " + std::to_string(o.level) : "title";
   if (!o.recordPath.empty() && !Recorder::start(o.recordPath, o.seed, firstScene, storeLines)) return false;
   return launched;
+}
+
+void prefetchTitle(const StartOptions& o) {
+  if (o.level > 0 || o.demoScene) return;
+  fz::FileUtils* fu = fz::FileUtils::getInstance();
+  fu->setResourceRoot(o.resDir);
+  fu->setSearchPaths(GameApp::getSearchPaths());
+  fz::ImagePrefetch::getInstance()->start(MainScene::getFirstFrameList());
 }
 
 void preloadTitle() {

@@ -33,6 +33,10 @@ bool launch(GameApp& app, const StartOptions& options);
 /// The first scene the options ask for (the title, level N's scene, or the demo scene); nullptr
 /// when it cannot be made. Also what a recording's `start` line makes again.
 fz::Scene* createStartScene(long level, bool demoScene);
+/// A window run, before its window opens: the title's first-frame pictures start decoding on
+/// threads of their own (found in `resDir` through the game's search folders), taken by the
+/// title when it is built. Nothing when the first scene is not the title.
+void prefetchTitle(const StartOptions& options);
 /// A window run, once its first frame is out: the pictures the title loads after its wait start
 /// decoding now, in the background, so that its buttons come when the wait ends instead of a
 /// loading time later. Nothing when the first scene is not the title or it has loaded already.

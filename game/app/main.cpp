@@ -319,6 +319,12 @@ int main(int argc, char** argv) {
     if (opt.network) fz::HttpClient::getInstance()->setTransport(std::make_unique<fz::CurlTransport>());
   } else {
     bool noDisplay = false;
+    // The title's first pictures decode while the window opens (both take a good tenth of a second).
+    StartOptions early;
+    early.resDir = opt.resDir;
+    early.level = opt.level;
+    early.demoScene = opt.demoScene;
+    Startup::prefetchTitle(early);
     window = fz::SdlWindow::open(GameApp::kWindowTitle, opt.width, opt.height, &noDisplay);
     if (!window && noDisplay) {
       std::fprintf(stderr, "fizzlemoor: no display to open a window on (run with --headless --script FILE)\n");

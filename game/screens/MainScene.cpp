@@ -75,6 +75,13 @@ std::vector<std::string> MainScene::getLoadList() {
   return names;
 }
 
+std::vector<std::string> MainScene::getFirstFrameList() {
+  return {"main_sky.jpg",       "main_cloud1.png",      "main_cloud2.png",      "main_cloud3.png",
+          "loading_bg.png",     "main_home.png",        "main_logo.png",        "main_logo2.png",
+          "loading_jingli_1.png", "loading_jingli_2.png", "load_y1.png",          "load_y2.png",
+          "load_y3.png",        "main_loading.png",     "main_dot.png"};
+}
+
 fz::Scene* MainScene::createScene() {
   fz::Scene* scene = fz::Scene::create();
   MainScene* layer = MainScene::create();

@@ -65,6 +65,9 @@ class MainScene : public fz::Layer {
   fz::Button* getSoundButton() const { return mSoundButton; }
   /// The names loaded on the first entry, in order (pictures, sheets, backgrounds).
   static std::vector<std::string> getLoadList();
+  /// The pictures the first entry shows on its first frame (sky, clouds, the loading screen),
+  /// which the desktop decodes ahead while its window opens.
+  static std::vector<std::string> getFirstFrameList();
 
  private:
   void buildLoading();

@@ -8,6 +8,7 @@
 #include "engine/base/Ref.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/Image.h"
+#include "engine/io/ImagePrefetch.h"
 #include "engine/io/TextureCache.h"
 #include "tests/io/IoTestSupport.h"
 
@@ -159,4 +160,41 @@ TEST_F(TextureCacheTest, ClearingTheCacheInsideACallbackIsSafe) {
   waitForPosts(1);
   MainQueue::getInstance().drain();
   EXPECT_EQ(calls, 3);
+}
+
+// Pictures decoded ahead (the desktop's first scene, while its window opens) are what addImage
+// gives: the same pixels, each taken once; a missing or damaged one is logged by the load, once,
+// as without the prefetch; one never asked for is dropped by clear().
+TEST_F(TextureCacheTest, PrefetchedPicturesAreTakenByTheSynchronousLoad) {
+  fz::Image b;
+  b.width = 1;
+  b.height = 1;
+  b.rgba = {9, 8, 7, 6};
+  ASSERT_TRUE(fz::writePngFile(dir.file("pics/b.png"), b));
+  fz::ImagePrefetch* prefetch = fz::ImagePrefetch::getInstance();
+  prefetch->start({"a.png", "gone.png", "broken.png", "b.png"});
+  EXPECT_EQ(prefetch->getPendingCount(), 4u);
+  struct Case {
+    const char* name;
+    bool found;
+  };
+  for (const Case c : {Case{"a.png", true}, Case{"gone.png", false}, Case{"broken.png", false}}) {
+    SCOPED_TRACE(c.name);
+    const size_t before = prefetch->getPendingCount();
+    LogCapture log;
+    Texture* t = cache->addImage(c.name);
+    EXPECT_EQ(prefetch->getPendingCount(), before - 1) << "the load did not take its prefetched picture";
+    EXPECT_EQ(t != nullptr, c.found);
+    EXPECT_EQ(log.count(), c.found ? 0u : 1u);
+    if (t) {
+      EXPECT_EQ(t->getPixelsWide(), 3);
+      EXPECT_EQ(t->getPixels()[4], 5);
+    }
+  }
+  fz::Image again;
+  EXPECT_FALSE(prefetch->take("a.png", again));  // taken once
+  EXPECT_FALSE(prefetch->take("never.png", again));
+  prefetch->clear();
+  EXPECT_EQ(prefetch->getPendingCount(), 0u);
+  EXPECT_FALSE(prefetch->take("b.png", again));
 }

@@ -16,6 +16,8 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/Scene.h"
+#include "engine/io/TextureCache.h"
+#include "engine/base/Ref.h"
 #include "player/PlayerInfo.h"
 #include "player/SdStore.h"
 #include "player/TimeSystem.h"
@@ -23,6 +25,7 @@
 #include "screens/FrontLinks.h"
 #include "screens/LevelsScene.h"
 #include "screens/LifeDialog.h"
+#include "screens/MainScene.h"
 #include "screens/Promotion.h"
 #include "engine/backend/sdl/SdlImageDecoder.h"
 #include "engine/io/Image.h"
@@ -332,4 +335,16 @@ TEST_F(ShopAndTitleTest, UnlimitedLivesShowOnTheLivesIcon) {
   CoinDialog::addCoin(1);
   EXPECT_EQ(map->getCoinLabel()->getString(), std::to_string(PlayerInfo::getInstance()->getCoinNum()));
   for (int i = 0; i < 7200 && TimeSystem::getIsInUnlimitedTime(); ++i) TimeSystem::updateTime(1);
+}
+
+// The desktop decodes the title's first-frame pictures while its window opens: each must be one
+// the title loads as it is built (else it is decoded for nothing and dropped).
+TEST_F(ShopAndTitleTest, TheFirstFrameListNamesPicturesTheTitleLoadsAsItIsBuilt) {
+  fz::TextureCache* cache = fz::TextureCache::getInstance();
+  cache->removeAllTextures();
+  fz::RefPtr<fz::Scene> scene(MainScene::createScene());
+  ASSERT_NE(scene.get(), nullptr);
+  ASSERT_TRUE(MainScene::getRunning() && MainScene::getRunning()->isLoadingShown());
+  for (const std::string& name : MainScene::getFirstFrameList())
+    EXPECT_NE(cache->getTextureForKey(name), nullptr) << name << " is not loaded by the title's first frame";
 }
