@@ -331,21 +331,33 @@ void addUi(std::vector<Art>& out) {
     fillGlossy(cr, 0, h, hex("#C7A2F5"), hex("#8A55D8"), hex("#FFFFFF"), 5);
     for (int i = 0; i < 12; ++i) sparkle(cr, 40 + i * 58, 30 + (i % 3) * 12, 5, hex("#FFFFFF90"));
   });
+  // The moves box and its star bar share one centre and one groove: the bar is cut out of
+  // star_progress.png by a radial timer turning about that picture's centre, so the ring in both
+  // pictures is centred in its picture, and the bar fills exactly the groove between the box's
+  // outline and its inner disc. A short bar then reads as the groove starting to fill.
   add("game_movebg.png", res, 210, 206, [](cairo_t* cr, int w, int h) {
-    cairo_arc(cr, w / 2.0, h / 2.0 + 4, w / 2.0 - 6, 0, 2 * M_PI);
+    cairo_arc(cr, w / 2.0, h / 2.0, w / 2.0 - 6, 0, 2 * M_PI);
     fillGlossy(cr, 0, h, hex("#FFFFFF"), hex("#F2E8FF"), hex("#6A2BB0"), 5);
-    cairo_arc(cr, w / 2.0, h / 2.0 + 4, w / 2.0 - 26, 0, 2 * M_PI);
+    cairo_arc(cr, w / 2.0, h / 2.0, w / 2.0 - 26, 0, 2 * M_PI);
     setColor(cr, hex("#E2D2F8"));
     cairo_fill(cr);
   });
-  add("star_progress.png", res, 172, 172, [](cairo_t* cr, int w, int h) {
-    cairo_arc(cr, w / 2.0, h / 2.0, w / 2.0 - 8, 0, 2 * M_PI);
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, w, h);
-    cairo_pattern_add_color_stop_rgb(p, 0, 1, 0.85, 0.3);
-    cairo_pattern_add_color_stop_rgb(p, 1, 1, 0.45, 0.55);
+  add("star_progress.png", res, 200, 200, [](cairo_t* cr, int w, int h) {
+    // The groove of game_movebg.png runs from radius 79 (its inner disc) to 96.5 (its outline).
+    const double cx = w / 2.0, cy = h / 2.0, inner = 81, outer = 95.5;
+    // A filled ring rather than a stroked circle: no seam where a stroke would start and end,
+    // and the same colours all the way round, so no part of the bar looks unlike the rest.
+    cairo_new_path(cr);
+    cairo_arc(cr, cx, cy, outer, 0, 2 * M_PI);
+    cairo_new_sub_path(cr);
+    cairo_arc_negative(cr, cx, cy, inner, 2 * M_PI, 0);
+    cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy, inner, cx, cy, outer);
+    cairo_pattern_add_color_stop_rgb(p, 0.0, 0.96, 0.62, 0.12);
+    cairo_pattern_add_color_stop_rgb(p, 0.35, 1.0, 0.86, 0.36);
+    cairo_pattern_add_color_stop_rgb(p, 0.6, 1.0, 0.78, 0.22);
+    cairo_pattern_add_color_stop_rgb(p, 1.0, 0.90, 0.50, 0.08);
     cairo_set_source(cr, p);
-    cairo_set_line_width(cr, 14);
-    cairo_stroke(cr);
+    cairo_fill(cr);
     cairo_pattern_destroy(p);
   });
   add("game_moves_txt.png", "Chinese", 120, 36, word("Moves", "#FFFFFF", "#6A2BB0"));
