@@ -1,5 +1,7 @@
 #include "level/LevelCommon.h"
 
+#include <algorithm>
+
 #include "board/Box.h"
 #include "board/KernelGame.h"
 #include "engine/base/Log.h"
@@ -90,11 +92,29 @@ fz::Node* LevelCommon::createGoalNode(int type, const std::string& label, const 
   return node;
 }
 
+namespace {
+// How far right of a goal node's origin something is drawn: its picture and what stands on the
+// picture (the mark, the count). The node's own width also counts the gap after the count.
+float drawnRight(fz::Node* node) {
+  float right = 0;
+  for (fz::Node* child : node->getChildren()) {
+    right = std::max(right, child->getBoundingBox().getMaxX());
+    for (fz::Node* inner : child->getChildren()) {
+      fz::Rect box = inner->getBoundingBox();
+      fz::Vec2 corner = node->convertToNodeSpace(child->convertToWorldSpace(fz::Vec2(box.getMaxX(), box.getMaxY())));
+      right = std::max(right, corner.x);
+    }
+  }
+  return right;
+}
+}  // namespace
+
 fz::Node* LevelCommon::createGoalGrid(const std::vector<fz::Node*>& nodes) {
   fz::Node* group = fz::Node::create();
-  group->setContentSize(fz::Size(280, 170));
   group->setAnchorPoint(fz::Vec2(0.5f, 0.5f));
   const size_t n = nodes.size();
+  float left = 0, right = 0;
+  bool any = false;
   for (size_t i = 0; i < n && i < 4; ++i) {
     if (!nodes[i]) continue;
     fz::Vec2 at;
@@ -104,6 +124,15 @@ fz::Node* LevelCommon::createGoalGrid(const std::vector<fz::Node*>& nodes) {
     else at = fz::Vec2(140.0f * float(i - 2), -10);
     nodes[i]->setPosition(at);
     group->addChild(nodes[i]);
+    const float r = at.x + drawnRight(nodes[i]);
+    left = any ? std::min(left, at.x) : at.x;
+    right = any ? std::max(right, r) : r;
+    any = true;
   }
+  // The group is placed by its middle, kGoalGridLeft left of the frame's middle. Its width is
+  // what makes the goals as drawn stand centred on the frame all the same: the middle of the
+  // group lies kGoalGridLeft left of the middle of what is drawn in it.
+  const float width = any ? std::max(0.0f, left + right - 2 * kGoalGridLeft) : 0;
+  group->setContentSize(fz::Size(width, 170));
   return group;
 }

@@ -44,8 +44,10 @@ class LevelCommon {
   static fz::Node* createGoalNode(int type, const std::string& label, const GoalNodeStyle& style,
                                   fz::Sprite** image = nullptr);
   /// Places up to four goal nodes in two columns 140 apart (one goal centred, a third of exactly
-  /// three centred below the first two) in a group node anchored at its middle.
+  /// three centred below the first two) in a group node anchored at its middle. Placed
+  /// kGoalGridLeft left of a frame's middle, the goals as drawn stand centred on that middle.
   static fz::Node* createGoalGrid(const std::vector<fz::Node*>& nodes);
+  static constexpr float kGoalGridLeft = 60;
 
   /// Replaces the running scene by the level map in `mode` inside a 1.0 s fade. While the map is
   /// not part of the program the first screen stands in for it.

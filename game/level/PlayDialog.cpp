@@ -68,7 +68,7 @@ void PlayDialog::addTargetsNode() {
   std::vector<fz::Node*> nodes;
   for (const Target& t : data->getTargets()) nodes.push_back(createTargetNode(t.type, t.count));
   fz::Node* group = LevelCommon::createGoalGrid(nodes);
-  group->setPosition(mTargetFrameSize.width * 0.5f - 60, mTargetFrameSize.height * 0.5f - 25);
+  group->setPosition(mTargetFrameSize.width * 0.5f - LevelCommon::kGoalGridLeft, mTargetFrameSize.height * 0.5f - 25);
   mTargetFrame->addChild(group);
 }
 

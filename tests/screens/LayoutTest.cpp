@@ -156,6 +156,60 @@ TEST_P(LayoutTest, NothingOverlapsNothingIsCutOffEveryTextFits) {
   EXPECT_TRUE(shotExists(std::string("screens/") + screen.road + ".png"));
 }
 
+// A level with one goal shows it centred in its goal box: the goal's picture and what stands by
+// it (the "x" and count, or the check mark), taken together, share the box's middle.
+struct OneGoal {
+  const char* road;
+  const char* box;    // the goal box's picture
+  const char* title;  // the heading drawn in the same box, not part of the goal
+};
+
+void PrintTo(const OneGoal& g, std::ostream* os) { *os << g.road; }
+
+const OneGoal kOneGoal[] = {
+    {"play", "target_frame.png", "target_txt.png"},
+    {"win", "target_frame.png", "win_txt.png"},
+};
+
+class OneGoalTest : public flowrun::FlowTest<::testing::TestWithParam<OneGoal>> {
+ public:
+  OneGoalTest() : FlowTest("layout") {}
+};
+
+TEST_P(OneGoalTest, StandsCentredInItsBox) {
+  const OneGoal& g = GetParam();
+  flowrun::RunResult r = run(std::string("screens/") + g.road + ".script");
+  std::vector<std::string> lines = flowrun::linesWithField(r, "layout");
+  ASSERT_EQ(lines.size(), 1u);
+  std::vector<Entry> all = parseLayout(lines[0]);
+  int box = -1;
+  for (int i = 0; i < int(all.size()); ++i)
+    if (all[i].picture == g.box) box = i;
+  ASSERT_GE(box, 0) << g.road << ": no " << g.box;
+  auto standsOnBox = [&](int i) {
+    for (int hops = 0; i >= 0 && hops < 16; ++hops) {
+      if (all[i].on == box) return true;
+      i = all[i].on;
+    }
+    return false;
+  };
+  float left = 1e9f, right = -1e9f;
+  int parts = 0;
+  for (int i = 0; i < int(all.size()); ++i) {
+    if (!standsOnBox(i) || all[i].picture == g.title) continue;
+    left = std::min(left, all[i].x);
+    right = std::max(right, all[i].x + all[i].w);
+    ++parts;
+  }
+  ASSERT_GT(parts, 0) << g.road << ": nothing stands in the goal box";
+  const Entry& b = all[box];
+  EXPECT_NEAR((left + right) / 2, b.x + b.w / 2, 3.0f)
+      << g.road << ": the goal spans [" << left << "," << right << "] in " << b.describe();
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, OneGoalTest, ::testing::ValuesIn(kOneGoal),
+                         [](const ::testing::TestParamInfo<OneGoal>& info) { return std::string(info.param.road); });
+
 INSTANTIATE_TEST_SUITE_P(Screens, LayoutTest, ::testing::ValuesIn(kScreens),
                          [](const ::testing::TestParamInfo<Screen>& info) { return std::string(info.param.road); });
 
