@@ -2,13 +2,14 @@
 
 #include "board/BoardEffects.h"
 #include "board/BoardListener.h"
+#include "board/BoardSnapshot.h"
 #include "board/BoardSprite.h"
 #include "board/Box.h"
 #include "board/GameMap.h"
 #include "board/KernelGame.h"
+#include "board/model/BoardRules.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
-#include "engine/base/Random48.h"
 #include "level/GameInfo.h"
 #include "player/UIManager.h"
 
@@ -27,50 +28,43 @@ void startBlinking(fz::Node* monster) {
 
 bool MonsterLogic::monsterIsCanMoveOfOne(int row, int col, int i) {
   GameMap* map = GameMap::getGameMap();
-  if (!map || i < 0 || i > 3) return false;
-  const int direction = GameMap::mFourDirection[i];
-  const int r = row + GameMap::mDirectionArr[direction][0];
-  const int c = col + GameMap::mDirectionArr[direction][1];
-  Grid* grid = map->getGrid(r, c);
-  Box* box = map->getBox(r, c);
-  if (!grid || !box || box->getBoxType() == Box::kPeanutType || grid->getCowhide()) return false;
-  if (!grid->getIsCanLink() || !grid->getIsCanMove()) return false;
-  return map->isCanLinkInDirection(fz::Vec2(float(row), float(col)), direction);
+  return map && model::monsterCanStep(snapshotBoard(map), row, col, i);
 }
 
 bool MonsterLogic::monsterIsCanMoveOfFour(int row, int col) {
-  for (int i = 0; i < 4; ++i)
-    if (monsterIsCanMoveOfOne(row, col, i)) return true;
-  return false;
+  GameMap* map = GameMap::getGameMap();
+  return map && model::monsterCanStepAny(snapshotBoard(map), row, col);
 }
 
 std::vector<Grid*> MonsterLogic::findMoveMonsters() {
   std::vector<Grid*> out;
   GameMap* map = GameMap::getGameMap();
   if (!map) return out;
-  for (Grid* grid : map->getMonsterArr()) {
-    if (!grid->getMonster() || grid->getIce() || grid->getPackage()) continue;
-    if (monsterIsCanMoveOfFour(grid->getGridRow(), grid->getGridCol())) out.push_back(grid);
-  }
+  for (const model::Pos& p : model::spreadingMonsters(snapshotBoard(map))) out.push_back(map->getGrid(p.row, p.col));
   return out;
 }
 
 bool MonsterLogic::moveMonster() {
   KernelGame* kernel = KernelGame::getInstance();
-  std::vector<Grid*> movers;
+  GameMap* map = GameMap::getGameMap();
   // A catch this move, or ice on the board, keeps every monster where it is.
-  if (!kernel->getIsEliminateMonster() && !kernel->getIsHaveIce()) movers = findMoveMonsters();
-  if (movers.empty()) {
+  const model::Event* spread = nullptr;
+  model::MoveResult result;
+  if (map && !kernel->getIsEliminateMonster() && !kernel->getIsHaveIce()) {
+    // Which monster grows where is the model's pick, with the game's generator.
+    model::BoardState state = snapshotBoard(map);
+    model::spreadMonster(state, &result);
+    adoptGenerator(state);
+    for (const model::Event& e : result.events)
+      if (e.kind == model::EventKind::MonsterSpread) spread = &e;
+  }
+  if (!spread) {
     kernel->setIsCanTouch(true);
     KernelGame::getInstance()->shuffleIfStuck();
     return false;
   }
-  Grid* source = movers[size_t(fz::Random48::below(long(movers.size())))];
-  const int row = source->getGridRow(), col = source->getGridCol();
-  int i = int(fz::Random48::below(4));
-  while (!monsterIsCanMoveOfOne(row, col, i)) i = int(fz::Random48::below(4));
-  const int direction = GameMap::mFourDirection[i];
-  growMonster(source, row + GameMap::mDirectionArr[direction][0], col + GameMap::mDirectionArr[direction][1]);
+  Grid* source = map->getGrid(spread->a / model::kMaxCols, spread->a % model::kMaxCols);
+  growMonster(source, spread->row, spread->col);
   if (GameInfo* info = GameInfo::getGameInfo()) info->addMonsterTarget();
   return true;
 }

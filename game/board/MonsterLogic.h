@@ -1,7 +1,8 @@
-// Monsters spreading after a move: which monster may step where, the pick of one monster and one
-// direction with the board's random generator, and the growing of a new monster into the chosen
-// cell (it eats the element there, which counts for no goal, and the monster goal needs one
-// more). The source monster stays where it is: monsters multiply, they never walk away.
+// Monsters spreading after a move: which monster may step where and the pick of one monster and
+// one direction with the board's random generator are the board model's, asked on a snapshot of
+// the live board; this class plays the growing of the new monster into the chosen cell (it eats
+// the element there, which counts for no goal, and the monster goal needs one more). The source
+// monster stays where it is: monsters multiply, they never walk away.
 #pragma once
 #include <vector>
 

@@ -75,6 +75,15 @@ void settle(BoardState& s, MoveResult* out = nullptr);
 /// The monster step at the end of a move: one monster grows into a free neighbour (none while
 /// ice lies on the board). True when one spread.
 bool spreadMonster(BoardState& s, MoveResult* out = nullptr);
+/// The monster at (row, col) may grow in the i-th of the four directions (up, down, left, right):
+/// the neighbour holds a piece that is not a peanut, has no cowhide, takes links and falls, and
+/// no wall stands between.
+bool monsterCanStep(const BoardState& s, int row, int col, int i);
+/// In any of the four directions.
+bool monsterCanStepAny(const BoardState& s, int row, int col);
+/// The monster cells that may spread this turn, in arrival order: no ice, no package, and a free
+/// neighbour. The spread picks one of them with the generator.
+std::vector<Pos> spreadingMonsters(const BoardState& s);
 /// A cell with two usable neighbours (the cell first), scanning every cell from the cyclic start
 /// `start`; empty when none. With `sameColour` the neighbours match the cell's colour; with
 /// `linkable` a piece on a linkable cell counts as usable even when it cannot move.

@@ -10,8 +10,6 @@
 
 namespace model {
 
-namespace {
-
 bool monsterCanStep(const BoardState& s, int row, int col, int i) {
   if (i < 0 || i > 3) return false;
   const int direction = kFourDirections[i];
@@ -29,6 +27,19 @@ bool monsterCanStepAny(const BoardState& s, int row, int col) {
     if (monsterCanStep(s, row, col, i)) return true;
   return false;
 }
+
+std::vector<Pos> spreadingMonsters(const BoardState& s) {
+  std::vector<Pos> out;
+  for (int k = 0; k < s.monsterCount; ++k) {
+    const int i = s.monsters[size_t(k)];
+    const Cell& c = s.cells[size_t(i)];
+    if (!c.monster || c.ice || c.package) continue;
+    if (monsterCanStepAny(s, i / kMaxCols, i % kMaxCols)) out.push_back(Pos{int8_t(i / kMaxCols), int8_t(i % kMaxCols)});
+  }
+  return out;
+}
+
+namespace {
 
 /// The game's check for a possible link; a board without one gets the shuffle (after its notice).
 void checkBoard(CycleContext& ctx) {
