@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "board/BoardHost.h"
+#include "level/BoardHost.h"
 #include "board/KernelGame.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"

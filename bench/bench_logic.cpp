@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "BenchBoard.h"
-#include "board/BoardHost.h"
+#include "level/BoardHost.h"
 #include "board/Box.h"
 #include "board/EliminateLogic.h"
 #include "board/GameMap.h"

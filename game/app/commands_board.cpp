@@ -5,7 +5,7 @@
 
 #include "ScriptArgs.h"
 #include "ScriptRegistry.h"
-#include "board/BoardHost.h"
+#include "level/BoardHost.h"
 #include "board/BoardJson.h"
 #include "board/GameMap.h"
 #include "board/KernelGame.h"

@@ -8,6 +8,12 @@
 #pragma once
 
 #include "engine/base/Geometry.h"
+#include "level/Goals.h"
+#include "level/LevelData.h"
+
+namespace fz {
+class Node;
+}
 
 class BoardListener {
  public:
@@ -39,6 +45,30 @@ class BoardListener {
   virtual void hideGuide() {}
   /// The tutorial's step is done (its move resolved, its booster fired).
   virtual void guideStepDone() {}
+
+  // ----- the level's state, and what the board changes in it
+  /// The level's goals and moves; nullptr for a board played without them (no goal counts, no
+  /// verdict, moves never run out).
+  virtual const Goals* goals() { return nullptr; }
+  /// The level's record (the refill's shown elements); nullptr without one.
+  virtual const LevelData* levelRecord() { return nullptr; }
+  /// The level's move rewards are being played (their cycle ends in the win dialog).
+  virtual bool rewardsRunning() { return false; }
+  /// Where the board's flights to the goals and its notices draw (the goal display); nullptr
+  /// without one.
+  virtual fz::Node* goalDisplay() { return nullptr; }
+  /// A released link spent a move.
+  virtual void moveSpent() {}
+  /// The board's count of every goal of `type` rises by `n`.
+  virtual void goalProgress(int type, int n) { (void)type, (void)n; }
+  /// The shown count of the goal of `type` rises by `n` at once (nothing flies to it).
+  virtual void goalShown(int type, int n) { (void)type, (void)n; }
+  /// A monster spread: the monster goal asks for one more.
+  virtual void monsterSpread() {}
+  /// The peanuts standing on the board now.
+  virtual void peanutsOnBoard(int n) { (void)n; }
+  /// A booster was fired on the board: the player's stock pays for it.
+  virtual void boosterSpent(int id) { (void)id; }
 
   // ----- goals and verdict
   /// Every goal of the level is met.
@@ -74,3 +104,9 @@ class BoardListener {
 
 /// The listener of the board now open (a default one when none was given).
 BoardListener& boardListener();
+
+/// The peanuts on the board changed by `delta` (nothing without goals to count them).
+inline void addPeanutsOnBoard(int delta) {
+  BoardListener& listener = boardListener();
+  if (const Goals* goals = listener.goals()) listener.peanutsOnBoard(goals->peanutsOnBoard + delta);
+}

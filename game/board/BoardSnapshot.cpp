@@ -1,12 +1,11 @@
+#include "board/BoardListener.h"
 #include "board/BoardSnapshot.h"
 
 #include "board/GameMap.h"
 #include "board/KernelGame.h"
 #include "board/PropLogic.h"
 #include "engine/base/Random48.h"
-#include "level/GameInfo.h"
 #include "level/LevelData.h"
-#include "player/PlayerInfo.h"
 
 model::BoardState snapshotBoard(const GameMap* map) {
   model::BoardState s;
@@ -47,19 +46,19 @@ model::BoardState snapshotBoard(const GameMap* map) {
     }
   }
   for (Grid* g : map->getMonsterArr()) s.addMonsterCell(model::cellIndex(g->getGridRow(), g->getGridCol()));
-  if (const GameInfo* info = GameInfo::getGameInfo()) {
-    const std::vector<Target> targets = info->getTargetArr();
-    const std::vector<int> progress = info->getTargetProgressArr();
+  if (const Goals* goals = boardListener().goals()) {
+    const std::vector<Target>& targets = goals->targets;
+    const std::vector<int>& progress = goals->progress;
     s.goals.count = uint8_t(std::min<size_t>(targets.size(), model::kMaxGoals));
     for (size_t i = 0; i < s.goals.count; ++i) {
       s.goals.goals[i].type = int16_t(targets[i].type);
       s.goals.goals[i].count = targets[i].count;
       s.goals.goals[i].progress = i < progress.size() ? progress[i] : 0;
     }
-    s.goals.moves = info->getMoves();
-    s.peanutsOnBoard = int16_t(info->getHuaShengNum());
+    s.goals.moves = goals->moves;
+    s.peanutsOnBoard = int16_t(goals->peanutsOnBoard);
   }
-  if (const LevelData* data = PlayerInfo::getInstance()->getCurLevelData()) {
+  if (const LevelData* data = boardListener().levelRecord()) {
     const std::vector<ShowElem> shown = data->getShowElements();
     s.shownCount = uint8_t(std::min<size_t>(shown.size(), model::kMaxShown));
     for (size_t i = 0; i < s.shownCount; ++i) s.shown[i] = model::ShownElement{int16_t(shown[i].type), shown[i].weight};

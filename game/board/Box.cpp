@@ -1,3 +1,4 @@
+#include "board/BoardListener.h"
 #include "board/Box.h"
 
 #include <algorithm>
@@ -7,9 +8,7 @@
 #include "board/KernelGame.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random48.h"
-#include "level/GameInfo.h"
 #include "level/LevelData.h"
-#include "player/PlayerInfo.h"
 #include "engine/scene/Label.h"
 
 namespace {
@@ -45,7 +44,7 @@ bool Box::init(int row, int col, int type) {
 }
 
 Box* Box::randomCreate(int row, int col) {
-  LevelData* data = PlayerInfo::getInstance()->getCurLevelData();
+  const LevelData* data = boardListener().levelRecord();
   if (!data) {
     fz::logDebug("Box::randomCreate(%d, %d): no current level record", row, col);
     return nullptr;
@@ -70,10 +69,10 @@ Box* Box::randomCreate(int row, int col) {
       break;
     }
   }
-  GameInfo* info = GameInfo::getGameInfo();
-  if (info && info->isAddHuaSheng() && fz::Random48::lrand48() % 10 < 2) {
+  const Goals* goals = boardListener().goals();
+  if (goals && goals->mayAddPeanut(kPeanutType) && fz::Random48::lrand48() % 10 < 2) {
     Box* peanut = create(row, col, kPeanutType);
-    if (peanut) info->setHuaShengNum(info->getHuaShengNum() + 1);
+    if (peanut) addPeanutsOnBoard(1);
     return peanut;
   }
   return create(row, col, type);

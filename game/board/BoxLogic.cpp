@@ -12,7 +12,6 @@
 #include "board/KernelGame.h"
 #include "board/SpecialLogic.h"
 #include "engine/action/Actions.h"
-#include "level/GameInfo.h"
 #include "player/UIManager.h"
 
 namespace {
@@ -119,7 +118,7 @@ void Box::eliminateBox(const CycleWait::Token& removed) {
   // Every route off the board (the bottom, a link, anything else that pops it) passes here once,
   // so the supply of new peanuts sees the board's true count and goes on until the goal is met.
   if (mBoxType == kPeanutType) {
-    if (GameInfo* info = GameInfo::getGameInfo()) info->setHuaShengNum(info->getHuaShengNum() - 1);
+    addPeanutsOnBoard(-1);
   }
   const fz::Vec2 world = getParent() ? getParent()->convertToWorldSpace(getPosition()) : getPosition();
   removeAllChildren();
@@ -170,10 +169,10 @@ void Box::eliminateBox(const CycleWait::Token& removed) {
     puff->runAction(fz::Sequence::create(animation, removal, fz::FadeOut::create(2), fz::RemoveSelf::create()));
   }
 
-  GameInfo* info = GameInfo::getGameInfo();
-  if (info && info->isTargetType(mBoxType)) {
+  const Goals* goals = boardListener().goals();
+  if (goals && goals->isTarget(mBoxType)) {
     boardListener().collected(world, mBoxType);
-    info->addTempTargetScore(mBoxType, 1);
+    boardListener().goalProgress(mBoxType, 1);
   }
 }
 
@@ -194,10 +193,8 @@ void Box::finishBear() {
     return;
   }
   // The bear is free: it counts for its goal and leaves its cell to the refill.
-  if (GameInfo* info = GameInfo::getGameInfo()) {
-    info->addTargetScore(mBoxType, 1);
-    info->addTempTargetScore(mBoxType, 1);
-  }
+  boardListener().goalShown(mBoxType, 1);
+  boardListener().goalProgress(mBoxType, 1);
   if (GameMap* map = GameMap::getGameMap()) {
     if (Grid* grid = map->getGrid(mBoxRow, mBoxCol)) grid->setIsCanMove(true);
     if (map->getBox(mBoxRow, mBoxCol) == this) map->setBox(mBoxRow, mBoxCol, nullptr);

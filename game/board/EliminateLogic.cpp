@@ -17,7 +17,6 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
-#include "level/GameInfo.h"
 
 namespace {
 
@@ -317,8 +316,7 @@ void EliminateLogic::stopCycleTimers() {
 
 void EliminateLogic::eliminateAllBox() {
   mEffectsToken = mWait.take(CycleWait::What::kEffects);
-  GameInfo* info = GameInfo::getGameInfo();
-  if (info && info->getIsRewards()) {
+  if (boardListener().rewardsRunning()) {
     boardListener().fillMoveRewards();
   } else if (boardListener().selectedBooster() != -1) {
     useProp();
@@ -492,7 +490,7 @@ void EliminateLogic::placeSpecialBox() {
   if (Box* standing = map->getBox(mSpecialRow, mSpecialCol)) {
     if (standing != special.get()) {
       if (standing->getBoxType() == Box::kPeanutType) {
-        if (GameInfo* info = GameInfo::getGameInfo()) info->setHuaShengNum(info->getHuaShengNum() - 1);
+        addPeanutsOnBoard(-1);
       }
       standing->removeFromParent();
     }
@@ -528,8 +526,7 @@ void EliminateLogic::finishEliminate() {
   if (boardListener().guideRunning()) boardListener().guideStepDone();
   if (kernel->getIsHaveIce()) KernelGame::getInstance()->getPropLogic()->showThawAnimation();
   stopCycleTimers();
-  GameInfo* info = GameInfo::getGameInfo();
-  if (info && info->getIsRewards()) {
+  if (boardListener().rewardsRunning()) {
     fz::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("showWinDialog");
   } else {
     deleteHuaSheng();
@@ -537,9 +534,9 @@ void EliminateLogic::finishEliminate() {
 }
 
 void EliminateLogic::checkGameWin() {
-  GameInfo* info = GameInfo::getGameInfo();
-  if (!info) return;
-  const int moves = info->getMoves();
+  const Goals* goals = boardListener().goals();
+  if (!goals) return;
+  const int moves = goals->moves;
   const bool won = boardListener().goalsMet();
   if (moves >= 0 && won) {
     boardListener().reportHost(259);
@@ -688,8 +685,6 @@ void EliminateLogic::addGuoJiang(Box* box) {
     }
     splash->runAction(fz::Sequence::create(fz::Animate::create(animation), fz::RemoveSelf::create()));
   }
-  if (GameInfo* info = GameInfo::getGameInfo()) {
-    info->addTempTargetScore(model::kJam, 1);
-    info->addTargetScore(model::kJam, 1);
-  }
+  boardListener().goalProgress(model::kJam, 1);
+  boardListener().goalShown(model::kJam, 1);
 }

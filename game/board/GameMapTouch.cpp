@@ -15,7 +15,6 @@
 #include "board/PropLogic.h"
 #include "engine/action/Actions.h"
 #include "engine/core/Event.h"
-#include "level/GameInfo.h"
 
 namespace {
 
@@ -75,8 +74,8 @@ void GameMap::touchEndedAt(const fz::Vec2& point) {
     return;
   }
   // A board with no moves left takes no link: the drawn link is dropped like a short one.
-  GameInfo* info = GameInfo::getGameInfo();
-  const bool movesLeft = !info || info->getMoves() > 0;
+  const Goals* goals = boardListener().goals();
+  const bool movesLeft = !goals || goals->moves > 0;
   if (mLinkBoxArr.size() >= 3 && isValidLinkGuide() && movesLeft) {
     kernel->touchEnd(true);
     kernel->setIsCanTouch(false);
@@ -306,5 +305,5 @@ void GameMap::clearGuide() { mGuidePath.clear(); }
 void GameMap::hideFinger() { boardListener().hideGuideFinger(); }
 
 void GameMap::refreshMove() {
-  if (GameInfo* info = GameInfo::getGameInfo()) info->refreshMove(-1);
+  boardListener().moveSpent();
 }

@@ -13,7 +13,6 @@
 #include "board/KernelGame.h"
 #include "board/PropLogic.h"
 #include "engine/action/Actions.h"
-#include "level/GameInfo.h"
 #include "player/UIManager.h"
 
 namespace {
@@ -23,10 +22,8 @@ constexpr int kSyrup1Animation = 0, kSyrup2Animation = 1, kPackageAnimation = 22
               kCowhideAnimation = 27, kLine1Animation = 30, kLine2Animation = 31, kThawAnimation = 34;
 
 void reportGoal(int type) {
-  if (GameInfo* info = GameInfo::getGameInfo()) {
-    info->addTargetScore(type, 1);
-    info->addTempTargetScore(type, 1);
-  }
+  boardListener().goalShown(type, 1);
+  boardListener().goalProgress(type, 1);
 }
 
 /// Plays the cover's animation (when its frames exist) on the sprite, then removes it.
@@ -121,7 +118,7 @@ void Grid::eliminateMonster() {
   const fz::Vec2 world =
       monster->getParent() ? monster->getParent()->convertToWorldSpace(monster->getPosition()) : monster->getPosition();
   boardListener().collected(world, model::kMonster);
-  if (GameInfo* info = GameInfo::getGameInfo()) info->addTempTargetScore(model::kMonster, 1);
+  boardListener().goalProgress(model::kMonster, 1);
   monster->removeFromParent();
   if (GameMap* map = GameMap::getGameMap()) map->removeMonster(this);
 }

@@ -1,3 +1,4 @@
+#include "board/BoardListener.h"
 #include "board/InitMapLogic.h"
 
 #include <cmath>
@@ -9,7 +10,6 @@
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/io/TmxReader.h"
-#include "level/GameInfo.h"
 #include "player/UIManager.h"
 
 namespace {
@@ -80,8 +80,6 @@ void InitMapLogic::createElement(int row, int col, int type, int num) {
   }
   Box* box = map->getBox(row, col);
   Box* placed = nullptr;
-  GameInfo* info = GameInfo::getGameInfo();
-
   switch (type) {
     case model::kPassHole:
       grid->setIsBlank(true);
@@ -99,9 +97,9 @@ void InitMapLogic::createElement(int row, int col, int type, int num) {
       // objects name it, and a jam whose picture is missing is absent.
       if (!grid->getGuoJiang()) {
         grid->setGuoJiang(createBoardSprite("guojiangWK.png"));
-        if (grid->getGuoJiang() && info) {
-          info->addTempTargetScore(model::kJam, 1);
-          info->addTargetScore(model::kJam, 1);
+        if (grid->getGuoJiang()) {
+          boardListener().goalProgress(model::kJam, 1);
+          boardListener().goalShown(model::kJam, 1);
         }
       }
       break;
@@ -141,7 +139,7 @@ void InitMapLogic::createElement(int row, int col, int type, int num) {
       break;
     case model::kPeanut:
       placed = Box::create(row, col, model::kPeanut);
-      if (placed && info) info->setHuaShengNum(info->getHuaShengNum() + 1);
+      if (placed) addPeanutsOnBoard(1);
       break;
     case model::kPackage:
       grid->setPackage(createBoardSprite("package.png"));
@@ -167,7 +165,7 @@ void InitMapLogic::createElement(int row, int col, int type, int num) {
 
   if (placed) {
     // The later of two elements on one cell wins; the peanut count follows the board.
-    if (box && box->getBoxType() == Box::kPeanutType && info) info->setHuaShengNum(info->getHuaShengNum() - 1);
+    if (box && box->getBoxType() == Box::kPeanutType) addPeanutsOnBoard(-1);
     box = placed;
   }
   map->setGrid(row, col, grid);
@@ -191,8 +189,8 @@ void InitMapLogic::initMap() {
       map->setBox(row, col, box);
     }
   }
-  GameInfo* info = GameInfo::getGameInfo();
-  if (info && info->isHaveHuaSheng()) map->addHuaSheng();
+  const Goals* goals = boardListener().goals();
+  if (goals && goals->isTarget(Box::kPeanutType)) map->addHuaSheng();
 }
 
 void InitMapLogic::addGrid(int row, int col) {

@@ -3,6 +3,7 @@
 // effect visuals and the refill, which the board model decides and the live board then plays.
 #include <vector>
 
+#include "board/BoardListener.h"
 #include "board/BoardSnapshot.h"
 #include "board/BoardSprite.h"
 #include "board/Box.h"
@@ -13,7 +14,6 @@
 #include "board/SpecialLogic.h"
 #include "board/model/BoardRules.h"
 #include "engine/base/Log.h"
-#include "level/GameInfo.h"
 
 namespace {
 
@@ -70,7 +70,7 @@ bool settleThroughModel(GameMap* map, DropLogic* drop) {
       }
     }
   }
-  if (GameInfo* info = GameInfo::getGameInfo()) info->setHuaShengNum(state.peanutsOnBoard);
+  boardListener().peanutsOnBoard(state.peanutsOnBoard);
   adoptGenerator(state);
   return true;
 }

@@ -10,7 +10,6 @@
 #include "board/model/BoardRules.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
-#include "level/GameInfo.h"
 #include "player/UIManager.h"
 
 namespace {
@@ -65,7 +64,7 @@ bool MonsterLogic::moveMonster() {
   }
   Grid* source = map->getGrid(spread->a / model::kMaxCols, spread->a % model::kMaxCols);
   growMonster(source, spread->row, spread->col);
-  if (GameInfo* info = GameInfo::getGameInfo()) info->addMonsterTarget();
+  boardListener().monsterSpread();
   return true;
 }
 

@@ -14,8 +14,6 @@
 #include "engine/core/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "level/GameInfo.h"
-#include "player/PlayerInfo.h"
 #include "player/UIManager.h"
 
 namespace {
@@ -181,7 +179,7 @@ void PropLogic::useProp() {
       KernelGame::getInstance()->setIsCanTouch(true);
       return;
   }
-  PlayerInfo::getInstance()->costProp(id);
+  boardListener().boosterSpent(id);
 }
 
 void PropLogic::useDonutProp() {
@@ -294,10 +292,10 @@ void PropLogic::showDonutAnimation() {
 }
 
 fz::Node* PropLogic::getTopBar() {
-  GameInfo* info = GameInfo::getGameInfo();
-  if (!info) return nullptr;
+  fz::Node* display = boardListener().goalDisplay();
+  if (!display) return nullptr;
   // The bar hangs from the top middle of the screen, the only child so anchored.
-  for (fz::Node* child : info->getChildren()) {
+  for (fz::Node* child : display->getChildren()) {
     const fz::Vec2 anchor = child->getAnchorPoint();
     if (anchor.x == 0.5f && anchor.y == 1.0f) return child;
   }
@@ -306,36 +304,36 @@ fz::Node* PropLogic::getTopBar() {
 
 void PropLogic::showBottleAnimation() {
   playBoardEffect("bottle.mp3");
-  GameInfo* info = GameInfo::getGameInfo();
+  fz::Node* display = boardListener().goalDisplay();
   GameMap* map = GameMap::getGameMap();
   Box* aimed = map ? map->getBox(mUsePropCoord.row, mUsePropCoord.col) : nullptr;
   fz::Node* bar = getTopBar();
-  if (!info || !aimed || !bar) {
+  if (!display || !aimed || !bar) {
     // Nowhere to fly to: the jar still takes its colour.
     fz::logDebug("PropLogic: the jar has no goal display to fly to; collecting at once");
     KernelGame::getInstance()->startEliminate();
     return;
   }
   fz::Sprite* jar = spriteOrEmpty("prop_bottle.png");
-  jar->setPosition(info->convertToNodeSpace(worldOrigin(aimed) + fz::Vec2(39, 39)));
-  info->addChild(jar, kBottleZOrder);
-  const fz::Vec2 target = info->convertToNodeSpace(worldOrigin(bar) + fz::Vec2(100, 50));
+  jar->setPosition(display->convertToNodeSpace(worldOrigin(aimed) + fz::Vec2(39, 39)));
+  display->addChild(jar, kBottleZOrder);
+  const fz::Vec2 target = display->convertToNodeSpace(worldOrigin(bar) + fz::Vec2(100, 50));
   jar->runAction(fz::Sequence::create(
       fz::Spawn::create(fz::RotateBy::create(kBottleFlight, kBottleTurn), fz::MoveTo::create(kBottleFlight, target)),
       fz::CallFunc::create([this] { showBottleCollect(); }), fz::RemoveSelf::create()));
 }
 
 void PropLogic::showBottleCollect() {
-  GameInfo* info = GameInfo::getGameInfo();
+  fz::Node* display = boardListener().goalDisplay();
   fz::Node* bar = getTopBar();
-  if (!info || !bar) {
+  if (!display || !bar) {
     KernelGame::getInstance()->startEliminate();
     return;
   }
   fz::LayerColor* dim = fz::LayerColor::create(fz::Color4B(0, 0, 0, kDimOpacity));
   // The flying elements on it keep their own opacity.
   dim->setCascadeOpacityEnabled(false);
-  info->addChild(dim, kBottleZOrder);
+  display->addChild(dim, kBottleZOrder);
 
   fz::Sprite* collect = fz::Sprite::create();
   collect->setPosition(200, 0);

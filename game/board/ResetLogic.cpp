@@ -1,3 +1,4 @@
+#include "board/BoardListener.h"
 #include "board/ResetLogic.h"
 
 #include "board/BoardSnapshot.h"
@@ -9,7 +10,6 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Sprite.h"
-#include "level/GameInfo.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ void ResetLogic::showResetIcon() {
   KernelGame::getInstance()->setIsCanTouch(false);
   mIsResetting = true;
   const fz::Size visible = fz::Director::getInstance()->getVisibleSize();
-  fz::Node* parent = GameInfo::getGameInfo();
+  fz::Node* parent = boardListener().goalDisplay();
   if (!parent) parent = GameMap::getGameMap();
   if (!parent) {
     resetGame();

@@ -77,14 +77,10 @@ bool GameInfo::init() {
     fz::logDebug("GameInfo: no current level record: the level does not start");
     return false;
   }
-  mHuaShengNum = 0;
-  mMoves = data->getMoveNum();
-  mTargetArr = data->getTargets();
-  if (mTargetArr.size() > kMaxTargets) {
-    fz::logDebug("GameInfo: the level has %zu goals; the first %zu are kept", mTargetArr.size(), kMaxTargets);
-    mTargetArr.resize(kMaxTargets);
-  }
-  mTargetProgressArr.assign(mTargetArr.size(), 0);
+  const std::vector<Target> targets = data->getTargets();
+  if (targets.size() > kMaxTargets)
+    fz::logDebug("GameInfo: the level has %zu goals; the first %zu are kept", targets.size(), kMaxTargets);
+  mGoals = Goals::fromRecord(targets, data->getMoveNum(), kMaxTargets);
   mTargetScore.fill(0);
   mLastTargetScore.fill(0);
   mIsStarShown.fill(false);
@@ -199,7 +195,7 @@ void GameInfo::initUI() {
     caption->setPosition(centre.x, boxSize.height * 0.72f);
     mMoveBox->addChild(caption, 2);
   }
-  mMovesLabel = fz::Label::createWithBMFont("game_moves.fnt", formatInt(mMoves), fz::TextHAlignment::Center);
+  mMovesLabel = fz::Label::createWithBMFont("game_moves.fnt", formatInt(mGoals.moves), fz::TextHAlignment::Center);
   if (mMovesLabel) {
     mMovesLabel->setAnchorPoint(fz::Vec2(0.5f, 0.5f));
     mMovesLabel->setPosition(centre.x, boxSize.height * 0.42f);
@@ -223,7 +219,7 @@ void GameInfo::initUI() {
 
 void GameInfo::initTargets(fz::Node* bar) {
   const fz::Size barSize = bar->getContentSize();
-  const size_t n = mTargetArr.size();
+  const size_t n = mGoals.targets.size();
   fz::Node* goals = fz::Node::create();
   const float width = n ? 85.0f * float(n) + 40.0f * float(n - 1) : 0;
   goals->setContentSize(fz::Size(width, 85));
@@ -233,7 +229,7 @@ void GameInfo::initTargets(fz::Node* bar) {
   const bool eventMode = isEventMode();
   mTargetWorldPos.clear();
   for (size_t i = 0; i < n; ++i) {
-    const int type = mTargetArr[i].type;
+    const int type = mGoals.targets[i].type;
     const fz::Vec2 slot(125.0f * float(i) + 42.5f, 42.5f);  // the slot's centre
     if (fz::Sprite* frame = makeSprite("small_frame.png")) {
       frame->setPosition(slot);
@@ -251,7 +247,7 @@ void GameInfo::initTargets(fz::Node* bar) {
       goals->addChild(icon, 1);
     }
     mTargetWorldPos.push_back(goals->convertToWorldSpace(slot));
-    const std::string text = eventMode ? "0" : "0/" + formatInt(mTargetArr[i].count);
+    const std::string text = eventMode ? "0" : "0/" + formatInt(mGoals.targets[i].count);
     fz::Label* label = fz::Label::createWithBMFont("game_target.fnt", text, fz::TextHAlignment::Center);
     mTargetLabelArr[i] = label;
     if (label) {
@@ -270,11 +266,11 @@ void GameInfo::initTargets(fz::Node* bar) {
 }
 
 float GameInfo::getIconScale(size_t i) const {
-  return i < mTargetArr.size() && mTargetArr[i].type == kPackageType ? 0.7f : 0.9f;
+  return i < mGoals.targets.size() && mGoals.targets[i].type == kPackageType ? 0.7f : 0.9f;
 }
 
 void GameInfo::showTarget() {
-  for (size_t i = 0; i < mTargetArr.size(); ++i) {
+  for (size_t i = 0; i < mGoals.targets.size(); ++i) {
     if (mTargetIconArr[i]) mTargetIconArr[i]->setVisible(true);
     if (mTargetLabelArr[i]) mTargetLabelArr[i]->setVisible(true);
   }
@@ -307,8 +303,8 @@ void GameInfo::onPauseClicked(fz::Ref*) {
 // ----- moves
 
 void GameInfo::refreshMove(int delta) {
-  mMoves += delta;
-  refreshMovesLabel(mMoves);
+  mGoals.moves += delta;
+  refreshMovesLabel(mGoals.moves);
   // Bought moves answer the extra-moves offer: play goes on.
   if (delta > 0 && mOutcome == "moves") mOutcome.clear();
 }
@@ -318,20 +314,19 @@ void GameInfo::refreshMovesLabel(int shown) { setText(mMovesLabel, formatInt(sho
 // ----- goals
 
 void GameInfo::addTempTargetScore(int type, int n) {
-  for (size_t i = 0; i < mTargetArr.size(); ++i)
-    if (mTargetArr[i].type == type) mTargetProgressArr[i] += n;
+  mGoals.collect(type, n);
   double collected = 0, needed = 0;
-  for (size_t i = 0; i < mTargetArr.size(); ++i) {
-    collected += mTargetProgressArr[i];
-    needed += mTargetArr[i].count;
+  for (size_t i = 0; i < mGoals.targets.size(); ++i) {
+    collected += mGoals.progress[i];
+    needed += mGoals.targets[i].count;
   }
   // Goals that add up to nothing leave the bar empty rather than dividing by zero.
   if (needed > 0) refreshProgressTimer(float(collected / needed));
 }
 
 void GameInfo::addTargetScore(int type, int n) {
-  for (size_t i = 0; i < mTargetArr.size(); ++i) {
-    if (mTargetArr[i].type == type) {
+  for (size_t i = 0; i < mGoals.targets.size(); ++i) {
+    if (mGoals.targets[i].type == type) {
       mTargetScore[i] += n;
       break;
     }
@@ -340,44 +335,29 @@ void GameInfo::addTargetScore(int type, int n) {
 }
 
 void GameInfo::addMonsterTarget() {
-  for (Target& t : mTargetArr) {
-    if (t.type == kMonsterType) {
-      t.count += 1;
-      break;
-    }
-  }
+  mGoals.raise(kMonsterType, 1);
   refreshTargets();
 }
 
-bool GameInfo::isTargetType(int type) const {
-  for (const Target& t : mTargetArr)
-    if (t.type == type) return true;
-  return false;
-}
+bool GameInfo::isTargetType(int type) const { return mGoals.isTarget(type); }
 
 fz::Sprite* GameInfo::getTargetIcon(int type) const {
-  for (size_t i = 0; i < mTargetArr.size(); ++i)
-    if (mTargetArr[i].type == type) return mTargetIconArr[i];
+  for (size_t i = 0; i < mGoals.targets.size(); ++i)
+    if (mGoals.targets[i].type == type) return mTargetIconArr[i];
   return nullptr;
 }
 
-bool GameInfo::isAllTargetsReached() const {
-  // A board without goals (a custom map played freely) is never won; it runs out of moves.
-  if (mTargetArr.empty()) return false;
-  for (size_t i = 0; i < mTargetArr.size(); ++i)
-    if (mTargetProgressArr[i] < mTargetArr[i].count) return false;
-  return true;
-}
+bool GameInfo::isAllTargetsReached() const { return mGoals.allReached(); }
 
 void GameInfo::refreshTargets() {
   const bool eventMode = isEventMode();
-  for (size_t i = 0; i < mTargetArr.size(); ++i) {
+  for (size_t i = 0; i < mGoals.targets.size(); ++i) {
     const int shown = mTargetScore[i];
     // A goal met reads "10/10", not "27/10": what was collected past it counts for nothing more.
     setText(mTargetLabelArr[i], eventMode ? formatInt(shown)
-                                          : formatInt(std::min(shown, mTargetArr[i].count)) + "/" +
-                                                formatInt(mTargetArr[i].count));
-    if (mTargetCheckArr[i]) mTargetCheckArr[i]->setVisible(shown >= mTargetArr[i].count);
+                                          : formatInt(std::min(shown, mGoals.targets[i].count)) + "/" +
+                                                formatInt(mGoals.targets[i].count));
+    if (mTargetCheckArr[i]) mTargetCheckArr[i]->setVisible(shown >= mGoals.targets[i].count);
     if (shown == mLastTargetScore[i]) continue;
     mLastTargetScore[i] = shown;
     if (fz::Sprite* icon = mTargetIconArr[i]) {
@@ -399,7 +379,7 @@ void GameInfo::showCollectTarget(const fz::Vec2& worldPoint, int type) {
     return;
   }
   size_t index = 0;
-  while (mTargetArr[index].type != type) ++index;
+  while (mGoals.targets[index].type != type) ++index;
   // The picture lands on the icon's centre (the icon may be missing; its slot stays).
   const fz::Vec2 to = convertToNodeSpace(mTargetWorldPos[index]);
   auto arrive = [this, type](fz::Node* node) {
@@ -437,7 +417,7 @@ void GameInfo::showCollectTarget(const fz::Vec2& worldPoint, int type) {
 void GameInfo::showCollectMonster(const fz::Vec2& worldPoint) {
   if (!isTargetType(kMonsterType)) return;
   size_t index = 0;
-  while (mTargetArr[index].type != kMonsterType) ++index;
+  while (mGoals.targets[index].type != kMonsterType) ++index;
   // In the event mode nothing flies; the label still counts the catch.
   fz::Sprite* fly = isEventMode() ? nullptr : makeSprite(KernelGame::getImageNameByType(kMonsterType));
   if (!fly) {
@@ -466,39 +446,11 @@ void GameInfo::showCollectMonster(const fz::Vec2& worldPoint) {
 
 bool GameInfo::isHaveHuaSheng() const { return isTargetType(Box::kPeanutType); }
 
-bool GameInfo::isAddHuaSheng() const {
-  int collected = 0, needed = 0;
-  for (size_t i = 0; i < mTargetArr.size(); ++i) {
-    if (mTargetArr[i].type == Box::kPeanutType) {
-      collected = mTargetProgressArr[i];
-      needed = mTargetArr[i].count;
-      break;
-    }
-  }
-  return mHuaShengNum + collected < needed && mHuaShengNum <= 1;
-}
+bool GameInfo::isAddHuaSheng() const { return mGoals.mayAddPeanut(Box::kPeanutType); }
 
 // ----- star bar
 
-float GameInfo::getStarBarPercent(float x, int* band) {
-  int b = -1;
-  float p;
-  if (!(x >= 0)) x = 0;  // NaN or negative: nothing collected
-  if (x < 1.0f) {
-    p = 10 * x;
-  } else if (x < 1.5f) {
-    p = (x - 1.0f) * 30 + 10;
-    b = 0;
-  } else if (x < 2.0f) {
-    p = (x - 1.5f) * 34 + 25;
-    b = 1;
-  } else {
-    p = (x - 2.0f) * 16 + 42;
-    b = 2;
-  }
-  if (band) *band = b;
-  return p;
-}
+float GameInfo::getStarBarPercent(float x, int* band) { return Goals::starBarPercent(x, band); }
 
 void GameInfo::refreshProgressTimer(float x) {
   int band = -1;
@@ -572,8 +524,8 @@ void GameInfo::showFailed() {
 void GameInfo::addGUOjiangNumber() {
   if (!isEventMode()) return;
   // The event's own rule banks it, so a loss, a win and the pause menu count jam alike.
-  for (size_t i = 0; i < mTargetArr.size(); ++i) {
-    if (mTargetArr[i].type == kJamType) SpringEvent::bankJam(mTargetProgressArr[i]);
+  for (size_t i = 0; i < mGoals.targets.size(); ++i) {
+    if (mGoals.targets[i].type == kJamType) SpringEvent::bankJam(mGoals.progress[i]);
   }
 }
 
@@ -595,7 +547,7 @@ void GameInfo::sendWinDialog() {
 void GameInfo::showMoveRewards() {
   KernelGame* kernel = KernelGame::getInstance();
   kernel->setIsCanTouch(false);
-  if (mMoves < 1) {
+  if (mGoals.moves < 1) {
     sendWinDialog();
     kernel->setIsCanTouch(true);
     return;
@@ -616,7 +568,7 @@ void GameInfo::showMoveRewards() {
   for (int r = 0; r < rows; ++r)
     for (int c = 0; c < cols; ++c)
       if (eligible(r, c)) ++available;
-  const int wanted = std::min(mMoves, available);
+  const int wanted = std::min(mGoals.moves, available);
   if (wanted == 0) {
     sendWinDialog();
     kernel->setIsCanTouch(true);
@@ -681,7 +633,7 @@ void GameInfo::launchRewardMark(int i, Box* old, Box* special) {
   steps.push_back(fz::DelayTime::create(float(i) * 0.2f));
   steps.push_back(fz::CallFuncN::create([this, i](fz::Node* n) {
     playBoardEffect("move_award.mp3");
-    refreshMovesLabel(mMoves - (i + 1));
+    refreshMovesLabel(mGoals.moves - (i + 1));
     n->setVisible(true);
   }));
   steps.push_back(travelTo(flyer, 0.3f, convertToNodeSpace(target), fz::MoveTo::create(0.3f, convertToNodeSpace(target))));
@@ -715,7 +667,7 @@ bool GameInfo::skipRewardMarks() {
   }
   mRewardMarkArr.clear();
   mRewardsMarkCount = 0;
-  refreshMovesLabel(mMoves - int(mRewardsBoxArr.size()));
+  refreshMovesLabel(mGoals.moves - int(mRewardsBoxArr.size()));
   sendWinDialog();
   KernelGame::getInstance()->setIsCanTouch(true);
   return true;

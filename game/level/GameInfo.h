@@ -13,6 +13,7 @@
 #include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "level/Goals.h"
 #include "level/Target.h"
 
 class Box;
@@ -39,16 +40,19 @@ class GameInfo : public fz::Layer {
   static GameInfo* mGameInfo;
   static GameInfo* getGameInfo() { return mGameInfo; }
 
+  /// The level's goals and moves as a value (what the board reads).
+  const Goals& getGoals() const { return mGoals; }
+
   // ----- moves
-  virtual int getMoves() const { return mMoves; }
+  virtual int getMoves() const { return mGoals.moves; }
   /// Moves left += delta (-1 for a released link, more for bought moves); the label follows.
   void refreshMove(int delta);
 
   // ----- goals
   /// The goals in catalogue order (a copy).
-  std::vector<Target> getTargetArr() const { return mTargetArr; }
+  std::vector<Target> getTargetArr() const { return mGoals.targets; }
   /// The board's progress of each goal (a copy).
-  std::vector<int> getTargetProgressArr() const { return mTargetProgressArr; }
+  std::vector<int> getTargetProgressArr() const { return mGoals.progress; }
   /// The shown progress of goal `index` (0 for an index without a goal).
   int getTargetScore(size_t index) const { return index < kMaxTargets ? mTargetScore[index] : 0; }
   /// World position of each goal icon, in goal order.
@@ -81,8 +85,8 @@ class GameInfo : public fz::Layer {
   /// The board may make another peanut: at most one is on the board and those on the board plus
   /// those collected stay below the goal.
   bool isAddHuaSheng() const;
-  int getHuaShengNum() const { return mHuaShengNum; }
-  void setHuaShengNum(int n) { mHuaShengNum = n; }
+  int getHuaShengNum() const { return mGoals.peanutsOnBoard; }
+  void setHuaShengNum(int n) { mGoals.peanutsOnBoard = n; }
 
   // ----- star bar
   /// The star bar's fill in percent (it only grows).
@@ -156,15 +160,13 @@ class GameInfo : public fz::Layer {
 
   static bool isEventMode();
 
-  int mMoves = 0;
-  std::vector<Target> mTargetArr;
-  std::vector<int> mTargetProgressArr;
+  // The level's goals and moves, which this layer shows.
+  Goals mGoals;
   std::array<int, kMaxTargets> mTargetScore{};
   std::array<int, kMaxTargets> mLastTargetScore{};
   bool mIsRewards = false;
   std::vector<Box*> mRewardsBoxArr;  // children of the board node
   std::vector<fz::Vec2> mTargetWorldPos;
-  int mHuaShengNum = 0;
   std::array<bool, 3> mIsStarShown{};
   float mProgressPercent = 0;
   std::string mOutcome;

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "board/BoardHost.h"
+#include "level/BoardHost.h"
 #include "board/Box.h"
 #include "board/GameMap.h"
 #include "board/Grid.h"

@@ -10,12 +10,6 @@
 #include "level/NewGuide.h"
 #include "level/PauseDialog.h"
 #include "level/replaceScene.h"
-#include "player/HostBridge.h"
-#include "player/PlayerInfo.h"
-
-bool LevelListener::soundEffectsOn() { return PlayerInfo::getInstance()->getEffectEnabled() != 0; }
-
-bool LevelListener::reducedMotion() { return PlayerInfo::getInstance()->getReducedMotion() != 0; }
 
 // ----- the booster bar
 
@@ -76,8 +70,6 @@ void LevelListener::collected(const fz::Vec2& world, int type) {
 void LevelListener::fillMoveRewards() {
   if (GameInfo* info = GameInfo::getGameInfo()) info->setMoveRewards();
 }
-
-void LevelListener::reportHost(int message) { HostBridge::DialogTount(message); }
 
 // ----- the level scene's windows
 

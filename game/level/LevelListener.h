@@ -1,17 +1,15 @@
-// The level's side of the board's listener: the player's switches, the live booster bar and
-// tutorial, the live goal display's verdict and pictures, the host, and the level scene's windows.
+// The level's side of the board's listener: a plain board's (the player's switches and stock, the
+// goals and moves, the host) with the live booster bar and tutorial, the goal display's verdict
+// and flying pictures, the move rewards, the shuffle and the level scene's windows.
 // Each method reaches the part that is live now (the level scene's accessors), never one fixed at
 // construction, so nothing it names can be outlived. The level scene gives one to its board; tests
 // derive from it to record the windows the goal display asks for.
 #pragma once
 
-#include "board/BoardListener.h"
+#include "level/BoardHost.h"
 
-class LevelListener : public BoardListener {
+class LevelListener : public BoardHost::PlainListener {
  public:
-  bool soundEffectsOn() override;
-  bool reducedMotion() override;
-
   int selectedBooster() override;
   bool boosterMayFire() override;
   void boosterApplied() override;
@@ -27,7 +25,6 @@ class LevelListener : public BoardListener {
   void movesUsedUp() override;
   void collected(const fz::Vec2& world, int type) override;
   void fillMoveRewards() override;
-  void reportHost(int message) override;
   bool shuffleWhenStuck() override { return true; }
 
   bool openCompleteBanner() override;

@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "board/BoardHost.h"
+#include "level/BoardHost.h"
 #include "board/BoardSnapshot.h"
 #include "board/GameMap.h"
 #include "board/KernelGame.h"

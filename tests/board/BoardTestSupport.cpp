@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "board/BoardHost.h"
+#include "level/BoardHost.h"
 #include "board/GameMap.h"
 #include "board/KernelGame.h"
 #include "engine/base/Log.h"

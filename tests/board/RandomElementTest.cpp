@@ -8,9 +8,23 @@
 #include "board/GameMap.h"
 #include "board/KernelGame.h"
 #include "engine/base/Random48.h"
+#include "level/BoardHost.h"
 #include "level/GameInfo.h"
 
-class RandomElement : public boardtest::BoardTest {};
+// No board is opened: the draw reads the current record and the live goals through the plain
+// listener a board in a plain scene would have.
+class RandomElement : public boardtest::BoardTest {
+ protected:
+  void SetUp() override {
+    boardtest::BoardTest::SetUp();
+    KernelGame::getInstance()->setListener(&mListener);
+  }
+  void TearDown() override {
+    KernelGame::getInstance()->setListener(nullptr);
+    boardtest::BoardTest::TearDown();
+  }
+  BoardHost::PlainListener mListener;
+};
 
 TEST_F(RandomElement, DrawFollowsTheWeights) {
   setRecord({{18, 1}, {19, 3}});

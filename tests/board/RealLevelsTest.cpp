@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "BoardTestSupport.h"
-#include "board/BoardHost.h"
+#include "level/BoardHost.h"
 #include "board/GameMap.h"
 #include "engine/core/Director.h"
 #include "engine/io/FileUtils.h"

@@ -6,7 +6,7 @@
 #include <set>
 
 #include "GoalsTestSupport.h"
-#include "board/BoardHost.h"
+#include "level/BoardHost.h"
 #include "board/Box.h"
 #include "board/GameMap.h"
 #include "board/KernelGame.h"

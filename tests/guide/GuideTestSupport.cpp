@@ -1,7 +1,7 @@
 #include "GuideTestSupport.h"
 
 #include "../support/BoardTestKit.h"
-#include "board/BoardHost.h"
+#include "level/BoardHost.h"
 #include "board/Box.h"
 #include "board/EliminateLogic.h"
 #include "board/GameMap.h"

@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "../support/BoardTestKit.h"
-#include "board/BoardHost.h"
+#include "level/BoardHost.h"
 #include "board/EliminateLogic.h"
 #include "board/GameMap.h"
 #include "board/KernelGame.h"

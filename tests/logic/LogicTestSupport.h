@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "../support/BoardTestKit.h"
-#include "board/BoardHost.h"
+#include "level/BoardHost.h"
 #include "level/LevelData.h"
 
 class Box;

@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "../support/BoardTestKit.h"
-#include "board/BoardHost.h"
+#include "level/BoardHost.h"
 #include "board/Box.h"
 #include "board/EliminateLogic.h"
 #include "board/GameMap.h"

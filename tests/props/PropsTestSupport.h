@@ -12,7 +12,7 @@
 
 #include "../support/LogCapture.h"
 #include "level/LevelData.h"
-#include "board/BoardHost.h"
+#include "level/BoardHost.h"
 #include "player/RecordingHost.h"
 
 class Box;

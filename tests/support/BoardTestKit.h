@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "board/BoardHost.h"
+#include "level/BoardHost.h"
 #include "board/EliminateLogic.h"
 #include "board/KernelGame.h"
 #include "engine/core/Director.h"

@@ -1,4 +1,4 @@
-#include "board/BoardHost.h"
+#include "level/BoardHost.h"
 
 #include <cstdio>
 
@@ -116,6 +116,42 @@ bool BoardHost::openMap(const std::string& file, const Overrides& overrides, std
 bool BoardHost::PlainListener::soundEffectsOn() { return PlayerInfo::getInstance()->getEffectEnabled() != 0; }
 
 bool BoardHost::PlainListener::reducedMotion() { return PlayerInfo::getInstance()->getReducedMotion() != 0; }
+
+const Goals* BoardHost::PlainListener::goals() {
+  GameInfo* info = GameInfo::getGameInfo();
+  return info ? &info->getGoals() : nullptr;
+}
+
+const LevelData* BoardHost::PlainListener::levelRecord() { return PlayerInfo::getInstance()->getCurLevelData(); }
+
+bool BoardHost::PlainListener::rewardsRunning() {
+  GameInfo* info = GameInfo::getGameInfo();
+  return info && info->getIsRewards();
+}
+
+fz::Node* BoardHost::PlainListener::goalDisplay() { return GameInfo::getGameInfo(); }
+
+void BoardHost::PlainListener::moveSpent() {
+  if (GameInfo* info = GameInfo::getGameInfo()) info->refreshMove(-1);
+}
+
+void BoardHost::PlainListener::goalProgress(int type, int n) {
+  if (GameInfo* info = GameInfo::getGameInfo()) info->addTempTargetScore(type, n);
+}
+
+void BoardHost::PlainListener::goalShown(int type, int n) {
+  if (GameInfo* info = GameInfo::getGameInfo()) info->addTargetScore(type, n);
+}
+
+void BoardHost::PlainListener::monsterSpread() {
+  if (GameInfo* info = GameInfo::getGameInfo()) info->addMonsterTarget();
+}
+
+void BoardHost::PlainListener::peanutsOnBoard(int n) {
+  if (GameInfo* info = GameInfo::getGameInfo()) info->setHuaShengNum(n);
+}
+
+void BoardHost::PlainListener::boosterSpent(int id) { PlayerInfo::getInstance()->costProp(id); }
 
 void BoardHost::PlainListener::collected(const fz::Vec2&, int type) {
   if (GameInfo* info = GameInfo::getGameInfo()) info->addTargetScore(type, 1);

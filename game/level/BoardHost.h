@@ -1,6 +1,7 @@
 // Opens a level's board without the level scene: the board layer and the play state in a plain
-// scene, reached through the same accessors the board code uses (GameMap::getGameMap,
-// GameInfo::getGameInfo). The script harness and the tests open levels and custom maps with it.
+// scene, reached through the same accessors (GameMap::getGameMap, GameInfo::getGameInfo), the
+// board told through a plain listener. The script harness and the tests open levels and custom
+// maps with it.
 #pragma once
 #include <functional>
 #include <memory>
@@ -37,13 +38,24 @@ class BoardHost {
   /// one the board opens in a plain scene. The factory answers nullptr when the board fails.
   static void setSceneFactory(std::function<fz::Scene*(const std::string& file)> factory);
 
-  /// What a board opened in a plain scene tells: the player's sound and motion switches, goal
-  /// counts shown at once (no flying picture), the host told through the bridge; no verdict, no
-  /// shuffle, no booster, no tutorial.
+  /// What a board opened in a plain scene tells: the player's sound and motion switches and
+  /// stock, the current record, the live goal display's goals and moves (counts shown at once,
+  /// no flying picture), the host told through the bridge; no verdict, no shuffle, no booster,
+  /// no tutorial. The level scene's listener builds on it.
   class PlainListener : public BoardListener {
    public:
     bool soundEffectsOn() override;
     bool reducedMotion() override;
+    const Goals* goals() override;
+    const LevelData* levelRecord() override;
+    bool rewardsRunning() override;
+    fz::Node* goalDisplay() override;
+    void moveSpent() override;
+    void goalProgress(int type, int n) override;
+    void goalShown(int type, int n) override;
+    void monsterSpread() override;
+    void peanutsOnBoard(int n) override;
+    void boosterSpent(int id) override;
     void collected(const fz::Vec2& world, int type) override;
     void reportHost(int message) override;
   };
