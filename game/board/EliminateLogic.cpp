@@ -4,6 +4,7 @@
 
 #include "board/BoardEffects.h"
 #include "board/BoardListener.h"
+#include "board/BoardSnapshot.h"
 #include "board/BoardSprite.h"
 #include "board/Box.h"
 #include "board/GameMap.h"
@@ -13,6 +14,7 @@
 #include "board/PropLogic.h"
 #include "board/MonsterLogic.h"
 #include "board/SpecialLogic.h"
+#include "board/model/BoardRules.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
@@ -324,12 +326,7 @@ void EliminateLogic::eliminateAllBox() {
   eliminateBox();
 }
 
-int EliminateLogic::getSpecialEffectByLength(int n) {
-  if (n < 7) return 0;
-  if ((n - 7) % 3 == 0) return 1;
-  if ((n - 8) % 3 == 0) return 2;
-  return 3;
-}
+int EliminateLogic::getSpecialEffectByLength(int n) { return model::specialEffectByLength(n); }
 
 void EliminateLogic::eliminateBox() {
   GameMap* map = GameMap::getGameMap();
@@ -614,19 +611,15 @@ void EliminateLogic::deleteHuaSheng() {
   GameMap* map = GameMap::getGameMap();
   bool found = false;
   if (map) {
-    for (int r = 0; r < map->getMapRow(); ++r) {
-      for (int c = 0; c < map->getMapCol(); ++c) {
-        Box* box = map->getBox(r, c);
-        if (!box || box->getBoxType() != Box::kPeanutType) continue;
-        Grid* below = map->getGrid(r - 1, c);
-        const bool atBottom = r == 0 || (below && below->getIsBlank() && !below->getIsCanPass());
-        if (!atBottom) continue;
-        // Its pop lowers the board's peanut count (Box::eliminateBox), as for any other route.
-        map->pushBackBox(box);
-        KernelGame::getInstance()->setIsCanTouch(false);
-        KernelGame::getInstance()->touchBegin();
-        found = true;
-      }
+    // Which peanuts reached their exit is the model's answer on the board as it stands.
+    for (const model::Pos& at : model::peanutsAtExit(snapshotBoard(map))) {
+      Box* box = map->getBox(at.row, at.col);
+      if (!box) continue;
+      // Its pop lowers the board's peanut count (Box::eliminateBox), as for any other route.
+      map->pushBackBox(box);
+      KernelGame::getInstance()->setIsCanTouch(false);
+      KernelGame::getInstance()->touchBegin();
+      found = true;
     }
   }
   if (!found) {

@@ -75,6 +75,9 @@ void settle(BoardState& s, MoveResult* out = nullptr);
 /// The monster step at the end of a move: one monster grows into a free neighbour (none while
 /// ice lies on the board). True when one spread.
 bool spreadMonster(BoardState& s, MoveResult* out = nullptr);
+/// The peanuts that reached the bottom (row 0, or a hole that lets nothing through below them),
+/// rows then columns from 0: they leave the board in a cycle of their own, linked in this order.
+Link peanutsAtExit(const BoardState& s);
 /// The monster at (row, col) may grow in the i-th of the four directions (up, down, left, right):
 /// the neighbour holds a piece that is not a peanut, has no cowhide, takes links and falls, and
 /// no wall stands between.

@@ -108,6 +108,18 @@ void thawCountdown(CycleContext& ctx) {
 
 }  // namespace
 
+Link peanutsAtExit(const BoardState& s) {
+  Link peanuts;
+  for (int r = 0; r < s.rows; ++r) {
+    for (int c = 0; c < s.cols; ++c) {
+      if (s.piece(r, c).type != kPeanut) continue;
+      const bool atBottom = r == 0 || (s.cell(r - 1, c).blank && !s.cell(r - 1, c).pass);
+      if (atBottom) peanuts.push_back(Pos{int8_t(r), int8_t(c)});
+    }
+  }
+  return peanuts;
+}
+
 bool spreadMonster(BoardState& s, MoveResult* out) {
   CycleContext ctx{s, out};
   if (s.haveIce) return false;
@@ -137,14 +149,7 @@ void finishMove(CycleContext& ctx) {
   if (s.haveIce) thawCountdown(ctx);
 
   // Peanuts at the bottom leave in a cycle of their own; it spends no move.
-  Link peanuts;
-  for (int r = 0; r < s.rows; ++r) {
-    for (int c = 0; c < s.cols; ++c) {
-      if (s.piece(r, c).type != kPeanut) continue;
-      const bool atBottom = r == 0 || (s.cell(r - 1, c).blank && !s.cell(r - 1, c).pass);
-      if (atBottom) peanuts.push_back(Pos{int8_t(r), int8_t(c)});
-    }
-  }
+  Link peanuts = peanutsAtExit(s);
   if (!peanuts.empty()) {
     combineLinkEffects(s, peanuts);
     EliminationSet set;
