@@ -1,6 +1,8 @@
 // Script commands of the player's data and the host: `store KEY` prints a stored value as the game
 // reads it, `host pay ID ok|fail` and `host video ok|fail` deliver the host's two callbacks, and
-// `host calls` prints the host calls made since the previous `host calls`. The `state` command
+// `host calls` prints the host calls made since the previous `host calls`; `host ask ID` puts
+// purchase ID to the player in the "Test purchase" window, as the desktop build without --store
+// does, and its Buy or Cancel delivers the purchase callback. The `state` command
 // gains a "player" field with the profile and the lives timer.
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "player/SdStore.h"
 #include "player/StoredKeys.h"
 #include "player/PlayerJson.h"
+#include "screens/TestPurchaseDialog.h"
 
 namespace {
 
@@ -69,7 +72,7 @@ const ScriptCommandRegistrar kSetStore("setstore", [](ScriptContext& ctx, const 
 });
 
 const ScriptCommandRegistrar kHost("host", [](ScriptContext& ctx, const Args& a) {
-  const char* kUsage = "host pay ID ok|fail | host video ok|fail | host calls";
+  const char* kUsage = "host pay ID ok|fail | host video ok|fail | host calls | host ask ID";
   if (a.size() < 2) return ScriptArgs::usage(ctx, kUsage);
   bool ok = false;
   if (a[1] == "pay") {
@@ -82,6 +85,13 @@ const ScriptCommandRegistrar kHost("host", [](ScriptContext& ctx, const Args& a)
   if (a[1] == "video") {
     if (a.size() != 3 || !parseOutcome(a[2], ok)) return ScriptArgs::usage(ctx, "host video ok|fail");
     HostBridge::onReceiveRewardCallback(ok, 8);
+    return 0;
+  }
+  if (a[1] == "ask") {
+    int id = 0;
+    if (a.size() != 3 || !ScriptArgs::parseFullInt(a[2], id)) return ScriptArgs::usage(ctx, "host ask ID");
+    const bool asked = TestPurchaseDialog::open(id, [id](bool bought) { HostBridge::onNativePayCallback(bought, id); });
+    if (!asked) return ScriptArgs::refuse(ctx, "host ask: no scene to ask on");
     return 0;
   }
   if (a[1] == "calls") {

@@ -18,6 +18,7 @@ const PackText kPacks[5] = {{"100 coins", "$1.99"},
                             {"1000 coins", "$6.99"},
                             {"200 coins and 2 of each booster", "$6.99"}};
 constexpr int kZOrder = BaseDialog::kDialogZOrder + 1000;  // over the shop that asked
+constexpr float kButtonHeight = 80;
 
 fz::Label* addText(fz::Node* parent, const std::string& text, float size, const fz::Vec2& at, float width) {
   fz::Label* label = fz::Label::createWithTTF(text, "w9_BG.TTF", size, fz::Size(width, 0), fz::TextHAlignment::Center);
@@ -69,7 +70,7 @@ bool TestPurchaseDialog::initWith(int id, Answer answer) {
   std::string price = priceOfPack(id).empty() ? "" : " for " + priceOfPack(id);
   addText(mFrame, "Test purchase", 52, fz::Vec2(fs.width * 0.5f, fs.height - 80), fs.width - 80);
   addText(mFrame, what + price, 38, fz::Vec2(fs.width * 0.5f, fs.height - 175), fs.width - 80);
-  addText(mFrame, "This build has no store: nothing is charged.", 30, fz::Vec2(fs.width * 0.5f, fs.height - 260),
+  addText(mFrame, "This build has no store:\nnothing is charged.", 30, fz::Vec2(fs.width * 0.5f, fs.height - 260),
           fs.width - 80);
   struct Choice {
     const char* picture;
@@ -84,6 +85,8 @@ bool TestPurchaseDialog::initWith(int id, Answer answer) {
     b->setTitleFontName("w9_BG.TTF");
     b->setTitleFontSize(36);
     b->setTitleText(c.word);
+    // The two pictures differ in size; both buttons stand the same height.
+    if (b->getContentSize().height > 0) b->setScale(kButtonHeight / b->getContentSize().height);
     b->setPosition(fs.width * c.x, 95);
     bool approve = c.approve;
     b->addClickEventListener([this, approve](fz::Ref*) {

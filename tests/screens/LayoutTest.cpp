@@ -41,6 +41,7 @@ const Screen kScreens[] = {
     {"pause", {"PauseDialog"}},
     {"shop_map", {"CoinDialog"}},
     {"shop_level", {"MovesDialog", "CoinDialog"}, {"btn_move_close.png"}},
+    {"purchase", {"CoinDialog", "TestPurchaseDialog"}},
     {"lives", {"LifeDialog"}},
     {"free_coins", {"CoinDialog", "FreeCoinDialog"}},
     {"daily", {"DayLoadLayer"}, {"btn_coin_close1.png"}},
