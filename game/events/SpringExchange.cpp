@@ -58,9 +58,10 @@ bool SpringExchange::init() {
   EventUi::addPicture(mPanel, "Spring_DH_word2.png", centre + fz::Vec2(0, 100), 1);
   if (fz::Sprite* best = EventUi::addPicture(mPanel, "Spring_DH_word3.png", centre + fz::Vec2(-50, -120), 1)) {
     best->setScale(1.3f);
-    float right = best->getPositionX() + best->getContentSize().width * 0.65f;
-    fz::Sprite* x = EventUi::addPicture(mPanel, "spring_X.png", fz::Vec2(right + 20, best->getPositionY()), 1);
-    float after = x ? x->getPositionX() + x->getContentSize().width * 0.5f + 5 : right + 30;
+    // The plate's word takes its left half; the jam mark and the number stand on the other half.
+    const float wordEnd = best->getPositionX();
+    fz::Sprite* x = EventUi::addPicture(mPanel, "spring_X.png", fz::Vec2(wordEnd + 24, best->getPositionY()), 1);
+    float after = x ? x->getPositionX() + x->getContentSize().width * 0.5f + 5 : wordEnd + 34;
     if (fz::Label* number = EventUi::addText(mPanel, "level_scene.fnt", std::to_string(SpringEvent::getBestJam()),
                                              fz::Vec2(after, best->getPositionY()), 1))
       number->setAnchorPoint(fz::Vec2(0, 0.5f));

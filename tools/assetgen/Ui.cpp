@@ -674,13 +674,19 @@ void addUi(std::vector<Art>& out) {
   add("Spring_share_button.png", ny, 230, 90, pill("Share", "blue"));
   add("Spring_bug_button.png", ny, 230, 90, pill("60", "orange", false, Icon::Coin));
   add("Spring_DH_BG.png", sp, 650, 640, panel("#FFF1E6", "#E2262C", 44));
-  add("Spring_DH_word1.png", sp, 420, 70, word("Jam exchange", "#FFE36A", "#C0392B"));
+  // The heading stands 100 left of the panel's middle; its words are drawn 100 right of the
+  // picture's middle, so that they read centred on the panel.
+  add("Spring_DH_word1.png", sp, 620, 70, [](cairo_t* cr, int, int h) {
+    cairo_translate(cr, 200, 0);
+    word("Jam exchange", "#FFE36A", "#C0392B")(cr, 420, h);
+  });
   add("Spring_DH_word2.png", sp, 520, 56, word("Trade your jam for gifts", "#FF8A80", "#A51E22"));
-  add("Spring_DH_word3.png", sp, 170, 50, [](cairo_t* cr, int w, int h) {
-    // The best score's word on a plate that reaches on to the jam mark and number after it.
-    roundRect(cr, 2, 4, w + 0.0, h - 8, (h - 8) / 2.0);
+  add("Spring_DH_word3.png", sp, 200, 50, [](cairo_t* cr, int w, int h) {
+    // The best score's plate: the word on its left half, the jam mark and the number, which the
+    // exchange panel places there, on the rest.
+    roundRect(cr, 2, 4, w - 4.0, h - 8, (h - 8) / 2.0);
     fillGlossy(cr, 4, h - 4, hex("#F3E8FF"), hex("#D9C2FA"), hex("#8A55D8"), 2);
-    word("Best", "#C8A0FF", "#5E2AA8")(cr, int(w * 0.62), h);
+    word("Best", "#C8A0FF", "#5E2AA8")(cr, w / 2, h);
   });
   add("spring_X.png", sp, 30, 30, [](cairo_t* cr, int w, int) { jamPot(cr, 0, 0, w); });
   add("Spring_DH_Arrow.png", sp, 40, 30, iconPic(Icon::Arrow));
