@@ -11,8 +11,10 @@
 #   start-up in a window (the median of 7 launches, each from a fresh data folder, interleaved with
 #   the bare SDL program bench/bare_window.cpp built beside PROGRAM): process start to the first
 #   frame shown, against the bare program's, and to the title's buttons (loading done), which
-#   includes the title's own 0.8 s wait. The window is on $DISPLAY when set, else on an Xvfb of
-#   its own when Xvfb is installed, else on SDL's offscreen driver.
+#   includes the title's own 0.8 s wait (also counted from the first frame). The window is on $DISPLAY when set, else on an Xvfb of
+#   its own when Xvfb is installed, else on SDL's offscreen driver. With BASELINE=OTHER_PROGRAM
+#   in the environment, OTHER_PROGRAM's start-up is launched in the same rounds and printed too
+#   (a program from before a change; it must know --startup-times).
 # Pass two programs in turn (BEFORE, AFTER) and interleave the runs to compare them.
 set -euo pipefail
 prog=${1:-build/bin/fizzlemoor}
@@ -104,18 +106,30 @@ since() {  # since NAME: seconds from the launch to "startup NAME-at=" in the te
   awk -v n="$1" -F= '$1 == "launch-at" { t0 = $2 } $1 == "startup " n "-at" { printf "%.3f\n", $2 - t0 }'
 }
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR ? v[int((NR + 1) / 2)] : "nan") }'; }
-: >"$work/first"; : >"$work/title"; : >"$work/bare"
+: >"$work/bare"
+startup_of() {  # startup_of PROGRAM TAG: one launch, its figures appended to $work/TAG.first and .title
+  local data out
+  data=$(mktemp -d "$work/data.XXXX")
+  out=$(launch "$1" --startup-times --data-dir "$data" --res "$res")
+  echo "$out" | since first-frame >>"$work/$2.first"
+  echo "$out" | since title-interactive >>"$work/$2.title"
+  echo "$out" | awk -F= '$1 == "startup first-frame-at" { f = $2 } $1 == "startup title-interactive-at" { printf "%.3f\n", $2 - f }' >>"$work/$2.wait"
+}
+report() {  # report TAG LABEL
+  local f b t w
+  f=$(median <"$work/$1.first"); b=$(median <"$work/bare"); t=$(median <"$work/$1.title"); w=$(median <"$work/$1.wait")
+  echo "startup$2 first-frame median=${f}s bare-sdl=${b}s ratio=$(awk -v f="$f" -v b="$b" 'BEGIN { printf "%.2f", (b > 0 ? f / b : 0) }') ($display_kind)"
+  echo "startup$2 title-interactive median=${t}s after-first-frame=${w}s (the title's own wait 0.8s; range $(sort -n "$work/$1.title" | head -1)-$(sort -n "$work/$1.title" | tail -1)s)"
+}
 if [ -x "$bare" ]; then
+  for tag in prog base; do : >"$work/$tag.first"; : >"$work/$tag.title"; : >"$work/$tag.wait"; done
   for _ in $(seq 7); do
     launch "$bare" | since first-frame >>"$work/bare"
-    data=$(mktemp -d "$work/data.XXXX")
-    out=$(launch "$prog" --startup-times --data-dir "$data" --res "$res")
-    echo "$out" | since first-frame >>"$work/first"
-    echo "$out" | since title-interactive >>"$work/title"
+    startup_of "$prog" prog
+    if [ -n "${BASELINE:-}" ]; then startup_of "$BASELINE" base; fi
   done
-  f=$(median <"$work/first"); b=$(median <"$work/bare"); t=$(median <"$work/title")
-  echo "startup first-frame median=${f}s bare-sdl=${b}s ratio=$(awk -v f="$f" -v b="$b" 'BEGIN { printf "%.2f", (b > 0 ? f / b : 0) }') ($display_kind)"
-  echo "startup title-interactive median=${t}s (the title's own wait 0.8s; range $(sort -n "$work/title" | head -1)-$(sort -n "$work/title" | tail -1)s)"
+  report prog ""
+  if [ -n "${BASELINE:-}" ]; then report base " baseline"; fi
 else
   echo "startup: no bare SDL program at $bare (build the bench folder)"
 fi
