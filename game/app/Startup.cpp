@@ -24,6 +24,15 @@
 #include "screens/MainScene.h"
 
 namespace Startup {
+namespace {
+bool sLaunchWriteHeld = false;
+}  // namespace
+
+void releaseLaunchWrite() {
+  if (!sLaunchWriteHeld) return;
+  sLaunchWriteHeld = false;
+  fz::KeyValueStore::getInstance()->releaseFlushes();
+}
 
 void setUpFiles(const StartOptions& o) {
   fz::FileUtils* fu = fz::FileUtils::getInstance();
@@ -64,12 +73,14 @@ bool launch(GameApp& app, const StartOptions& options) {
   // The store as the run found it: the first scene may change it (a level takes a life).
   const std::vector<std::string> storeLines = o.recordPath.empty() ? std::vector<std::string>() : Recorder::storeLines();
   // The timer's calendar, the title's first-visit marks and the host's first calls each flush the
-  // store; written once at the end of the launch they cost one file write before the first frame
-  // instead of five.
+  // store; written once at the end of the launch they cost one file write instead of five, and a
+  // window writes them just after its first frame. They are all made again by a launch that
+  // follows a crash in between, so nothing a player did can be lost.
   fz::KeyValueStore* store = fz::KeyValueStore::getInstance();
   store->holdFlushes();
+  sLaunchWriteHeld = true;
   const bool launched = app.applicationDidFinishLaunching();
-  store->releaseFlushes();
+  if (!o.writeStoreAfterFirstFrame) releaseLaunchWrite();
   fz::ImagePrefetch::getInstance()->clear();  // pictures the first scene did not ask for
   if (!launched) std::fprintf(stderr, "fizzlemoor: the first scene could not be made\n");
   const std::string firstScene = o.demoScene ? "demo" : o.level > 0 ? "level " + std::to_string(o.level) : "title";

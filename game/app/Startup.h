@@ -18,6 +18,7 @@ struct StartOptions {
   bool demoScene = false;   // open the program's own demo scene instead of the game's first screen
   long level = 0;           // open this level's scene first (0: the title)
   std::string recordPath;   // write a replay of the run there (Recorder.h); "" for none
+  bool writeStoreAfterFirstFrame = false;  // keep the launch's store write until releaseLaunchWrite
 };
 
 namespace Startup {
@@ -30,6 +31,10 @@ void setUpFiles(const StartOptions& options);
 /// recording starts right after (a run without a fixed seed is given one, so that it replays);
 /// false too when the recording cannot be written.
 bool launch(GameApp& app, const StartOptions& options);
+/// Writes the store changes the launch made, when writeStoreAfterFirstFrame kept them back (the
+/// window calls it after its first frame, when going to the background and at the end); nothing
+/// otherwise or the second time.
+void releaseLaunchWrite();
 /// The first scene the options ask for (the title, level N's scene, or the demo scene); nullptr
 /// when it cannot be made. Also what a recording's `start` line makes again.
 fz::Scene* createStartScene(long level, bool demoScene);

@@ -348,6 +348,7 @@ int main(int argc, char** argv) {
   start.demoScene = opt.demoScene;
   start.level = opt.level;
   start.recordPath = opt.record;
+  start.writeStoreAfterFirstFrame = window != nullptr;
   Startup::setUpFiles(start);
   if (opt.probeInput) installInputProbe();
 
@@ -385,6 +386,7 @@ int main(int argc, char** argv) {
   }
   // A recording keeps the transitions where they happened, whoever sent them.
   hooks = {[inner = hooks.didEnterBackground] {
+             Startup::releaseLaunchWrite();  // a window sent away before its first frame
              if (Recorder* r = Recorder::getActive()) r->noteBackground();
              inner();
            },
@@ -394,13 +396,17 @@ int main(int argc, char** argv) {
            }};
   auto framePresented = [&lateMixer, first = true]() mutable {
     StartupTimes::framePresented();
+    if (first) Startup::releaseLaunchWrite();
     if (first) Startup::preloadTitle();
     first = false;
     if (lateMixer.afterFrame()) StartupTimes::note("audio-ready");
   };
   if (window) window->setHooks({hooks.didEnterBackground, hooks.willEnterForeground, framePresented});
   if (opt.startupTimes) StartupTimes::begin();
-  if (!Startup::launch(app, start) && !opt.record.empty()) return 1;
+  if (!Startup::launch(app, start) && !opt.record.empty()) {
+    Startup::releaseLaunchWrite();
+    return 1;
+  }
   if (window) Startup::followSoundSwitches();
 
   int rc = 0;
@@ -425,6 +431,7 @@ int main(int argc, char** argv) {
   }
   std::fflush(stdout);
   lateMixer.finish();
+  Startup::releaseLaunchWrite();  // a window closed before its first frame
   Startup::shutDownEngine();
   HostBridge::setHost(nullptr);
   window.reset();
