@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -161,7 +162,11 @@ TEST_F(PropFlowTest, IceRefusedWithoutAMonsterThenThreeMovesAndTheThaw) {
   EXPECT_EQ(field(s[1], "props"), "[3,3,2]");
   EXPECT_EQ(field(s[1], "canTouch"), "false");
   EXPECT_EQ(field(s[2], "canTouch"), "true");
-  EXPECT_EQ(field(s[2], "moves"), "14") << "the ice spends none of level 23's 14 moves";
+  // The moves are level 23's, whatever they are tuned to: the ice spends none of them.
+  const int movesBefore = std::atoi(field(s[0], "moves").c_str());
+  ASSERT_GT(movesBefore, 4);
+  EXPECT_EQ(field(s[1], "moves"), std::to_string(movesBefore));
+  EXPECT_EQ(field(s[2], "moves"), std::to_string(movesBefore)) << "the ice spends no move";
   EXPECT_TRUE(b[1]->ice(3, 0));
   EXPECT_EQ(b[1]->monsters(), 1);
   // Three moves: no monster spreads; the ice holds through two and thaws at the end of the third.
@@ -170,7 +175,7 @@ TEST_F(PropFlowTest, IceRefusedWithoutAMonsterThenThreeMovesAndTheThaw) {
   EXPECT_TRUE(b[3]->ice(3, 0));
   EXPECT_FALSE(b[4]->ice(3, 0));
   EXPECT_EQ(b[5]->monsters(), 2) << "the fourth move lets the monster spread";
-  EXPECT_EQ(field(s[3], "moves"), "10") << "four links, four moves";
+  EXPECT_EQ(field(s[3], "moves"), std::to_string(movesBefore - 4)) << "four links, four moves";
   EXPECT_TRUE(shotExists("props_ice.png"));
 }
 
