@@ -559,7 +559,16 @@ void addUi(std::vector<Art>& out) {
     drawIcon(cr, Icon::Coins, 6, 0, h);
   });
   add("max_lives_icon.png", ui, 110, 100, iconPic(Icon::Hearts));
-  add("freereward.png", ui, 340, 340, [](cairo_t* cr, int w, int h) { rays(cr, w, h, hex("#FFE36A"), 0, 16); });
+  // The free-coin notice stands over the shop's rows: its burst shines on a card of its own, big
+  // enough for the coins, the amount and the Get button, so no row shows through its words.
+  add("freereward.png", ui, 340, 340, [](cairo_t* cr, int w, int h) {
+    panel("#FFF1D6", "#E89A3C", 36)(cr, w, h);
+    cairo_save(cr);
+    roundRect(cr, 16, 16, w - 32, h - 36, 26);
+    cairo_clip(cr);
+    rays(cr, w, h, hex("#FFD24A"), 0, 16);
+    cairo_restore(cr);
+  });
   add("freecoin.png", ui, 170, 130, iconPic(Icon::Coins));
 
   // ---- daily reward icons ----
