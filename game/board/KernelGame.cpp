@@ -105,6 +105,10 @@ BoardListener& boardListener() {
   return listener ? *listener : plain;
 }
 
+bool KernelGame::isAtRest() const {
+  return getIsCanTouch() && !mEliminateLogic->isCycleRunning() && mEliminateLogic->getEliminateState() == 0;
+}
+
 void KernelGame::shuffleIfStuck() {
   if (boardListener().shuffleWhenStuck()) mResetLogic->isResetGame();
 }

@@ -64,6 +64,8 @@ class KernelGame {
   /// The owner takes itself out (setListener(nullptr)) before it goes.
   void setListener(BoardListener* listener) { mListener = listener; }
   BoardListener* getListener() const { return mListener; }
+  /// The board takes a touch and no elimination cycle runs or waits to finish.
+  bool isAtRest() const;
   /// Checks the settled board for a possible link and shuffles it when there is none, when the
   /// listener asks for that (a level in play).
   void shuffleIfStuck();

@@ -5,11 +5,9 @@
 #include "Solver.h"
 #include "board/BoardSnapshot.h"
 #include "board/Box.h"
-#include "board/EliminateLogic.h"
 #include "board/GameMap.h"
 #include "board/Grid.h"
 #include "board/KernelGame.h"
-#include "board/LineBarrier.h"
 #include "engine/action/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
@@ -96,8 +94,7 @@ bool BoardHint::isBoardReady() {
   GameScene* scene = GameScene::getGameScene();
   if (!map || !map->getMapNode() || !info || !scene) return false;
   KernelGame* kernel = KernelGame::getInstance();
-  EliminateLogic* logic = kernel->getEliminateLogic();
-  if (!kernel->getIsCanTouch() || logic->isCycleRunning() || logic->getEliminateState() != 0) return false;
+  if (!kernel->isAtRest()) return false;
   if (GameScene::getNewGuide() || info->getMoves() <= 0 || info->isAllTargetsReached() || !info->getOutcome().empty() ||
       info->getIsRewards())
     return false;

@@ -6,16 +6,13 @@
 
 #include "board/BoardEffects.h"
 #include "board/BoardListener.h"
-#include "board/EliminateLogic.h"
-#include "board/ResetLogic.h"
-#include "board/SpecialLogic.h"
 #include "board/BoardSprite.h"
 #include "board/Box.h"
 #include "board/GameMap.h"
 #include "board/KernelGame.h"
+#include "board/MoveRewards.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
-#include "engine/base/Random48.h"
 #include "engine/core/Director.h"
 #include "engine/core/Event.h"
 #include "engine/core/EventDispatcher.h"
@@ -98,18 +95,7 @@ GameInfo::~GameInfo() {
   if (mGameInfo == this) mGameInfo = nullptr;
 }
 
-void GameInfo::setMoveRewards() {
-  EliminateLogic* logic = KernelGame::getInstance()->getEliminateLogic();
-  if (!logic) return;
-  logic->setEliminateBox();
-  for (Box* box : mRewardsBoxArr) {
-    if (logic->isBoxAlreadyPushed(box)) continue;
-    logic->pushEffectsSelectBox(box);
-    logic->setEffectsSelectBoxArr(box->getBoxRow(), box->getBoxCol(), box->getTempBoxEffect(), 1);
-  }
-  // Rewards fire together, as after an effect element has popped.
-  logic->setPopTogether();
-}
+void GameInfo::setMoveRewards() { moverewards::fillSet(mRewardsBoxArr); }
 
 void GameInfo::onEnter() {
   fz::Layer::onEnter();
@@ -554,62 +540,19 @@ void GameInfo::showMoveRewards() {
   }
   mIsRewards = true;
   mRewardsBoxArr.clear();
-  GameMap* map = GameMap::getGameMap();
-  const int rows = map ? map->getMapRow() : 0, cols = map ? map->getMapCol() : 0;
-
-  auto eligible = [map](int r, int c) {
-    Grid* grid = map->getGrid(r, c);
-    Box* box = map->getBox(r, c);
-    return grid && box && grid->getIsCanLink() && !grid->getCowhide() &&
-           KernelGame::isJellyBoxType(box->getBoxType());
-  };
   // A board with fewer jelly cells than moves left gets one reward on every such cell.
-  int available = 0;
-  for (int r = 0; r < rows; ++r)
-    for (int c = 0; c < cols; ++c)
-      if (eligible(r, c)) ++available;
-  const int wanted = std::min(mGoals.moves, available);
+  const int wanted = std::min(mGoals.moves, moverewards::countEligible());
   if (wanted == 0) {
     sendWinDialog();
     kernel->setIsCanTouch(true);
     return;
   }
-
-  std::array<std::array<bool, GameMap::kMaxCols>, GameMap::kMaxRows> tried{};
-  std::vector<std::pair<int, int>> picked;
-  // Random cells as the rules draw them; the draws always reach every cell, but a bounded count
-  // keeps a pathological generator from hanging the level (the rest is then taken in order).
-  for (long draws = 0; int(picked.size()) < wanted && draws < 100000; ++draws) {
-    const int r = int(fz::Random48::below(rows));
-    const int c = int(fz::Random48::below(cols));
-    if (!tried[size_t(r)][size_t(c)] && eligible(r, c)) picked.emplace_back(r, c);
-    tried[size_t(r)][size_t(c)] = true;
-  }
-  for (int r = 0; r < rows && int(picked.size()) < wanted; ++r)
-    for (int c = 0; c < cols && int(picked.size()) < wanted; ++c)
-      if (!tried[size_t(r)][size_t(c)] && eligible(r, c)) {
-        tried[size_t(r)][size_t(c)] = true;
-        picked.emplace_back(r, c);
-      }
-
-  fz::Node* node = map->getMapNode();
   mRewardsMarkCount = 0;
   mRewardMarkArr.clear();
-  for (const auto& [r, c] : picked) {
-    Box* old = map->getBox(r, c);
-    const int effect = int(fz::Random48::below(2)) + 1;
-    Box* special = SpecialLogic::createSpecialBox(r, c, old->getBoxType(), effect);
-    if (!special) {
-      fz::logDebug("GameInfo: the reward element at (%d, %d) cannot be made", r, c);
-      continue;
-    }
-    special->setPosition(GameMap::getBoxPoint(r, c));
-    special->setVisible(false);
-    if (!special->getParent()) node->addChild(special, special->getLocalZOrder());
-    map->setBox(r, c, special);
-    mRewardsBoxArr.push_back(special);
+  for (const moverewards::Placed& reward : moverewards::place(wanted)) {
+    mRewardsBoxArr.push_back(reward.special);
     ++mRewardsMarkCount;
-    launchRewardMark(int(mRewardsBoxArr.size()) - 1, old, special);
+    launchRewardMark(int(mRewardsBoxArr.size()) - 1, reward.old, reward.special);
   }
   if (mRewardsBoxArr.empty()) {
     sendWinDialog();

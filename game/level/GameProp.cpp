@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "board/KernelGame.h"
-#include "board/PropLogic.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "board/Box.h"
 #include "board/KernelGame.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
@@ -36,7 +35,7 @@ void LevelCommon::setStoredBool(const std::string& key, bool value) {
 
 std::string LevelCommon::getTargetImageName(int type) {
   if (type == 4) return "target_syrup.png";
-  if (type == Box::kPeanutType) return KernelGame::getImageOfBoxSelect(Box::kPeanutType);
+  if (type == model::kPeanut) return KernelGame::getImageOfBoxSelect(model::kPeanut);
   return KernelGame::getImageNameByType(type);
 }
 

@@ -1,7 +1,6 @@
 #include "level/PlayDialog.h"
 
 #include "level/BoardHost.h"
-#include "board/KernelGame.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
