@@ -167,6 +167,7 @@ void GameScene::initUI() {
   GameMap* map = GameMap::create(mMapFile);
   if (!map) {
     fz::logDebug("GameScene: the board %s cannot be made; the level does not start", mMapFile.c_str());
+    mMapLayer = nullptr;  // the running level's board is not this level's
     return;
   }
   mMapLayer = map;
