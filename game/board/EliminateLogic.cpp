@@ -1,6 +1,7 @@
 #include "board/EliminateLogic.h"
 
 #include <cstdio>
+#include <functional>
 
 #include "board/BoardEffects.h"
 #include "board/BoardListener.h"
@@ -9,7 +10,6 @@
 #include "board/Box.h"
 #include "board/GameMap.h"
 #include "board/Grid.h"
-#include "board/JamLogic.h"
 #include "board/KernelGame.h"
 #include "board/PropLogic.h"
 #include "board/MonsterLogic.h"
@@ -31,8 +31,6 @@ size_t maskIndex(int row, int col) { return size_t(row * EliminateLogic::kMaxCol
 bool onMask(int row, int col) {
   return row >= 0 && row < EliminateLogic::kMaxRows && col >= 0 && col < EliminateLogic::kMaxCols;
 }
-
-bool isPassHole(const Grid* grid) { return grid && grid->getIsBlank() && grid->getIsCanPass(); }
 
 }  // namespace
 
@@ -57,35 +55,74 @@ void EliminateLogic::clearSetLists() {
 }
 
 void EliminateLogic::setEliminateBox() {
-  mIsAddGuoJiang = false;
-  clearSetLists();
-  GameMap* map = GameMap::getGameMap();
-  if (map) {
-    for (Box* box : map->getLinkBoxArr()) mEliminateBoxArr.pushBack(box);
-  }
-  mColorBoxNum.fill(0);
-  mAllBoxNum = 0;
-  mSelectMask.fill(0);
-  mAroundMask.fill(0);
-  mRemovalNum = 0;
   mPopTogether = false;
-
-  // A copy: walks add to the other lists, never to this one.
-  const std::vector<Box*> linked = mEliminateBoxArr.raw();
-  for (Box* box : linked) {
-    const int row = box->getBoxRow(), col = box->getBoxCol();
-    if (onMask(row, col)) mSelectMask[maskIndex(row, col)] = 1;
-    if (KernelGame::isBearBoxType(box->getBoxType())) mBearBoxArr.pushBack(box);
-    setBoxNumByType(box->getBoxType());
-    if (box->getTempBoxEffect() != 0)
-      setEffectsSelectBoxArr(row, col, box->getTempBoxEffect(), box->getBombNum());
+  mAroundMask.fill(0);
+  GameMap* map = GameMap::getGameMap();
+  // The set is the model's, built on a snapshot of the board as it stands; the walks of later
+  // areas (boosters, rewards) go on from the same snapshot.
+  mSetState = map ? snapshotBoard(map) : model::BoardState{};
+  model::Link link;
+  if (map) {
+    for (Box* box : map->getLinkBoxArr()) link.push_back(model::Pos{int8_t(box->getBoxRow()), int8_t(box->getBoxCol())});
   }
+  mSet.build(mSetState, link);
+  adoptSet();
 }
 
-void EliminateLogic::setBoxNumByType(int type) {
-  ++mRemovalNum;
-  if (!KernelGame::isBearBoxType(type)) ++mAllBoxNum;
-  if (model::isSoda(type) || model::isJelly(type)) ++mColorBoxNum[size_t(model::colourOf(type))];
+void EliminateLogic::walkSet(const std::function<void(model::EliminationSet&, model::BoardState&)>& walk) {
+  if (mSetState.rows == 0) return;  // no board when the set was made
+  walk(mSet, mSetState);
+  adoptSet();
+}
+
+void EliminateLogic::setEffectsSelectBoxArr(int row, int col, int effect, int bombNum) {
+  walkSet([=](model::EliminationSet& set, model::BoardState& s) { set.walk(s, row, col, effect, bombNum); });
+}
+
+void EliminateLogic::selectBox(Box* box) {
+  if (!box) return;
+  const int row = box->getBoxRow(), col = box->getBoxCol();
+  walkSet([=](model::EliminationSet& set, model::BoardState& s) {
+    if (!s.isValid(row, col) || set.isPushed(model::cellIndex(row, col))) return;
+    set.pushArea(s, row, col);
+    const model::Piece& p = s.piece(row, col);
+    if (p.tempEffect != 0) set.walk(s, row, col, p.tempEffect, 1);
+  });
+}
+
+void EliminateLogic::adoptSet() {
+  clearSetLists();
+  mSelectMask.fill(0);
+  GameMap* map = GameMap::getGameMap();
+  mIsAddGuoJiang = mSet.addJam;
+  for (size_t k = 0; k < mColorBoxNum.size(); ++k) mColorBoxNum[k] = mSet.colourCount[k];
+  mAllBoxNum = mSet.allCount;
+  mRemovalNum = mSet.removals;
+  if (!map || mSetState.rows == 0) return;
+  auto boxAt = [map](int i) { return map->getBox(i / model::kMaxCols, i % model::kMaxCols); };
+  for (int k = 0; k < mSet.linkedCount; ++k)
+    if (Box* box = boxAt(mSet.linked[size_t(k)])) mEliminateBoxArr.pushBack(box);
+  for (int k = 0; k < mSet.areaCount; ++k)
+    if (Box* box = boxAt(mSet.area[size_t(k)])) mEffectsSelectBoxArr.pushBack(box);
+  for (int k = 0; k < mSet.barrierCount; ++k) {
+    const int i = mSet.barriers[size_t(k)];
+    if (Grid* grid = map->getGrid(i / model::kMaxCols, i % model::kMaxCols)) mEffectsSelectBarrierArr.pushBack(grid);
+  }
+  for (int k = 0; k < mSet.bearCount; ++k)
+    if (Box* box = boxAt(mSet.bears[size_t(k)])) mBearBoxArr.pushBack(box);
+  for (int r = 0; r < mSetState.rows; ++r) {
+    for (int c = 0; c < mSetState.cols; ++c) {
+      const int i = model::cellIndex(r, c);
+      mSelectMask[maskIndex(r, c)] = mSet.selectMask[size_t(i)];
+      Box* box = map->getBox(r, c);
+      if (!box) continue;
+      if (mSet.jamPiece[size_t(i)] != 0) pushGuoJiangBox(box);
+      // A line the walks crossed with a line of its own direction turned: the board's element
+      // carries the turned effect, as the model's piece does.
+      const int effect = mSetState.piece(r, c).tempEffect;
+      if (box->getTempBoxEffect() != effect) box->setTempBoxEffect(effect);
+    }
+  }
 }
 
 int EliminateLogic::getBoxNumByType(int type) const {
@@ -115,25 +152,6 @@ void EliminateLogic::recoverBearLabel() {
   }
 }
 
-void EliminateLogic::pushEffectsSelectBox(Box* box) {
-  if (!box || box->getBoxType() == Box::kPeanutType) return;
-  mEffectsSelectBoxArr.pushBack(box);
-  const int row = box->getBoxRow(), col = box->getBoxCol();
-  if (onMask(row, col)) mSelectMask[maskIndex(row, col)] = 1;
-  GameMap* map = GameMap::getGameMap();
-  Grid* grid = map ? map->getGrid(row, col) : nullptr;
-  // An element under a package is reached but neither counted nor popped.
-  if (grid && grid->getIsCanLink()) setBoxNumByType(box->getBoxType());
-  if (KernelGame::isBearBoxType(box->getBoxType())) mBearBoxArr.pushBack(box);
-}
-
-void EliminateLogic::pushEffectsSelectBarrier(int row, int col) {
-  GameMap* map = GameMap::getGameMap();
-  Grid* grid = map ? map->getGrid(row, col) : nullptr;
-  if (!grid || !grid->isHaveBarrier() || mEffectsSelectBarrierArr.contains(grid)) return;
-  mEffectsSelectBarrierArr.pushBack(grid);
-}
-
 bool EliminateLogic::isBoxAlreadyPushed(const Box* box) const {
   return mEffectsSelectBoxArr.contains(box) || mEliminateBoxArr.contains(box);
 }
@@ -146,96 +164,8 @@ bool EliminateLogic::isAroundDamaged(int row, int col) const {
   return onMask(row, col) && mAroundMask[maskIndex(row, col)] != 0;
 }
 
-// ----------------------------------------------------------------------------- area walks
-
-void EliminateLogic::setEffectsSelectBoxArr(int row, int col, int effect, int bombNum) {
-  // Walk order: row, column, diagonals, bomb. Effects 5 and 9 also clear the square around the
-  // cell, which neither their preview nor their visual shows.
-  if (!model::isValidEffect(effect)) return;
-  const bool row1 = model::effectHasRow(effect);
-  const bool col1 = model::effectHasCol(effect);
-  const bool slash = model::effectHasDiagonals(effect);
-  const bool bomb = model::effectHasBomb(effect);
-  if (row1) setRowEffectsBoxArr(row, col);
-  if (col1) setColEffectsBoxArr(row, col);
-  if (slash) setSlashEffectsBoxArr(row, col);
-  if (bomb) setBombEffectsBoxArr(row, col, bombNum);
-}
-
-void EliminateLogic::walkLineCell(int row, int col, int turnFrom) {
-  GameMap* map = GameMap::getGameMap();
-  pushEffectsSelectBarrier(row, col);
-  Box* box = map->getBox(row, col);
-  if (!box || isBoxAlreadyPushed(box)) return;
-  pushEffectsSelectBox(box);
-  int effect = box->getTempBoxEffect();
-  if (effect == 0) return;
-  // A line crossed by a line of its own direction turns, so the two sweep a cross.
-  if (effect == turnFrom) {
-    effect = turnFrom == model::kEffectRow ? model::kEffectCol : model::kEffectRow;
-    box->setTempBoxEffect(effect);
-  }
-  setEffectsSelectBoxArr(row, col, effect, 1);
-}
-
-void EliminateLogic::setRowEffectsBoxArr(int row, int col) {
-  GameMap* map = GameMap::getGameMap();
-  if (!map || row < 0 || row >= map->getMapRow()) return;
-  collectLineJam(row, col, true);
-  for (int c = 0; c < map->getMapCol(); ++c) walkLineCell(row, c, model::kEffectRow);
-}
-
-void EliminateLogic::setColEffectsBoxArr(int row, int col) {
-  GameMap* map = GameMap::getGameMap();
-  if (!map || col < 0 || col >= map->getMapCol()) return;
-  collectLineJam(row, col, false);
-  for (int r = 0; r < map->getMapRow(); ++r) walkLineCell(r, col, model::kEffectCol);
-}
-
 void EliminateLogic::pushGuoJiangBox(Box* box) {
   if (box && !mGuoJiangBoxArr.contains(box)) mGuoJiangBoxArr.pushBack(box);
-}
-
-void EliminateLogic::collectLineJam(int row, int col, bool horizontal) {
-  GameMap* map = GameMap::getGameMap();
-  if (!map) return;
-  const std::vector<Coord> run = JamLogic::getLineRun(map, row, col, horizontal);
-  for (Box* box : JamLogic::getLineCandidates(map, run)) pushGuoJiangBox(box);
-  // Without a link (boosters, move rewards) a run through jam is what spreads it.
-  if (mEliminateBoxArr.empty() && JamLogic::isRunOnJam(map, run)) mIsAddGuoJiang = true;
-}
-
-void EliminateLogic::setBombEffectsBoxArr(int row, int col, int bombNum) {
-  GameMap* map = GameMap::getGameMap();
-  if (!map) return;
-  // Jam: judged on the square as the walk finds it, before its elements join the set.
-  auto inSet = [this](const Box* b) { return isBoxAlreadyPushed(b); };
-  for (Box* box : JamLogic::getBombCandidates(map, row, col, bombNum, inSet)) pushGuoJiangBox(box);
-  if (mEliminateBoxArr.empty() && JamLogic::isBombOnJam(map, row, col, bombNum, inSet)) mIsAddGuoJiang = true;
-  for (int r = row - bombNum; r <= row + bombNum; ++r) {
-    for (int c = col - bombNum; c <= col + bombNum; ++c) {
-      Grid* grid = map->getGrid(r, c);
-      if (!grid || isPassHole(grid)) continue;
-      pushEffectsSelectBarrier(r, c);
-      Box* box = map->getBox(r, c);
-      if (!box || isBoxAlreadyPushed(box)) continue;
-      pushEffectsSelectBox(box);
-      if (box->getTempBoxEffect() != 0) setEffectsSelectBoxArr(r, c, box->getTempBoxEffect(), 1);
-    }
-  }
-}
-
-void EliminateLogic::setSlashEffectsBoxArr(int row, int col) {
-  GameMap* map = GameMap::getGameMap();
-  if (!map) return;
-  // Down-left, up-right, down-right, up-left; no barriers, no chains.
-  static const int kRays[4][2] = {{-1, -1}, {1, 1}, {-1, 1}, {1, -1}};
-  for (const auto& ray : kRays) {
-    for (int r = row + ray[0], c = col + ray[1]; map->isValidCoord(r, c); r += ray[0], c += ray[1]) {
-      Box* box = map->getBox(r, c);
-      if (box && !isBoxAlreadyPushed(box)) pushEffectsSelectBox(box);
-    }
-  }
 }
 
 // ----------------------------------------------------------------------------- the cycle

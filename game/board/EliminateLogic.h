@@ -10,9 +10,11 @@
 // moves it under each level's board layer).
 #pragma once
 #include <array>
+#include <functional>
 #include <string>
 
 #include "board/CycleWait.h"
+#include "board/model/EliminationSet.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Node.h"
 
@@ -42,22 +44,15 @@ class EliminateLogic : public fz::Node {
   void refreshBearLabel();
   /// Every bear on the board shows its real number again.
   static void recoverBearLabel();
-  /// An element reached by an effect area (never a peanut).
-  void pushEffectsSelectBox(Box* box);
-  /// A cell reached by an effect area that holds a barrier cover.
-  void pushEffectsSelectBarrier(int row, int col);
   /// Already in the set: linked or selected by an area.
   bool isBoxAlreadyPushed(const Box* box) const;
-  /// Walks the area of `effect` from (row, col) into the set, chaining into special elements.
+  /// Walks the area of `effect` from (row, col) into the set, chaining into special elements
+  /// (the model's walk, on the snapshot the set was made from).
   void setEffectsSelectBoxArr(int row, int col, int effect, int bombNum);
-  void setRowEffectsBoxArr(int row, int col);
-  void setColEffectsBoxArr(int row, int col);
-  void setBombEffectsBoxArr(int row, int col, int bombNum);
-  void setSlashEffectsBoxArr(int row, int col);
-  /// The cells a row (horizontal) or column walk from (row, col) may spread jam to.
-  void collectLineJam(int row, int col, bool horizontal);
-  /// Counts one element of the set (every call is one removal the move will make).
-  void setBoxNumByType(int type);
+  /// Selects the element and walks its effect's area (a move reward), unless already in the set.
+  void selectBox(Box* box);
+  /// Any walk of the model's set on the snapshot it was made from; the live lists then follow.
+  void walkSet(const std::function<void(model::EliminationSet&, model::BoardState&)>& walk);
   /// The removals the set will make: linked elements and the area's, not those under a package.
   int getRemovalNum() const { return mRemovalNum; }
   /// The set's count of non-bear elements of the type's colour; 0 for types without a colour.
@@ -155,8 +150,8 @@ class EliminateLogic : public fz::Node {
   /// Pops a linked or selected element (its effect's visual first) and returns `linked` when the
   /// pop has started; the removal hands `removed` back.
   void popBox(Box* box, bool withSound, const CycleWait::Token& linked, const CycleWait::Token& removed);
-  /// Adds the walked elements of a line effect and chains into the specials met on it.
-  void walkLineCell(int row, int col, int turnFrom);
+  /// The live lists (elements, cells, masks, counts, turned line effects) from the model's set.
+  void adoptSet();
   void pushGuoJiangBox(Box* box);
   /// Counters stuck beyond the watchdog's limit: log, reset, and let the move end.
   bool checkWatchdog(float dt);
@@ -172,6 +167,8 @@ class EliminateLogic : public fz::Node {
   std::array<int, 5> mColorBoxNum{};
   int mAllBoxNum = 0;
   int mRemovalNum = 0;
+  model::BoardState mSetState;  // the snapshot the set was built on, as its walks left it
+  model::EliminationSet mSet;
   std::array<unsigned char, kMaxRows * kMaxCols> mSelectMask{};
   std::array<unsigned char, kMaxRows * kMaxCols> mAroundMask{};
   fz::RefPtr<Box> mSpecialBox;

@@ -16,22 +16,15 @@ void EliminateLogic::useProp() {
   if (!map) return;
   const Coord aim = prop->getUsePropCoord();
 
+  const model::Pos at{int8_t(aim.row), int8_t(aim.col)};
   if (id == PropLogic::kDonut) {
     setEliminateBox();  // from the empty link: a clean set and counters
-    setEffectsSelectBoxArr(aim.row, aim.col, 3, 1);
+    setEffectsSelectBoxArr(aim.row, aim.col, model::kEffectBomb, 1);
   } else if (id == PropLogic::kBottle) {
     setEliminateBox();
-    for (const Coord& cell : prop->getPropSelectArr()) {
-      Grid* grid = map->getGrid(cell.row, cell.col);
-      Box* box = map->getBox(cell.row, cell.col);
-      if (!grid || !box) continue;
-      if (grid->getGuoJiang()) mIsAddGuoJiang = true;
-      // An element an earlier chain already took is not taken twice.
-      if (isBoxAlreadyPushed(box)) continue;
-      if (!grid->getSyrup() && !grid->getCowhide()) pushGuoJiangBox(box);
-      pushEffectsSelectBox(box);
-      if (box->getTempBoxEffect() != 0) setEffectsSelectBoxArr(cell.row, cell.col, box->getTempBoxEffect(), 1);
-    }
+    walkSet([at](model::EliminationSet& set, model::BoardState& s) {
+      if (s.isValid(at.row, at.col) && s.hasPiece(at.row, at.col)) set.selectJarColour(s, at);
+    });
   } else {
     // The ice (or a selection left from it) has no set: a link's cycle stays as it is.
     return;

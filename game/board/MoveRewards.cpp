@@ -79,11 +79,7 @@ void fillSet(const std::vector<Box*>& rewards) {
   EliminateLogic* logic = KernelGame::getInstance()->getEliminateLogic();
   if (!logic) return;
   logic->setEliminateBox();
-  for (Box* box : rewards) {
-    if (logic->isBoxAlreadyPushed(box)) continue;
-    logic->pushEffectsSelectBox(box);
-    logic->setEffectsSelectBoxArr(box->getBoxRow(), box->getBoxCol(), box->getTempBoxEffect(), 1);
-  }
+  for (Box* box : rewards) logic->selectBox(box);
   // Rewards fire together, as after an effect element has popped.
   logic->setPopTogether();
 }

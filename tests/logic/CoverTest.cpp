@@ -82,10 +82,13 @@ TEST_F(CoverTest, TheChangeNumberCountsOtherColoursAtHalf) {
                  {12, 1, 0, ""}});
   EliminateLogic* logic = KernelGame::getInstance()->getEliminateLogic();
   logic->setEliminateBox();
-  for (int c = 1; c <= 4; ++c) logic->setBoxNumByType(18);
-  logic->setBoxNumByType(19);
+  auto countIn = [logic](int type) {
+    logic->walkSet([type](model::EliminationSet& set, model::BoardState&) { set.count(type); });
+  };
+  for (int c = 1; c <= 4; ++c) countIn(18);
+  countIn(19);
   EXPECT_EQ(logic->getBearChangeNumByBearType(8), 4);  // 4 + 1 / 2
-  logic->setBoxNumByType(19);
+  countIn(19);
   EXPECT_EQ(logic->getBearChangeNumByBearType(8), 5);  // 4 + 2 / 2
   EXPECT_EQ(logic->getBearChangeNumByBearType(9), 2 + 2);  // yellow: 2 + 4 / 2
   EXPECT_EQ(logic->getBoxNumByType(13), 4);  // red soda counts as red

@@ -71,7 +71,7 @@ TEST_F(EffectTest, AChainedElementIsWalkedOnceHoweverManyAreasReachIt) {
 TEST_F(EffectTest, ADiagonalWalkAddsSixteenElementsAndNoBarrier) {
   openMap(9, 9, {{30, 7, 7, ""}, {30, 6, 2, ""}});
   logic()->setEliminateBox();  // an empty set: nothing linked
-  logic()->setSlashEffectsBoxArr(4, 4);
+  logic()->walkSet([](model::EliminationSet& set, model::BoardState& s) { set.walkDiagonals(s, 4, 4); });
   EXPECT_EQ(logic()->getEffectsSelectBoxArr().size(), 14u);  // 16 cells, two of them sugar
   EXPECT_TRUE(logic()->getEffectsSelectBarrierArr().empty());
   EXPECT_TRUE(inArea(0, 0));
@@ -157,7 +157,7 @@ TEST_F(EffectTest, AreasSkipPeanutsAndSelectButKeepElementsUnderPackages) {
   Box* wrapped = box(0, 1);
   placeSpecial(0, 4, 1);
   logic()->setEliminateBox();  // an empty set: nothing linked
-  logic()->setRowEffectsBoxArr(0, 4);
+  logic()->setEffectsSelectBoxArr(0, 4, model::kEffectRow, 1);
   EXPECT_FALSE(logic()->getEffectsSelectBoxArr().contains(peanut));
   EXPECT_TRUE(logic()->getEffectsSelectBoxArr().contains(wrapped));
   EXPECT_TRUE(logic()->isSelected(0, 1));

@@ -44,7 +44,7 @@ TEST_F(JamTest, TheRunStopsBeforeCoversAndPassesPassThroughHoles) {
   // passed going left.
   openMap(6, 2, {{20, 1, 4, ""}, {1, 1, 1, ""}});
   logic()->setEliminateBox();
-  logic()->setRowEffectsBoxArr(1, 2);
+  logic()->setEffectsSelectBoxArr(1, 2, model::kEffectRow, 1);
   EXPECT_TRUE(isCandidate(1, 2));
   EXPECT_TRUE(isCandidate(1, 3));
   EXPECT_FALSE(isCandidate(1, 4));
@@ -57,7 +57,7 @@ TEST_F(JamTest, TheRunStopsBeforeCoversAndPassesPassThroughHoles) {
 TEST_F(JamTest, WithoutALinkAnAreaThroughJamSpreadsIt) {
   openMap(5, 3, {{100, 1, 3, ""}});
   logic()->setEliminateBox();
-  logic()->setBombEffectsBoxArr(1, 2, 1);
+  logic()->setEffectsSelectBoxArr(1, 2, model::kEffectBomb, 1);
   EXPECT_TRUE(logic()->getIsAddGuoJiang());
   EXPECT_FALSE(isCandidate(1, 3));  // already jam
   EXPECT_TRUE(isCandidate(0, 1));

@@ -161,21 +161,7 @@ bool applyBooster(BoardState& s, int booster, Pos aim, MoveResult* out) {
   if (booster == kBoosterDonut) {
     set.walk(s, aim.row, aim.col, kEffectBomb, 1);
   } else {
-    const int aimed = s.piece(aim.row, aim.col).type;
-    for (int r = 0; r < s.rows; ++r) {
-      for (int c = 0; c < s.cols; ++c) {
-        const Piece& p = s.piece(r, c);
-        const Cell& cell = s.cell(r, c);
-        if (p.empty() || !cell.canLink || p.type == kPeanut || !isSameColour(p.type, aimed)) continue;
-        if (cell.jam) set.addJam = true;
-        const int i = cellIndex(r, c);
-        // A piece an earlier chain already took is not taken twice.
-        if (set.isPushed(i)) continue;
-        if (cell.syrup == 0 && !cell.cowhide) set.pushJam(s, r, c);
-        set.pushArea(s, r, c);
-        if (p.tempEffect != 0) set.walk(s, r, c, p.tempEffect, 1);
-      }
-    }
+    set.selectJarColour(s, aim);
   }
   CycleContext ctx{s, out};
   runCycle(ctx, set, CycleKind::Booster);

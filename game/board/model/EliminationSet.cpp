@@ -108,6 +108,24 @@ void EliminationSet::pushJam(const BoardState& s, int row, int col) {
   if (jamPiece[size_t(i)] == 0) jamPiece[size_t(i)] = s.pieces[size_t(i)].id;
 }
 
+void EliminationSet::selectJarColour(BoardState& s, Pos aim) {
+  const int aimed = s.piece(aim.row, aim.col).type;
+  for (int r = 0; r < s.rows; ++r) {
+    for (int c = 0; c < s.cols; ++c) {
+      const Piece& p = s.piece(r, c);
+      const Cell& cell = s.cell(r, c);
+      if (p.empty() || !cell.canLink || p.type == kPeanut || !isSameColour(p.type, aimed)) continue;
+      if (cell.jam) addJam = true;
+      const int i = cellIndex(r, c);
+      // A piece an earlier chain already took is not taken twice.
+      if (isPushed(i)) continue;
+      if (cell.syrup == 0 && !cell.cowhide) pushJam(s, r, c);
+      pushArea(s, r, c);
+      if (p.tempEffect != 0) walk(s, r, c, p.tempEffect, 1);
+    }
+  }
+}
+
 void EliminationSet::walk(BoardState& s, int row, int col, int effect, int bombNum) {
   if (!isValidEffect(effect)) return;
   // Walk order: row, column, diagonals, bomb.

@@ -36,6 +36,9 @@ struct EliminationSet {
   void pushJam(const BoardState& s, int row, int col);
   void count(int type);
   int bearChange(int type) const;
+  /// The glass jar aimed at `aim`: every linkable piece of its colour (not peanuts) and the areas
+  /// of the specials among them; jam goes where those pieces stand unless syrup or cowhide is there.
+  void selectJarColour(BoardState& s, Pos aim);
   /// Walks the area of `effect` from (row, col), chaining into special pieces met.
   void walk(BoardState& s, int row, int col, int effect, int bombNum);
   void walkRow(BoardState& s, int row, int col);
