@@ -120,6 +120,7 @@ void Director::tick(float dt) {
   MainQueue::getInstance().drain();
   applyNextScene();
   AutoreleasePool::getInstance().clear();
+  if (mAfterUpdateHook) mAfterUpdateHook();
   if (mRenderer) drawFrame();
   mTotalTime += dt;
   ++mTotalFrames;

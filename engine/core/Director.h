@@ -83,6 +83,9 @@ class Director {
   /// length and the input it is about to handle, so a recorder can write a replay; empty: none.
   using TickObserver = std::function<void(float dt, const std::vector<InputEvent>& input)>;
   void setTickObserver(TickObserver observer) { mTickObserver = std::move(observer); }
+  /// Runs at the end of every tick's update, once the autorelease pool is empty and before the
+  /// frame is drawn (the game unloads pictures nothing holds any more there).
+  void setAfterUpdateHook(std::function<void()> hook) { mAfterUpdateHook = std::move(hook); }
   void queueTouchBegan(const Vec2& designPoint);
   void queueTouchMoved(const Vec2& designPoint);
   void queueTouchEnded(const Vec2& designPoint);
@@ -112,6 +115,7 @@ class Director {
   RefPtr<Scene> mNextScene;
   std::vector<InputEvent> mInputArr;
   TickObserver mTickObserver;
+  std::function<void()> mAfterUpdateHook;
   Size mFrameSize{532, 852};
   Size mDesignSize{720, 1280};
   Size mVisibleSize{720, 1280};

@@ -18,6 +18,8 @@ bool decodeQuiet(const std::string& name, Image& out) {
 }
 
 void stopAtExit() { TextureCache::getInstance()->shutdown(); }
+
+constexpr int kMaxSide = 8192;  // what decodeImage accepts
 }  // namespace
 
 TextureCache* TextureCache::getInstance() {
@@ -33,16 +35,20 @@ TextureCache::TextureCache() {
   FileUtils::getInstance();
 }
 
-Texture* TextureCache::insertTexture(const std::string& name, Image&& img) {
-  Texture* t = Texture::createWithRgba(img.width, img.height, std::move(img.rgba), name);
-  if (!t) return nullptr;
-  // The renderer frees the pixels once uploaded; the file gives them back if it asks again.
-  t->setReload([name](std::vector<uint8_t>& out) {
+static std::function<bool(std::vector<uint8_t>&)> readAgainFrom(const std::string& name) {
+  return [name](std::vector<uint8_t>& out) {
     Image again;
     if (!decodeQuiet(name, again)) return false;
     out = std::move(again.rgba);
     return true;
-  });
+  };
+}
+
+Texture* TextureCache::insertTexture(const std::string& name, Image&& img) {
+  Texture* t = Texture::createWithRgba(img.width, img.height, std::move(img.rgba), name);
+  if (!t) return nullptr;
+  // The renderer frees the pixels once uploaded; the file gives them back if it asks again.
+  t->setReload(readAgainFrom(name));
   mTextureMap[name] = t;
   return t;
 }
@@ -50,7 +56,23 @@ Texture* TextureCache::insertTexture(const std::string& name, Image&& img) {
 Texture* TextureCache::addImage(const std::string& name) {
   if (Texture* t = getTextureForKey(name)) return t;
   Image img;
-  if (!ImagePrefetch::getInstance()->take(name, img) && !decodeQuiet(name, img)) {
+  // Decoded ahead while the window opened (the first scene's pictures): taken as they are.
+  if (ImagePrefetch::getInstance()->take(name, img)) return insertTexture(name, std::move(img));
+  std::string bytes;
+  int w = 0, h = 0;
+  if (!FileUtils::getInstance()->getContents(name, bytes)) {
+    logMissingResource(name);
+    return nullptr;
+  }
+  if (mLargeBytes > 0 && readImageHeaderSize(bytes, w, h) && w > 0 && h > 0 && w <= kMaxSide &&
+      h <= kMaxSide && size_t(w) * size_t(h) * 4 >= mLargeBytes) {
+    // A large picture is decoded when it is first drawn: a scene often makes one it shows only
+    // later or never (an overlay, a page far down the map).
+    Texture* t = Texture::createUnloaded(w, h, name, readAgainFrom(name));
+    mTextureMap[name] = t;
+    return t;
+  }
+  if (!decodeImage(bytes, img)) {
     logMissingResource(name);
     return nullptr;
   }
@@ -68,10 +90,25 @@ void TextureCache::addImageAsync(const std::string& name, std::function<void(Tex
   auto& waiting = mPendingMap[name];
   waiting.push_back(std::move(callback));
   if (waiting.size() > 1) return;  // already being decoded; this caller is answered with the first
+  request(name);
+}
+
+void TextureCache::prefetch(const std::string& name) {
+  Texture* t = getTextureForKey(name);
+  if (!t || t->isResident() || mPrefetchMap.count(name) || mPendingMap.count(name)) return;
+  mPrefetchMap[name] = t;
+  request(name);
+}
+
+void TextureCache::request(const std::string& name) {
   if (mSynchronous) {
-    auto img = std::make_shared<Image>();
-    bool ok = decodeQuiet(name, *img);
-    MainQueue::getInstance().post([this, name, ok, img] { deliver(name, ok, std::move(*img)); });
+    // Decoded when the queue runs, one picture at a time, so that a screen asking for many
+    // (the title's loading) never holds them all decoded at once.
+    MainQueue::getInstance().post([this, name] {
+      Image img;
+      bool ok = decodeQuiet(name, img);
+      deliver(name, ok, std::move(img));
+    });
     return;
   }
   startWorker();
@@ -83,6 +120,13 @@ void TextureCache::addImageAsync(const std::string& name, std::function<void(Tex
 }
 
 void TextureCache::deliver(const std::string& name, bool ok, Image&& img) {
+  if (auto pf = mPrefetchMap.find(name); pf != mPrefetchMap.end()) {
+    RefPtr<Texture> t = pf->second;
+    mPrefetchMap.erase(pf);
+    // A picture that changed size on disk is not taken; drawing it reads the file again.
+    if (ok && !t->isResident()) t->restorePixels(std::move(img.rgba));
+    return;  // a prefetch only asks for cached textures, so no load waits on the same name
+  }
   auto it = mPendingMap.find(name);
   if (it == mPendingMap.end()) return;
   auto callbacks = std::move(it->second);
@@ -94,6 +138,29 @@ void TextureCache::deliver(const std::string& name, bool ok, Image&& img) {
   for (auto& cb : callbacks) {
     if (cb) cb(t);
   }
+  // Loaded ahead (the title's loading screen): a large picture keeps only its name and size (its
+  // callers may hold it) until it is first drawn or prefetched, so pictures for later screens do
+  // not all sit in memory at once.
+  if (t && isLarge(t)) t->unload();
+}
+
+bool TextureCache::isLarge(const Texture* t) const {
+  return mLargeBytes > 0 && t->canReload() &&
+         size_t(t->getPixelsWide()) * size_t(t->getPixelsHigh()) * 4 >= mLargeBytes;
+}
+
+bool TextureCache::isLargeAndUnused(const Texture* t) const {
+  return isLarge(t) && t->getReferenceCount() == 1;  // the cache's own
+}
+
+size_t TextureCache::unloadUnused() {
+  size_t freed = 0;
+  for (auto& [name, t] : mTextureMap) {
+    if (!t->isResident() || mPrefetchMap.count(name) || !isLargeAndUnused(t.get())) continue;
+    const size_t bytes = size_t(t->getPixelsWide()) * size_t(t->getPixelsHigh()) * 4;
+    if (t->unload()) freed += bytes;
+  }
+  return freed;
 }
 
 void TextureCache::setSynchronousLoads(bool on) { mSynchronous = on; }

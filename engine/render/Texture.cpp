@@ -9,6 +9,7 @@ std::function<void(Texture*)>& destroyHook() {
   return h;
 }
 uint64_t gNextId = 1;
+uint64_t gLateReads = 0;
 }  // namespace
 
 void Texture::setDestroyHook(std::function<void(Texture*)> hook) { destroyHook() = std::move(hook); }
@@ -23,6 +24,20 @@ Texture* Texture::createWithRgba(int width, int height, std::vector<uint8_t> pix
   t->mWidth = width;
   t->mHeight = height;
   t->mPixels = std::move(pixels);
+  t->mName = name;
+  t->mId = gNextId++;
+  t->autorelease();
+  return t;
+}
+
+Texture* Texture::createUnloaded(int width, int height, const std::string& name,
+                                 std::function<bool(std::vector<uint8_t>& out)> reload) {
+  if (width <= 0 || height <= 0 || !reload) return nullptr;
+  auto* t = new Texture();
+  t->mWidth = width;
+  t->mHeight = height;
+  t->mReleased = true;
+  t->mReload = std::move(reload);
   t->mName = name;
   t->mId = gNextId++;
   t->autorelease();
@@ -45,8 +60,33 @@ void Texture::releasePixels() {
   mReleased = true;
 }
 
+bool Texture::unload() {
+  if (!mReload) return false;
+  releasePixels();
+  if (mBackendHandle && destroyHook()) destroyHook()(this);
+  return true;
+}
+
+void Texture::restorePixels(std::vector<uint8_t> pixels) {
+  if (isResident() || pixels.size() != size_t(mWidth) * size_t(mHeight) * 4) return;
+  mPixels = std::move(pixels);
+  mReleased = false;
+}
+
+uint64_t Texture::getLateReadCount() { return gLateReads; }
+
+void Texture::readAgain() {
+  if (!isResident()) readPixels();
+}
+
 const std::vector<uint8_t>& Texture::getPixels() const {
   if (!mReleased) return mPixels;
+  ++gLateReads;
+  readPixels();
+  return mPixels;
+}
+
+void Texture::readPixels() const {
   mReleased = false;
   const size_t bytes = size_t(mWidth) * size_t(mHeight) * 4;
   if (!mReload(mPixels) || mPixels.size() != bytes) {
@@ -54,7 +94,6 @@ const std::vector<uint8_t>& Texture::getPixels() const {
     logDebug("texture %s: its pixels cannot be read again; drawn transparent", mName.c_str());
     mPixels.assign(bytes, 0);
   }
-  return mPixels;
 }
 
 Texture::~Texture() {

@@ -4,8 +4,33 @@
 #include "engine/action/IntervalActions.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
+#include "engine/io/TextureCache.h"
+#include "engine/scene/Sprite.h"
+
+#include <set>
 
 namespace fz {
+namespace {
+void collectSpriteTextures(const Node* node, std::set<Texture*>& out) {
+  if (auto* sprite = dynamic_cast<const Sprite*>(node)) {
+    if (Texture* t = sprite->getTexture()) out.insert(t);
+  }
+  for (const Node* child : node->getChildren()) collectSpriteTextures(child, out);
+}
+
+// The outgoing scene is hidden for the rest of the transition and then goes: its large pictures
+// leave memory now rather than sit beside the incoming scene's. Those the incoming scene also
+// shows stay; a scene that is shown again reads its pictures before drawing them.
+void unloadHiddenPictures(const Scene* hidden, const Scene* shown) {
+  std::set<Texture*> hiddenSet, shownSet;
+  collectSpriteTextures(hidden, hiddenSet);
+  if (shown) collectSpriteTextures(shown, shownSet);
+  TextureCache* cache = TextureCache::getInstance();
+  for (Texture* t : hiddenSet) {
+    if (!shownSet.count(t) && cache->isLarge(t)) t->unload();
+  }
+}
+}  // namespace
 
 bool TransitionScene::initWithDuration(float duration, Scene* incoming) {
   if (!incoming || !Scene::init()) return false;
@@ -84,7 +109,10 @@ void TransitionFade::onEnter() {
   float half = mDuration / 2;
   mCurtain->runAction(Sequence::create(
       FadeIn::create(half), CallFunc::create([this] {
-        if (mOut) mOut->setVisible(false);
+        if (mOut) {
+          mOut->setVisible(false);
+          unloadHiddenPictures(mOut.get(), mIn.get());
+        }
         mIn->setVisible(true);
       }),
       FadeOut::create(half), CallFunc::create([this] { finish(); })));

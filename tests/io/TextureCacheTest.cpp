@@ -134,7 +134,7 @@ TEST_F(TextureCacheTest, AsyncMissingPictureAnswersNullAndLogsOnce) {
   EXPECT_EQ(log.lines()[0], "missing resource: gone.png");
 }
 
-TEST_F(TextureCacheTest, SynchronousModeDecodesAtOnceButStillAnswersThroughTheQueue) {
+TEST_F(TextureCacheTest, SynchronousModeNeedsNoWorkerButStillAnswersThroughTheQueue) {
   cache->setSynchronousLoads(true);
   std::vector<std::string> order;
   cache->addImageAsync("a.png", [&](Texture* t) { order.push_back(t ? "a" : "null"); });
@@ -197,4 +197,126 @@ TEST_F(TextureCacheTest, PrefetchedPicturesAreTakenByTheSynchronousLoad) {
   prefetch->clear();
   EXPECT_EQ(prefetch->getPendingCount(), 0u);
   EXPECT_FALSE(prefetch->take("b.png", again));
+}
+
+// Large pictures: unread until asked for, unloaded when nothing holds them, read again ahead of
+// use by a prefetch. Anything of 64 bytes of pixels and up counts as large here: big.png (8 x 8)
+// is, a.png (3 x 2) is not.
+class LargePictureTest : public TextureCacheTest {
+ protected:
+  void SetUp() override {
+    TextureCacheTest::SetUp();
+    big.width = big.height = 8;
+    for (int i = 0; i < 8 * 8 * 4; ++i) big.rgba.push_back(uint8_t(i * 7));
+    ASSERT_TRUE(fz::writePngFile(dir.file("pics/big.png"), big));
+    cache->setLargePictureBytes(64);
+  }
+  void TearDown() override {
+    cache->setLargePictureBytes(0);
+    Texture::setDestroyHook(nullptr);
+    TextureCacheTest::TearDown();
+  }
+  fz::Image big;
+};
+
+TEST_F(LargePictureTest, ALargePictureComesUnreadAndIsReadWhenItsPixelsAreAsked) {
+  Texture* t = cache->addImage("big.png");
+  ASSERT_NE(t, nullptr);
+  EXPECT_FALSE(t->isResident());
+  EXPECT_EQ(t->getPixelsWide(), 8);  // the size comes from the header
+  EXPECT_EQ(t->getPixelsHigh(), 8);
+  const uint64_t late = Texture::getLateReadCount();
+  EXPECT_EQ(t->getPixels(), big.rgba);
+  EXPECT_EQ(Texture::getLateReadCount(), late + 1);
+  EXPECT_TRUE(t->isResident());
+  Texture* small = cache->addImage("a.png");
+  ASSERT_NE(small, nullptr);
+  EXPECT_TRUE(small->isResident());
+}
+
+TEST_F(LargePictureTest, UnloadDropsPixelsAndUploadButKeepsTheSize) {
+  int dropped = 0;
+  int upload = 0;
+  Texture::setDestroyHook([&](Texture* t) {
+    if (!t->mBackendHandle) return;
+    ++dropped;
+    t->mBackendHandle = nullptr;
+  });
+  Texture* t = cache->addImage("big.png");
+  ASSERT_NE(t, nullptr);
+  t->readAgain();
+  t->mBackendHandle = &upload;  // as if a renderer had uploaded it
+  t->releasePixels();
+  EXPECT_TRUE(t->isResident());
+  EXPECT_TRUE(t->unload());
+  EXPECT_EQ(dropped, 1);
+  EXPECT_FALSE(t->isResident());
+  EXPECT_EQ(t->getPixelsWide(), 8);
+  EXPECT_EQ(t->getPixels(), big.rgba);
+
+  // A texture no file can give back (a label's atlas) keeps its pixels.
+  fz::RefPtr<Texture> made(Texture::createWithRgba(1, 1, {9, 8, 7, 6}, "made"));
+  EXPECT_FALSE(made->unload());
+  EXPECT_TRUE(made->isResident());
+  EXPECT_EQ(made->getPixels()[0], 9);
+}
+
+TEST_F(LargePictureTest, PrefetchReadsAnUnloadedPictureAheadOfItsDraw) {
+  for (bool synchronous : {true, false}) {
+    SCOPED_TRACE(synchronous ? "headless" : "worker");
+    cache->setSynchronousLoads(synchronous);
+    Texture* t = cache->addImage("big.png");
+    ASSERT_NE(t, nullptr);
+    t->unload();
+    cache->prefetch("big.png");
+    cache->prefetch("big.png");  // one read for both
+    EXPECT_TRUE(cache->isPrefetching("big.png"));
+    EXPECT_EQ(cache->getPendingCount(), 1u);
+    EXPECT_FALSE(t->isResident());  // handed over on the main thread only
+    waitForPending();
+    EXPECT_TRUE(t->isResident());
+    const uint64_t late = Texture::getLateReadCount();
+    EXPECT_EQ(t->getPixels(), big.rgba);
+    EXPECT_EQ(Texture::getLateReadCount(), late);
+    // Nothing to do for a resident picture or a name the cache does not hold.
+    cache->prefetch("big.png");
+    cache->prefetch("a.png");
+    cache->prefetch("gone.png");
+    EXPECT_EQ(cache->getPendingCount(), 0u);
+    cache->removeAllTextures();
+  }
+}
+
+TEST_F(LargePictureTest, UnloadUnusedLetsGoOfLargePicturesNothingHolds) {
+  Texture* held = cache->addImage("big.png");
+  Texture* small = cache->addImage("a.png");
+  ASSERT_TRUE(held && small);
+  held->readAgain();
+  fz::AutoreleasePool::getInstance().clear();  // only the cache holds them now
+  {
+    fz::RefPtr<Texture> sprite(held);  // as a sprite showing it would
+    EXPECT_EQ(cache->unloadUnused(), 0u);
+    EXPECT_TRUE(held->isResident());
+  }
+  EXPECT_EQ(cache->unloadUnused(), 8u * 8u * 4u);
+  EXPECT_FALSE(held->isResident());
+  EXPECT_TRUE(small->isResident());  // small pictures stay
+  EXPECT_EQ(cache->getTextureForKey("big.png"), held);  // still known by name and size
+}
+
+TEST_F(LargePictureTest, ALargePictureLoadedAheadIsUnloadedOnceItsCallersAreAnswered) {
+  cache->setSynchronousLoads(true);
+  Texture* bigGot = nullptr;
+  Texture* smallGot = nullptr;
+  cache->addImageAsync("big.png", [&](Texture* t) {
+    bigGot = t;
+    ASSERT_NE(t, nullptr);
+    EXPECT_TRUE(t->isResident());  // its callers see it decoded
+  });
+  cache->addImageAsync("a.png", [&](Texture* t) { smallGot = t; });
+  MainQueue::getInstance().drain();
+  ASSERT_TRUE(bigGot && smallGot);
+  EXPECT_FALSE(bigGot->isResident());
+  EXPECT_TRUE(smallGot->isResident());
+  EXPECT_EQ(bigGot->getPixels(), big.rgba);
 }
