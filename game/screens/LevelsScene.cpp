@@ -182,6 +182,7 @@ void LevelsScene::buildMap() {
       page->setAnchorPoint(fz::Vec2(0.5f, 0));
       page->setPosition(400, y);
       mMap->addChild(page, -10);
+      mPages.add(page, y);
     }
     y += pageHeight;
   }
@@ -448,8 +449,25 @@ void LevelsScene::clampMap() {
   if (y != mMap->getPositionY()) mMap->setPositionY(y);
 }
 
+void LevelsScene::updatePages(bool now) {
+  if (!mMap || mMapScale <= 0) return;
+  const float y = mMap->getPositionY();
+  const float bottom = -y / mMapScale, top = (visible().height - y) / mMapScale;
+  // Not on screen yet (being built while the previous scene still shows) or hidden by a
+  // transition (which lets the hidden scene's pictures go): only the pages in view stay shown,
+  // unread, so their first draw reads them once the previous scene's pictures are gone.
+  if (!getParent() || !getParent()->isVisible()) {
+    mPages.showOnlyInView(bottom, top);
+    mPagesShown = false;
+    return;
+  }
+  mPages.update(bottom, top, now || !mPagesShown);
+  mPagesShown = true;
+}
+
 void LevelsScene::update(float) {
   clampMap();
+  updatePages(false);
   PlayerInfo* player = PlayerInfo::getInstance();
   TimeSystem* timer = TimeSystem::getInstance();
   bool unlimited = timer->getIsInUnlimitedTime();
@@ -488,6 +506,7 @@ void LevelsScene::scrollToLevel(int level) {
   SdStore::saveIntegerDataToSD("map_posy", posY);
   mMap->setPositionY(float(posY) * mMapScale);
   clampMap();
+  updatePages(true);  // a jump: the pages now in view are drawn this frame
 }
 
 // ---------------------------------------------------------------- touch and keys

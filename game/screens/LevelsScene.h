@@ -8,6 +8,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/scene/Scene.h"
+#include "screens/MapPages.h"
 
 namespace fz {
 class Button;
@@ -58,6 +59,7 @@ class LevelsScene : public fz::Layer {
   bool isMarkerMoving() const { return mIsMarkerMoving; }
   fz::Node* getMapContainer() const { return mMap; }
   float getMapScale() const { return mMapScale; }
+  const MapPages& getPages() const { return mPages; }
   fz::Sprite* getLevelIcon(int level) const;
   fz::Sprite* getMarker() const { return mMarker; }
   fz::Sprite* getLivesIcon() const { return mLivesIcon; }
@@ -90,6 +92,8 @@ class LevelsScene : public fz::Layer {
   void openRateDialog();
   bool isDailyRewardOpen() const;
   void clampMap();
+  /// Keeps the pages near the view in memory (now: the ones in view are read at once).
+  void updatePages(bool now);
   void onTouchEnded(const fz::Vec2& location);
 
   static LevelsScene* myLevelScene;
@@ -98,6 +102,8 @@ class LevelsScene : public fz::Layer {
   int mMode = 0;
   float mMapScale = 1;
   fz::Node* mMap = nullptr;
+  MapPages mPages;
+  bool mPagesShown = false;
   std::vector<fz::Sprite*> mIconArr;
   fz::Sprite* mMarker = nullptr;
   int mMarkerLevel = 1;

@@ -238,9 +238,9 @@ void MainScene::startLoading() {
 
 void MainScene::plistImageAsyncCallback(size_t sheet, fz::Texture* texture) {
   if (texture) {
-    fz::PlistValue plist;
-    if (fz::loadPlistFile(plistChar[sheet], plist))
-      fz::SpriteFrameCache::getInstance()->addSpriteFramesWithDictionary(plist, texture);
+    // Through the sheet's file name with the picture just loaded (the cache answers it), so that a
+    // level opening later finds the sheet loaded instead of reading its picture a second time.
+    fz::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(plistChar[sheet], pngChar[sheet]);
   } else {
     fz::logDebug("front: sheet %s did not load; its frames are missing", pngChar[sheet]);
   }

@@ -70,6 +70,60 @@ double number(const std::string& line, const std::string& key) {
 }
 }  // namespace
 
+namespace {
+// A run of front_map_pages_*.script: at every step the pages in view are in memory, the pages
+// more than a page from it are not, at most four are held, and nothing is read on the spot.
+// `farEnd` is the page (0-based) at the end the run scrolls away from, which must be let go, and
+// `nearEnd` the one it scrolls to, which must be read.
+void checkMapPages(const RunResult& r, int farEnd, int nearEnd) {
+  ASSERT_EQ(r.exitCode, 0);
+  std::vector<std::string> states = stateLines(r), pictures = flowrun::linesWithField(r, "pictures");
+  ASSERT_EQ(states.size(), pictures.size());
+  ASSERT_GE(states.size(), 12u);
+  // Headless the map is 720 wide: pages of 1280 map units are 1152 pixels tall on screen.
+  const double scale = 720.0 / 800.0, page = 1280;
+  const std::string firstLate = pictures[0].substr(pictures[0].find("\"lateReads\""));
+  bool unloadedOne = false, readTop = false;  // at the far and the near end
+  for (size_t i = 0; i < states.size(); ++i) {
+    SCOPED_TRACE(states[i].substr(states[i].find("\"mapY\"")) + " " + pictures[i]);
+    const double y = number(states[i], "mapY");
+    const double bottom = -y / scale, top = (1280 - y) / scale;
+    size_t at = pictures[i].find("\"mapPages\":\"");
+    ASSERT_NE(at, std::string::npos);
+    const std::string pages = pictures[i].substr(at + 12, 9);
+    int resident = 0;
+    for (int n = 0; n < 9; ++n) {
+      const double y0 = n * page, y1 = y0 + page;
+      const bool inView = y1 > bottom && y0 < top;
+      const bool far = y1 < bottom - page || y0 > top + page;
+      if (inView) {
+        EXPECT_EQ(pages[size_t(n)], 'R') << "page " << n + 1 << " is drawn, so it must be in memory";
+      }
+      if (far) {
+        EXPECT_EQ(pages[size_t(n)], '.') << "page " << n + 1 << " is far from the view";
+      }
+      resident += pages[size_t(n)] == 'R';
+      unloadedOne = unloadedOne || (n == farEnd && pages[size_t(n)] == '.');
+      readTop = readTop || (n == nearEnd && pages[size_t(n)] == 'R');
+    }
+    EXPECT_LE(resident, 4);
+    EXPECT_TRUE(has(pictures[i], "\"mapLateReads\":0")) << "a page came into view before it was read";
+    // Every step draws a frame: no picture is read on the spot while the map scrolls.
+    EXPECT_EQ(pictures[i].substr(pictures[i].find("\"lateReads\"")), firstLate);
+  }
+  EXPECT_TRUE(unloadedOne) << "page " << farEnd + 1 << " is let go once the view is far from it";
+  EXPECT_TRUE(readTop) << "page " << nearEnd + 1 << " is read when the view comes near it";
+}
+}  // namespace
+
+TEST_F(FrontFlowTest, ScrollingUpTheMapKeepsOnlyThePagesNearTheViewInMemory) {
+  checkMapPages(run("front_map_pages_up.script"), 0, 8);
+}
+
+TEST_F(FrontFlowTest, ScrollingDownTheMapReadsThePagesBeforeTheyComeIntoView) {
+  checkMapPages(run("front_map_pages_down.script"), 8, 0);
+}
+
 TEST_F(FrontFlowTest, WhereAndCellGiveTheDesignPointsAFingerTouches) {
   RunResult r = run("front_where.script");
   std::vector<std::string> where = flowrun::linesWithField(r, "where"), cells = flowrun::linesWithField(r, "cell");
