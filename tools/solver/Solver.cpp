@@ -1,6 +1,7 @@
 #include "Solver.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace solver {
@@ -147,6 +148,68 @@ double designedWinRate(int level) {
   if (level % 10 == 0) return base * 0.45;
   if (level % 10 == 1) return std::min(0.95, base + 0.08);
   return base;
+}
+
+double winRateWithin(const std::vector<PlayResult>& runs, int moves) {
+  int won = 0;
+  for (const PlayResult& r : runs) won += r.won && r.movesUsed <= moves;
+  return runs.empty() ? 0 : double(won) / double(runs.size());
+}
+
+namespace {
+
+// The median of the moves left to the runs won within `moves` moves (0 when none is).
+double medianLeftWithin(const std::vector<PlayResult>& runs, int moves) {
+  std::vector<int> left;
+  for (const PlayResult& r : runs)
+    if (r.won && r.movesUsed <= moves) left.push_back(moves - r.movesUsed);
+  if (left.empty()) return 0;
+  std::sort(left.begin(), left.end());
+  const size_t n = left.size();
+  return n % 2 ? double(left[n / 2]) : (left[n / 2 - 1] + left[n / 2]) / 2.0;
+}
+
+// The fewest moves within which the share `rate` of the runs is won (runs never won need more
+// than any limit).
+int movesForShare(const std::vector<PlayResult>& runs, double rate, int maxMoves) {
+  std::vector<int> needed;
+  for (const PlayResult& r : runs) needed.push_back(r.won ? r.movesUsed : maxMoves + 1);
+  if (needed.empty()) return 1;
+  std::sort(needed.begin(), needed.end());
+  const size_t k = size_t(std::max(1.0, std::ceil(rate * double(needed.size())))) - 1;
+  return needed[std::min(k, needed.size() - 1)];
+}
+
+}  // namespace
+
+int suggestMoves(int level, const std::vector<PlayResult>& casual, const std::vector<PlayResult>& expert, int maxMoves) {
+  const double designed = designedWinRate(level);
+  // Many seeds often need the same number of moves, so the designed share's quantile can
+  // overshoot the designed rate by a lot; the nearest rate from the expert's need upwards does not.
+  const int from = std::clamp(movesForShare(expert, 0.9, maxMoves), 1, maxMoves);
+  const bool harder = level > 10 && level % 10 == 0, rest = level > 10 && level % 10 == 1;
+  int suggested = from;
+  double bestGap = 2;
+  for (int m = from; m <= maxMoves; ++m) {
+    if (level > 10 && m > from && medianLeftWithin(casual, m) > m / 2.0) break;
+    const double rate = winRateWithin(casual, m), gap = std::abs(rate - designed);
+    if (harder) {
+      // A harder level should rather come out harder than easier.
+      if (rate > designed + 1e-9) break;
+      suggested = m;
+      continue;
+    }
+    if (rest && rate < designedWinRate(level + 1) - 1e-9) {
+      suggested = m;  // not yet as easy as the line it rests above
+      continue;
+    }
+    if (gap <= bestGap + 1e-9) {  // a tie goes to more moves
+      bestGap = gap;
+      suggested = m;
+    }
+    if (rate > designed) break;
+  }
+  return suggested;
 }
 
 PlayResult playLevel(const BoardState& start, Strength strength, uint64_t seed, const Budget& budget, Work* work) {

@@ -5,6 +5,7 @@
 // the game uses the casual player to pick a hint.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "board/model/BoardRules.h"
 
@@ -66,6 +67,18 @@ struct PlayResult {
 /// The casual player's designed win rate for a level (0..1): at least 0.9 on levels 1-10, then a
 /// slow fall to about half by level 120, one harder level in every ten and an easier rest after it.
 double designedWinRate(int level);
+
+/// The share of `runs` won within `moves` moves.
+double winRateWithin(const std::vector<PlayResult>& runs, int moves);
+
+/// The moves to give a level, from plays of it with many seeds at both strengths where the move
+/// limit (`maxMoves`) did not matter: at least what the expert needs on 90 % of seeds, then the
+/// moves whose casual win rate is nearest designedWinRate(level). After the first ten levels a
+/// harder tenth level takes the most moves that keep it at or below its designed rate, the rest
+/// after it waits for a rate at least as high as the line's (the next level's designed rate), and
+/// no moves are taken that leave the casual player more than half of them unused.
+int suggestMoves(int level, const std::vector<PlayResult>& casual, const std::vector<PlayResult>& expert,
+                 int maxMoves = 150);
 
 /// Plays `start` to its end (won, out of moves, or no link) with the player of that strength.
 PlayResult playLevel(const model::BoardState& start, Strength strength, uint64_t seed, const Budget& budget = {},

@@ -101,21 +101,6 @@ constexpr int kTuneMoves = 150;
 
 // The moves a level needs so that the share `rate` of the seeds is won: the rate-quantile of the
 // moves each seed needed (seeds never won need more than any limit).
-// The share of seeds won within `moves` moves.
-double rateWithin(const std::vector<solver::PlayResult>& runs, int moves) {
-  int won = 0;
-  for (const solver::PlayResult& r : runs) won += r.won && r.movesUsed <= moves;
-  return runs.empty() ? 0 : double(won) / double(runs.size());
-}
-
-// The median of the moves left to the seeds won within `moves` moves (0 when none is).
-double medianLeftWithin(const std::vector<solver::PlayResult>& runs, int moves) {
-  std::vector<double> left;
-  for (const solver::PlayResult& r : runs)
-    if (r.won && r.movesUsed <= moves) left.push_back(double(moves - r.movesUsed));
-  return median(left);
-}
-
 int movesForRate(const std::vector<solver::PlayResult>& runs, double rate) {
   std::vector<int> needed;
   for (const solver::PlayResult& r : runs) needed.push_back(r.won ? r.movesUsed : 100000);
@@ -278,33 +263,10 @@ int main(int argc, char** argv) {
     moves << "level,moves,suggested,expert90,casual_designed,casual_at_suggested\n";
     for (const Row& r : rows) {
       const double designed = solver::designedWinRate(r.level);
-      const int e = movesForRate(r.expert, 0.9), c = movesForRate(r.casual, designed);
-      // Many seeds often need the same number of moves, so the designed share's quantile can
-      // overshoot it by a lot: take, from the expert's 90 % upwards, the moves whose casual rate
-      // is nearest the designed one. A harder tenth level takes the most moves whose rate stays at
-      // or below its designed rate, and the rest after it the nearest that is at least as easy as
-      // the level after it, so neither comes out on the wrong side of its neighbours. Moves that would leave the
-      // casual player more than half of them unused are not taken (after the first ten levels).
-      const int from = std::min(kTuneMoves, std::max(e, 1));
-      int suggested = from;
-      double bestGap = 2;
-      for (int m = from; m <= kTuneMoves; ++m) {
-        if (r.level > 10 && m > from && medianLeftWithin(r.casual, m) > m / 2.0) break;
-        const double rate = rateWithin(r.casual, m), gap = std::abs(rate - designed);
-        if (r.level > 10 && r.level % 10 == 0) {
-          if (rate > designed + 1e-9) break;
-          suggested = m;
-        } else if (r.level > 10 && r.level % 10 == 1 && rate < solver::designedWinRate(r.level + 1) - 1e-9) {
-          suggested = m;  // not yet as easy as the line it rests above
-          continue;
-        } else if (gap <= bestGap + 1e-9) {
-          bestGap = gap;
-          suggested = m;
-        }
-        if (rate > designed) break;
-      }
+      const int e = movesForRate(r.expert, 0.9), c = movesForRate(r.casual, designed);  // for the report
+      const int suggested = solver::suggestMoves(r.level, r.casual, r.expert, kTuneMoves);
       char line[128];
-      std::snprintf(line, sizeof line, "%d,%d,%d,%d,%d,%.2f\n", r.level, r.moves, suggested, e, c, rateWithin(r.casual, suggested));
+      std::snprintf(line, sizeof line, "%d,%d,%d,%d,%d,%.2f\n", r.level, r.moves, suggested, e, c, solver::winRateWithin(r.casual, suggested));
       moves << line;
     }
     std::printf("levelstats: wrote %s\n", path.c_str());
