@@ -1,6 +1,6 @@
-#include "board/BoardListener.h"
 #include "board/BoardSnapshot.h"
 
+#include "board/BoardListener.h"
 #include "board/GameMap.h"
 #include "board/KernelGame.h"
 #include "board/PropLogic.h"

@@ -1,9 +1,9 @@
-#include "board/BoardListener.h"
 #include "board/Box.h"
 
 #include <algorithm>
 #include <cstdio>
 
+#include "board/BoardListener.h"
 #include "board/BoardSprite.h"
 #include "board/KernelGame.h"
 #include "engine/base/Log.h"

@@ -3,6 +3,7 @@
 // the elimination cycle's token back from the animation callbacks that end them.
 #include <string>
 
+#include "board/BoardAnimations.h"
 #include "board/BoardEffects.h"
 #include "board/BoardListener.h"
 #include "board/BoardSprite.h"
@@ -12,7 +13,6 @@
 #include "board/KernelGame.h"
 #include "board/SpecialLogic.h"
 #include "engine/action/Actions.h"
-#include "player/UIManager.h"
 
 namespace {
 
@@ -156,7 +156,7 @@ void Box::eliminateBox(const CycleWait::Token& removed) {
   const int frames = KernelGame::isSodaBoxType(mBoxType) ? 7 : 6;
   fz::FiniteTimeAction* animation = nullptr;
   if (!jam) {
-    animation = UIManager::getInstance()->createAnimate(KernelGame::getAnimationTypeByBoxType(mBoxType), frames,
+    animation = createBoardAnimate(KernelGame::getAnimationTypeByBoxType(mBoxType), frames,
                                                         kRemovalFrameDelay);
     // A missing animation keeps its time, so the board moves on at the same pace.
     if (!animation) animation = fz::DelayTime::create(float(frames) * kRemovalFrameDelay);

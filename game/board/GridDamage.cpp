@@ -4,6 +4,7 @@
 // on the board and removes itself.
 #include <cstdio>
 
+#include "board/BoardAnimations.h"
 #include "board/BoardEffects.h"
 #include "board/BoardListener.h"
 #include "board/BoardSprite.h"
@@ -13,7 +14,6 @@
 #include "board/KernelGame.h"
 #include "board/PropLogic.h"
 #include "engine/action/Actions.h"
-#include "player/UIManager.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ void reportGoal(int type) {
 /// Plays the cover's animation (when its frames exist) on the sprite, then removes it.
 void playAndRemove(fz::Node* sprite, int animation, int count, float delay) {
   if (!sprite) return;
-  fz::Animate* animate = UIManager::getInstance()->createAnimate(animation, count, delay);
+  fz::Animate* animate = createBoardAnimate(animation, count, delay);
   fz::FiniteTimeAction* first = animate ? static_cast<fz::FiniteTimeAction*>(animate)
                                         : fz::DelayTime::create(float(count) * delay);
   sprite->runAction(fz::Sequence::create(first, fz::RemoveSelf::create()));
@@ -84,7 +84,7 @@ void Grid::playEliminateAnimation(bool byEffect, bool skipSugar) {
       mIce = nullptr;
       if (!kernel->getPropLogic()->breakIce()) kernel->setIsHaveIce(false);
       fz::RefPtr<Grid> self(this);
-      fz::Animate* thaw = UIManager::getInstance()->createAnimate(kThawAnimation, 6, 0.05f);
+      fz::Animate* thaw = createBoardAnimate(kThawAnimation, 6, 0.05f);
       fz::FiniteTimeAction* first = thaw ? static_cast<fz::FiniteTimeAction*>(thaw) : fz::DelayTime::create(0.3f);
       ice->runAction(fz::Sequence::create(first, fz::CallFunc::create([self] { self->eliminateMonster(); }),
                                           fz::RemoveSelf::create()));
@@ -129,7 +129,7 @@ void hitWall(Grid* grid, LineBarrier* line, int delta) {
   fz::RefPtr<LineBarrier> keep(line);
   line->setLife(line->getLife() + delta);
   if (line->getLife() >= 1) {
-    fz::Animate* animate = UIManager::getInstance()->createAnimate(kLine2Animation, 4, 0.1f);
+    fz::Animate* animate = createBoardAnimate(kLine2Animation, 4, 0.1f);
     fz::FiniteTimeAction* first = animate ? static_cast<fz::FiniteTimeAction*>(animate) : fz::DelayTime::create(0.4f);
     line->runAction(fz::Sequence::create(first, fz::CallFunc::create([keep] {
       if (fz::SpriteFrame* frame = getBoardFrame("single_line.png")) keep->setSpriteFrame(frame);

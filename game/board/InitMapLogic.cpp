@@ -1,16 +1,16 @@
-#include "board/BoardListener.h"
 #include "board/InitMapLogic.h"
 
 #include <cmath>
 #include <cstdlib>
 
+#include "board/BoardAnimations.h"
+#include "board/BoardListener.h"
 #include "board/BoardSprite.h"
 #include "board/GameMap.h"
 #include "board/KernelGame.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/io/TmxReader.h"
-#include "player/UIManager.h"
 
 namespace {
 
@@ -117,7 +117,7 @@ void InitMapLogic::createElement(int row, int col, int type, int num) {
       grid->setIsCanAddBox(false);
       map->pushBackMonster(grid);
       if (monster) {
-        if (fz::Animate* blink = UIManager::getInstance()->createAnimate(3, 5, 0.1f)) {
+        if (fz::Animate* blink = createBoardAnimate(3, 5, 0.1f)) {
           monster->runAction(fz::RepeatForever::create(
               fz::Sequence::create(blink, fz::DelayTime::create(1.5f))));
         }

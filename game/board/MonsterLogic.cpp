@@ -1,5 +1,6 @@
 #include "board/MonsterLogic.h"
 
+#include "board/BoardAnimations.h"
 #include "board/BoardEffects.h"
 #include "board/BoardListener.h"
 #include "board/BoardSnapshot.h"
@@ -10,7 +11,6 @@
 #include "board/model/BoardRules.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
-#include "player/UIManager.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ constexpr int kBlinkAnimation = 3;
 constexpr int kEatAnimation = 4;
 
 void startBlinking(fz::Node* monster) {
-  if (fz::Animate* blink = UIManager::getInstance()->createAnimate(kBlinkAnimation, 5, 0.1f))
+  if (fz::Animate* blink = createBoardAnimate(kBlinkAnimation, 5, 0.1f))
     monster->runAction(fz::RepeatForever::create(fz::Sequence::create(blink, fz::DelayTime::create(1.5f))));
 }
 
@@ -106,7 +106,7 @@ void MonsterLogic::growMonster(Grid* source, int row, int col) {
   steps.push_back(eat);
   steps.push_back(fz::ScaleTo::create(0.4f, 1.0f));
   steps.push_back(fz::CallFunc::create([] { playBoardEffect("monster_eat.mp3"); }));
-  if (fz::Animate* eating = UIManager::getInstance()->createAnimate(kEatAnimation, 7, 0.1f)) steps.push_back(eating);
+  if (fz::Animate* eating = createBoardAnimate(kEatAnimation, 7, 0.1f)) steps.push_back(eating);
   steps.push_back(fz::CallFuncN::create([](fz::Node* node) { startBlinking(node); }));
   monster->runAction(fz::Sequence::create(steps));
 }

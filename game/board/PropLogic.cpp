@@ -1,5 +1,6 @@
 #include "board/PropLogic.h"
 
+#include "board/BoardAnimations.h"
 #include "board/BoardEffects.h"
 #include "board/BoardListener.h"
 #include "board/BoardSprite.h"
@@ -14,7 +15,6 @@
 #include "engine/core/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "player/UIManager.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ constexpr uint8_t kDimOpacity = 100;
 /// A frame animation of the catalogue, or a plain wait as long as it would have been, so a
 /// missing picture never changes when the next step comes.
 fz::FiniteTimeAction* animateOrWait(int type, int frames, float delay) {
-  if (fz::Animate* animate = UIManager::getInstance()->createAnimate(type, frames, delay)) return animate;
+  if (fz::Animate* animate = createBoardAnimate(type, frames, delay)) return animate;
   return fz::DelayTime::create(float(frames) * delay);
 }
 

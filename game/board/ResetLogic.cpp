@@ -1,6 +1,6 @@
-#include "board/BoardListener.h"
 #include "board/ResetLogic.h"
 
+#include "board/BoardListener.h"
 #include "board/BoardSnapshot.h"
 #include "board/Box.h"
 #include "board/GameMap.h"

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "board/BoardAnimations.h"
 #include "board/BoardEffects.h"
 #include "board/BoardListener.h"
 #include "board/BoardSprite.h"
@@ -10,7 +11,6 @@
 #include "board/GameMap.h"
 #include "board/KernelGame.h"
 #include "engine/action/Actions.h"
-#include "player/UIManager.h"
 
 namespace {
 
@@ -271,7 +271,7 @@ void SpecialLogic::showBombEliminateEffects(int row, int col) {
   if (!blast) return;
   blast->setPosition(GameMap::getGridPoint(row, col));
   map->getMapNode()->addChild(blast, kEffectZOrder);
-  playAndRemove(blast, UIManager::getInstance()->createAnimate(kBombAnimation, 6, 0.1f));
+  playAndRemove(blast, createBoardAnimate(kBombAnimation, 6, 0.1f));
 }
 
 void SpecialLogic::addRowEliminateEffects(int row, int col, float angle, const fz::Vec2& moveA,
