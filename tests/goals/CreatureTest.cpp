@@ -5,12 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "GoalsTestSupport.h"
 #include "board/BoardSprite.h"
 #include "board/Box.h"
 #include "board/GameMap.h"
-#include "board/JamLogic.h"
+#include "board/EliminateLogic.h"
 #include "board/KernelGame.h"
 #include "board/MonsterLogic.h"
 #include "level/GameInfo.h"
@@ -105,16 +106,31 @@ TEST_F(Monsters, ThePickFollowsTheGeneratorAndOnlyFreeMonstersAreCandidates) {
 
 class Jam : public GoalsTest {
  protected:
-  static std::vector<std::pair<int, int>> cells(const std::vector<Coord>& run) {
-    std::vector<std::pair<int, int>> out;
-    for (const Coord& c : run) out.emplace_back(c.row, c.col);
+  using Cells = std::vector<std::pair<int, int>>;
+  static EliminateLogic* logic() { return KernelGame::getInstance()->getEliminateLogic(); }
+  /// A clean set (no link) on the board as it stands, then `walk` on it: what the set would give
+  /// jam, as cells in order, and whether the walk spreads jam without a link.
+  static std::pair<Cells, bool> jamOf(const std::function<void(model::EliminationSet&, model::BoardState&)>& walk) {
+    logic()->setEliminateBox();
+    logic()->walkSet(walk);
+    Cells out;
+    for (const Box* box : logic()->getGuoJiangBoxArr()) out.emplace_back(box->getBoxRow(), box->getBoxCol());
     std::sort(out.begin(), out.end());
-    return out;
+    return {out, logic()->getIsAddGuoJiang()};
+  }
+  static std::pair<Cells, bool> lineJam(int row, int col, bool horizontal) {
+    return jamOf([=](model::EliminationSet& set, model::BoardState& s) { set.collectLineJam(s, row, col, horizontal); });
+  }
+  static std::pair<Cells, bool> bombJam(int row, int col, int n, std::pair<int, int> inSet = {-1, -1}) {
+    return jamOf([=](model::EliminationSet& set, model::BoardState& s) {
+      if (inSet.first >= 0) set.pushArea(s, inSet.first, inSet.second);
+      set.walkBomb(s, row, col, n);
+    });
   }
 };
 
 TEST_F(Jam, LineRunsStopAtCoversAndWallsAndSkipPassThroughHoles) {
-  using Cells = std::vector<std::pair<int, int>>;
+  // The elements of the run a line walk from (row, col) gives jam.
   struct Case { std::vector<std::string> rows; int row, col; bool horizontal; Cells run; };
   const Case cases[] = {
       {{"r r r r"}, 0, 1, true, {{0, 0}, {0, 1}, {0, 2}, {0, 3}}},
@@ -124,26 +140,24 @@ TEST_F(Jam, LineRunsStopAtCoversAndWallsAndSkipPassThroughHoles) {
       {{"r r+K r"}, 0, 0, true, {{0, 0}}},
       {{"r S2 r M r"}, 0, 2, true, {{0, 2}}},
       {{"r r+s1 r+C r"}, 0, 0, true, {{0, 0}}},
-      {{"r o r # r"}, 0, 0, true, {{0, 0}, {0, 2}, {0, 3}, {0, 4}}},
+      {{"r o r # r"}, 0, 0, true, {{0, 0}, {0, 2}, {0, 4}}},  // a plain hole has no element to take it
       {{"r", "r+t", "r"}, 0, 0, false, {{0, 0}, {1, 0}}},  // going up a top wall is the last
       {{"r", "r+t", "r"}, 2, 0, false, {{2, 0}}},          // going down it ends the run before it
       {{"r", "r+K", "r", "r"}, 0, 0, false, {{0, 0}, {1, 0}}},
   };
   for (const Case& c : cases) {
     openBoard(writeBoard("run.tmx", c.rows), {{3, 9}}, 5);
-    EXPECT_EQ(cells(JamLogic::getLineRun(GameMap::getGameMap(), c.row, c.col, c.horizontal)), c.run)
-        << c.rows[0] << " from " << c.row << "," << c.col;
+    EXPECT_EQ(lineJam(c.row, c.col, c.horizontal).first, c.run) << c.rows[0] << " from " << c.row << "," << c.col;
   }
 }
 
 TEST_F(Jam, RunCandidatesAreElementsWithoutSugarOrJam) {
   openBoard(writeBoard("c.tmx", {"r+J y r #"}), {{3, 9}}, 5);
-  GameMap* map = GameMap::getGameMap();
-  const std::vector<Coord> run = JamLogic::getLineRun(map, 0, 1, true);
-  EXPECT_TRUE(JamLogic::isRunOnJam(map, run));
-  std::vector<Box*> candidates = JamLogic::getLineCandidates(map, run);
-  EXPECT_EQ(candidates, (std::vector<Box*>{map->getBox(0, 1), map->getBox(0, 2)}));
-  EXPECT_FALSE(JamLogic::isRunOnJam(map, {Coord(0, 1), Coord(0, 2)}));
+  const auto [cells, spreads] = lineJam(0, 1, true);
+  EXPECT_TRUE(spreads) << "without a link a run through jam spreads it";
+  EXPECT_EQ(cells, (Cells{{0, 1}, {0, 2}}));
+  openBoard(writeBoard("c2.tmx", {"r y r #"}), {{3, 9}}, 5);
+  EXPECT_FALSE(lineJam(0, 1, true).second);
 }
 
 TEST_F(Jam, BombSquaresLoseOnlyTheCellsAWholeWallLineCutsOff) {
@@ -164,29 +178,20 @@ TEST_F(Jam, BombSquaresLoseOnlyTheCellsAWholeWallLineCutsOff) {
   };
   for (const Case& c : cases) {
     openBoard(writeBoard("bomb.tmx", c.rows), {{3, 9}}, 5);
-    GameMap* map = GameMap::getGameMap();
-    EXPECT_EQ(JamLogic::isCutOff(map, 1, 1, c.row, c.col), c.cut) << c.name;
-    const std::vector<Box*> candidates = JamLogic::getBombCandidates(map, 1, 1, 1, nullptr);
-    const bool listed = std::find(candidates.begin(), candidates.end(), map->getBox(c.row, c.col)) != candidates.end();
+    const Cells cells = bombJam(1, 1, 1).first;
+    const bool listed = std::find(cells.begin(), cells.end(), std::make_pair(c.row, c.col)) != cells.end();
     EXPECT_EQ(listed, !c.cut) << c.name;
   }
 }
 
 TEST_F(Jam, BombCandidatesSkipCoveredCellsAndElementsAlreadyInTheSet) {
   openBoard(writeBoard("sq.tmx", {"r+J r+s1 S1", "r r r+C", "o r y"}), {{3, 9}}, 5);
-  GameMap* map = GameMap::getGameMap();
-  Box* inSet = map->getBox(0, 2);
-  auto isInSet = [inSet](const Box* box) { return box == inSet; };
-  std::vector<Box*> candidates = JamLogic::getBombCandidates(map, 1, 1, 1, isInSet);
   // (2,0) jam, (2,1) syrup, (2,2) sugar (no element), (0,0) pass-through hole, (0,2) in the set.
   // The cowhide cell (1,2) has an element and no sugar, syrup or jam: it takes jam.
-  std::vector<Box*> expected = {map->getBox(0, 1), map->getBox(1, 0), map->getBox(1, 1), map->getBox(1, 2)};
-  std::sort(candidates.begin(), candidates.end());
-  std::sort(expected.begin(), expected.end());
-  EXPECT_EQ(candidates, expected);
-  EXPECT_TRUE(JamLogic::isBombOnJam(map, 1, 1, 1, isInSet));
-  EXPECT_FALSE(JamLogic::isBombOnJam(map, 0, 1, 0, isInSet));
+  const auto [cells, spreads] = bombJam(1, 1, 1, {0, 2});
+  EXPECT_EQ(cells, (Cells{{0, 1}, {1, 0}, {1, 1}, {1, 2}}));
+  EXPECT_TRUE(spreads) << "the square reaches an element on jam";
+  EXPECT_FALSE(bombJam(0, 1, 0, {0, 2}).second);
   // A centre under cowhide gives none.
-  std::vector<Box*> fromCowhide = JamLogic::getBombCandidates(map, 1, 2, 0, nullptr);
-  EXPECT_TRUE(fromCowhide.empty());
+  EXPECT_TRUE(bombJam(1, 2, 0).first.empty());
 }
