@@ -156,7 +156,8 @@ bool TextureCache::isLargeAndUnused(const Texture* t) const {
 size_t TextureCache::unloadUnused() {
   size_t freed = 0;
   for (auto& [name, t] : mTextureMap) {
-    if (!t->isResident() || mPrefetchMap.count(name) || !isLargeAndUnused(t.get())) continue;
+    // Cheapest tests first: this runs every frame over every cached picture.
+    if (t->getReferenceCount() != 1 || !t->isResident() || !isLarge(t.get()) || mPrefetchMap.count(name)) continue;
     const size_t bytes = size_t(t->getPixelsWide()) * size_t(t->getPixelsHigh()) * 4;
     if (t->unload()) freed += bytes;
   }

@@ -16,6 +16,7 @@ namespace {
 // logo frames, big dialog frames). Buttons and small frames below it stay loaded, so the screens
 // loaded ahead open without a wait.
 constexpr size_t kLargePictureBytes = 512u << 10;
+constexpr int kFramesBetweenLooks = 15;
 }  // namespace
 
 void install() {
@@ -30,7 +31,17 @@ void install() {
   // Large pictures stay in memory only while a scene holds them (checked at the end of every
   // update); the map reads its pages ahead of the scroll, so none is read on the spot when drawn.
   fz::TextureCache::getInstance()->setLargePictureBytes(kLargePictureBytes);
-  fz::Director::getInstance()->setAfterUpdateHook([] { fz::TextureCache::getInstance()->unloadUnused(); });
+  // The look over the cache runs when the scene changes (the old scene's pictures go before the new
+  // one is first drawn) and every quarter second of frames otherwise, not on every frame of play.
+  fz::Director::getInstance()->setAfterUpdateHook([] {
+    static const fz::Scene* last = nullptr;
+    static int frames = 0;
+    const fz::Scene* now = fz::Director::getInstance()->getRunningScene();
+    if (now == last && ++frames < kFramesBetweenLooks) return;
+    last = now;
+    frames = 0;
+    fz::TextureCache::getInstance()->unloadUnused();
+  });
 }
 
 }  // namespace GameWiring
