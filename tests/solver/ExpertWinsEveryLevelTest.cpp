@@ -11,8 +11,9 @@
 
 namespace {
 
-// A narrower, shorter beam than the balance report's, so the guard stays cheap; the levels are
-// tuned so that the full expert wins 80 % of seeds, which leaves this one room on three seeds.
+// A narrower, shorter beam than the balance report's (over as many guessed refills), so the
+// guard stays cheap; the levels are tuned so that the full expert wins 80 % of seeds, which
+// leaves this one room on three seeds.
 constexpr solver::Budget kGuardBudget{4, 4};
 
 class ExpertWins : public ::testing::TestWithParam<int> {};
@@ -55,6 +56,33 @@ TEST(SolverPlayers, SameSeedSamePlayAndTheBoardsGeneratorIsUntouched) {
     const model::Link link = solver::chooseMove(probe, st, rng);
     EXPECT_TRUE(model::sameBoard(probe, start));
     EXPECT_TRUE(model::isLegalMove(start, link));
+  }
+}
+
+// The board's generator is the future no player at the screen can see. Boards alike in all but
+// their generator's state must get the same link from the expert for the same seed of its own:
+// one that peeks at the coming refills picks differently on some of them.
+TEST(SolverPlayers, ExpertDoesNotReadTheBoardsGenerator) {
+  struct Case {
+    int level, seed;
+  };
+  const Case cases[] = {{12, 1}, {20, 3}, {35, 2}, {47, 4}, {63, 1}, {88, 5}, {104, 2}, {119, 6}};
+  const uint64_t futures[] = {1, 0x330Eull, 0x123456789ABCull, 0xFFFFFFFFFFFFull};
+  const solver::Budget budget{6, 4, 2};
+  for (const Case& c : cases) {
+    model::BoardState start;
+    ASSERT_TRUE(model::loadLevelBoard(FZ_RES_DIR, c.level, c.seed, start)) << "level " << c.level;
+    solver::Rng rng(99);
+    const model::Link chosen = solver::chooseMove(start, solver::Strength::Expert, rng, budget);
+    ASSERT_FALSE(chosen.empty()) << "level " << c.level;
+    for (uint64_t future : futures) {
+      model::BoardState other = start;
+      other.rng.state = future;
+      solver::Rng same(99);
+      EXPECT_EQ(solver::chooseMove(other, solver::Strength::Expert, same, budget), chosen)
+          << "level " << c.level << " seed " << c.seed << ": the expert's link changed with the board's generator "
+          << "state " << future;
+    }
   }
 }
 

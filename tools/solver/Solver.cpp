@@ -65,9 +65,12 @@ double goalShortfall(const BoardState& s) {
   return missing / double(s.goals.count);
 }
 
+static Link chooseExpertMove(const BoardState& s, const std::vector<Link>& all, Rng& rng, const Budget& budget, Work* work);
+
 Link chooseMove(const BoardState& s, Strength strength, Rng& rng, const Budget& budget, Work* work) {
   const std::vector<Link> all = candidateLinks(s, work);
   if (all.empty()) return {};
+  if (strength == Strength::Expert) return chooseExpertMove(s, all, rng, budget, work);
 
   // One move ahead for every candidate.
   struct Scored {
@@ -80,18 +83,23 @@ Link chooseMove(const BoardState& s, Strength strength, Rng& rng, const Budget& 
     BoardState copy = s;
     if (!model::applyMove(copy, all[i])) continue;
     if (work) ++work->simulatedMoves;
-    double v = onePlyValue(s, copy, all[i]);
     // An ordinary player does not weigh every move exactly: some noise in what looks best.
-    if (strength == Strength::Casual) v += rng.unit() * 4.0;
+    const double v = onePlyValue(s, copy, all[i]) + rng.unit() * 4.0;
     scored.push_back({i, v});
   }
   if (scored.empty()) return {};
   std::stable_sort(scored.begin(), scored.end(), [](const Scored& a, const Scored& b) { return a.value > b.value; });
-  if (strength == Strength::Casual || scored.front().value >= 1000.0) return all[scored.front().index];
+  return all[scored.front().index];
+}
 
-  // The expert: a beam search over copies of the board. Each step grows every kept board by
-  // every candidate link and keeps the `width` best by what they have done of the goals (a won
-  // board above all, the more moves left the better); the first link of the best line is played.
+static Link chooseExpertMove(const BoardState& s, const std::vector<Link>& all, Rng& rng, const Budget& budget, Work* work) {
+  // The expert cannot know the pieces a refill will bring: the board's generator is the game's
+  // future. It plays every candidate first link on a few futures of its own instead (copies whose
+  // generator it reseeds from its own), the same futures for every candidate so they compare
+  // fairly, and plays the first link whose lines do best on average. Each future gets a beam
+  // search: every step grows every kept board by every candidate link and keeps the `width`
+  // best by what they have done of the goals (a won board above all, the more moves left the
+  // better); a first link is worth the best line that starts with it.
   struct Line {
     BoardState board;
     size_t first;
@@ -106,38 +114,59 @@ Link chooseMove(const BoardState& s, Strength strength, Rng& rng, const Budget& 
         if (b.piece(r, c).effect) ++specials;
     return 1.0 - goalShortfall(b) + 0.004 * double(std::min(specials, 5));
   };
-  std::vector<Line> beam;
-  const int width = std::max(1, budget.width);
-  for (size_t c = 0; c < scored.size() && int(beam.size()) < width; ++c) {
-    BoardState b = s;
-    model::applyMove(b, all[scored[c].index]);
-    if (work) ++work->simulatedMoves;
-    beam.push_back({b, scored[c].index, lineValue(b) + rng.unit() * 1e-6});
-  }
-  Line best = beam.front();
-  for (const Line& l : beam)
-    if (l.value > best.value) best = l;
-  for (int d = 1; d < budget.depth; ++d) {
-    std::vector<Line> next;
-    for (const Line& l : beam) {
-      if (l.board.goals.isWon() || l.board.goals.moves <= 0) continue;
-      for (const Link& link : candidateLinks(l.board)) {
-        BoardState b = l.board;
-        if (!model::applyMove(b, link)) continue;
-        if (work) ++work->simulatedMoves;
-        next.push_back({b, l.first, lineValue(b) + rng.unit() * 1e-6});
-      }
+  const int width = std::max(1, budget.width), samples = std::max(1, budget.samples);
+  constexpr double kUnplayable = -1e9;
+  std::vector<double> total(all.size(), 0.0);
+  for (int k = 0; k < samples; ++k) {
+    BoardState future = s;
+    future.rng.state = rng.next() & ((1ull << 48) - 1);
+    // Every candidate one move ahead in this future: its worth so far, and which start the beam.
+    std::vector<double> bestOf(all.size(), kUnplayable);
+    struct Scored {
+      size_t index;
+      double order;
+    };
+    std::vector<Scored> order;
+    std::vector<Line> firsts;
+    firsts.reserve(all.size());
+    for (size_t i = 0; i < all.size(); ++i) {
+      BoardState b = future;
+      if (!model::applyMove(b, all[i])) continue;
+      if (work) ++work->simulatedMoves;
+      bestOf[i] = lineValue(b);
+      order.push_back({firsts.size(), onePlyValue(future, b, all[i])});
+      firsts.push_back({std::move(b), i, bestOf[i]});
     }
-    if (next.empty()) break;
-    const size_t keep = std::min(next.size(), size_t(width));
-    std::partial_sort(next.begin(), next.begin() + ptrdiff_t(keep), next.end(),
-                      [](const Line& a, const Line& b) { return a.value > b.value; });
-    next.resize(keep);
-    beam = std::move(next);
-    for (const Line& l : beam)
-      if (l.value > best.value) best = l;
+    std::stable_sort(order.begin(), order.end(), [](const Scored& a, const Scored& b) { return a.order > b.order; });
+    std::vector<Line> beam;
+    for (size_t c = 0; c < order.size() && int(beam.size()) < width; ++c) beam.push_back(firsts[order[c].index]);
+    firsts.clear();
+    for (int d = 1; d < budget.depth; ++d) {
+      std::vector<Line> next;
+      for (const Line& l : beam) {
+        if (l.board.goals.isWon() || l.board.goals.moves <= 0) continue;
+        for (const Link& link : candidateLinks(l.board)) {
+          BoardState b = l.board;
+          if (!model::applyMove(b, link)) continue;
+          if (work) ++work->simulatedMoves;
+          const double v = lineValue(b) + rng.unit() * 1e-6;
+          bestOf[l.first] = std::max(bestOf[l.first], v);
+          next.push_back({std::move(b), l.first, v});
+        }
+      }
+      if (next.empty()) break;
+      const size_t keep = std::min(next.size(), size_t(width));
+      std::partial_sort(next.begin(), next.begin() + ptrdiff_t(keep), next.end(),
+                        [](const Line& a, const Line& b) { return a.value > b.value; });
+      next.resize(keep);
+      beam = std::move(next);
+    }
+    for (size_t i = 0; i < all.size(); ++i) total[i] += bestOf[i];
   }
-  return all[best.first];
+  size_t best = 0;
+  for (size_t i = 1; i < all.size(); ++i)
+    if (total[i] > total[best]) best = i;
+  return total[best] <= kUnplayable ? Link{} : all[best];
 }
 
 double designedWinRate(int level) {

@@ -1,7 +1,7 @@
 // Players for the board model: a casual player who looks one move ahead, and an expert who
 // searches a few moves ahead with a beam of the best lines. Both are deterministic for a seed (their
-// choices come from a generator of their own, never from the board's), and both play only links:
-// no boosters. Tools use them to prove that a level can be won, to measure how hard it is, and
+// choices come from a generator of their own), and both play only links: no boosters. The expert
+// never reads the board's generator: the refills it plans over are guesses of its own. Tools use them to prove that a level can be won, to measure how hard it is, and
 // the game uses the casual player to pick a hint.
 #pragma once
 #include <cstdint>
@@ -36,6 +36,9 @@ struct Budget {
   /// looks ahead (the first included).
   int width = 16;
   int depth = 8;
+  /// How many futures of its own (refills it guesses with its generator, never the board's) the
+  /// expert plays every first link on; it plays the one that does best on average.
+  int samples = 3;
 };
 
 /// Counts of work done, for throughput figures.

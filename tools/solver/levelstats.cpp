@@ -3,7 +3,8 @@
 // the designed curve (build/reports/levels.svg).
 //
 //   levelstats [--res DIR] [--out DIR] [--seeds N] [--levels A-B] [--jobs N] [--tune]
-//              [--budget WIDTH,DEPTH]   (the expert's beam; the default is the shipped one)
+//              [--budget WIDTH,DEPTH[,SAMPLES]]   (the expert's beam and how many guessed futures
+//                                                   it weighs; the default is the shipped one)
 #include <algorithm>
 #include <cmath>
 #include <atomic>
@@ -166,7 +167,7 @@ void writeSummary(const std::string& path, const std::vector<Row>& rows, int see
 }
 
 int usage() {
-  std::fprintf(stderr, "usage: levelstats [--res DIR] [--out DIR] [--seeds N] [--levels A-B] [--jobs N] [--budget WIDTH,DEPTH]\n");
+  std::fprintf(stderr, "usage: levelstats [--res DIR] [--out DIR] [--seeds N] [--levels A-B] [--jobs N] [--budget WIDTH,DEPTH[,SAMPLES]]\n");
   return 2;
 }
 
@@ -187,8 +188,8 @@ int main(int argc, char** argv) {
     else if (a == "--jobs" && v) jobs = std::atoi(argv[++i]);
     else if (a == "--tune") tune = true;
     else if (a == "--budget" && v) {
-      if (std::sscanf(argv[++i], "%d,%d", &budget.width, &budget.depth) != 2 || budget.width < 1 || budget.depth < 1)
-        return usage();
+      const int n = std::sscanf(argv[++i], "%d,%d,%d", &budget.width, &budget.depth, &budget.samples);
+      if (n < 2 || budget.width < 1 || budget.depth < 1 || budget.samples < 1) return usage();
     }
     else if (a == "--levels" && v) {
       if (std::sscanf(argv[++i], "%d-%d", &first, &last) != 2) return usage();
