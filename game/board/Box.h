@@ -7,6 +7,7 @@
 
 #include "board/CycleWait.h"
 #include "board/model/BoardIds.h"
+#include "board/model/BoardRules.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 
@@ -68,12 +69,13 @@ class Box : public fz::Sprite {
   /// Runs the queued fall and hands `landed` back when it lands (at once with nothing queued).
   void move(const CycleWait::Token& landed);
   /// Pops the element: sound, its effect's visual, then the bear's or the element's removal,
-  /// which hands `removed` back.
-  void playEliminateAnimation(bool withSound, const CycleWait::Token& removed);
+  /// which hands `removed` back. `counts` is what the board decided the pop counts toward the
+  /// goals when it scheduled it; the pop only reports it, at the moment the display shows it.
+  void playEliminateAnimation(bool withSound, const CycleWait::Token& removed, const model::PopGoal& counts);
   /// The removal of a non-bear element; its callback hands `removed` back.
-  void eliminateBox(const CycleWait::Token& removed);
-  /// The pop of a bear: it loses its number and leaves when none is left.
-  void eliminateBear(const CycleWait::Token& removed);
+  void eliminateBox(const CycleWait::Token& removed, const model::PopGoal& counts);
+  /// The pop of a bear: it leaves (and counts) when the board decided the hit freed it.
+  void eliminateBear(const CycleWait::Token& removed, const model::PopGoal& counts);
 
   /// Queues a cell (row in x, column in y) the element will pass when it next moves.
   void addMovePoint(const fz::Vec2& cell) { mMovePoints.push_back(cell); }
@@ -82,7 +84,7 @@ class Box : public fz::Sprite {
 
  protected:
   /// The end of a bear's pop.
-  void finishBear();
+  void finishBear(const model::PopGoal& counts);
   /// At its cell's element point when no fall is queued (after its actions were stopped).
   void standOnCell();
 

@@ -102,17 +102,17 @@ void Box::move(const CycleWait::Token& landed) {
   mMovePoints.clear();
 }
 
-void Box::playEliminateAnimation(bool withSound, const CycleWait::Token& removed) {
+void Box::playEliminateAnimation(bool withSound, const CycleWait::Token& removed, const model::PopGoal& counts) {
   if (withSound) playBoardEffect("eliminate.mp3");
   if (mTempBoxEffect != 0) KernelGame::getInstance()->showEliminateEffects(mBoxRow, mBoxCol, mTempBoxEffect);
   if (KernelGame::isBearBoxType(mBoxType)) {
-    eliminateBear(removed);
+    eliminateBear(removed, counts);
   } else {
-    eliminateBox(removed);
+    eliminateBox(removed, counts);
   }
 }
 
-void Box::eliminateBox(const CycleWait::Token& removed) {
+void Box::eliminateBox(const CycleWait::Token& removed, const model::PopGoal& counts) {
   GameMap* map = GameMap::getGameMap();
   fz::Node* node = map ? map->getMapNode() : nullptr;
   // Every route off the board (the bottom, a link, anything else that pops it) passes here once,
@@ -169,32 +169,33 @@ void Box::eliminateBox(const CycleWait::Token& removed) {
     puff->runAction(fz::Sequence::create(animation, removal, fz::FadeOut::create(2), fz::RemoveSelf::create()));
   }
 
-  const Goals* goals = boardListener().goals();
-  if (goals && goals->isTarget(mBoxType)) {
-    boardListener().collected(world, mBoxType);
-    boardListener().goalProgress(mBoxType, 1);
+  if (counts.type >= 0) {
+    boardListener().collected(world, counts.type);
+    boardListener().goalProgress(counts.type, 1);
   }
 }
 
-void Box::eliminateBear(const CycleWait::Token& removed) {
+void Box::eliminateBear(const CycleWait::Token& removed, const model::PopGoal& counts) {
   hideTempSpecialIcon();
   fz::RefPtr<Box> self(this);
   runAction(fz::Sequence::create(fz::ScaleTo::create(0.5f, 1.2f), fz::ScaleTo::create(0.5f, 1.0f),
-                                 fz::CallFunc::create([self, removed] {
+                                 fz::CallFunc::create([self, removed, counts] {
                                    if (!removed.giveBack()) return;
-                                   self->finishBear();
+                                   self->finishBear(counts);
                                  })));
 }
 
-void Box::finishBear() {
-  if (mBearNum > 0) {
+void Box::finishBear(const model::PopGoal& counts) {
+  if (!counts.leaves) {
     hideBoxLinked();
     recoverBearLabel();
     return;
   }
   // The bear is free: it counts for its goal and leaves its cell to the refill.
-  boardListener().goalShown(mBoxType, 1);
-  boardListener().goalProgress(mBoxType, 1);
+  if (counts.type >= 0) {
+    boardListener().goalShown(counts.type, 1);
+    boardListener().goalProgress(counts.type, 1);
+  }
   if (GameMap* map = GameMap::getGameMap()) {
     if (Grid* grid = map->getGrid(mBoxRow, mBoxCol)) grid->setIsCanMove(true);
     if (map->getBox(mBoxRow, mBoxCol) == this) map->setBox(mBoxRow, mBoxCol, nullptr);

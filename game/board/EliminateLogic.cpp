@@ -90,6 +90,14 @@ void EliminateLogic::selectBox(Box* box) {
   });
 }
 
+model::Goals EliminateLogic::goalsForPops() const {
+  // The goals' types stay for the whole level, so the set's snapshot answers for every pop of
+  // the cycle; a pop with no set behind it asks the board as it stands.
+  if (mSetState.rows != 0) return mSetState.goals;
+  GameMap* map = GameMap::getGameMap();
+  return map ? snapshotBoard(map).goals : model::Goals{};
+}
+
 void EliminateLogic::adoptSet() {
   clearSetLists();
   mSelectMask.fill(0);
@@ -313,6 +321,9 @@ void EliminateLogic::realEliminateBox(Box* box, bool sequential) {
   const bool bear = KernelGame::isBearBoxType(box->getBoxType());
   const bool cowhide = grid && grid->getCowhide();
   fz::RefPtr<Box> keep(box);
+  // What the pop counts toward the goals is decided here, with its schedule; the pop reports it.
+  const int bearLeft = bear ? box->getBearNum() - getBearChangeNumByBearType(box->getBoxType()) : 0;
+  const model::PopGoal counts = model::popGoal(goalsForPops(), box->getBoxType(), bearLeft);
 
   std::vector<fz::FiniteTimeAction*> steps;
   if (sequential) {
@@ -325,10 +336,10 @@ void EliminateLogic::realEliminateBox(Box* box, bool sequential) {
       mEliminateBoxArr.contains(box) ? mWait.take(CycleWait::What::kLinkedPop) : CycleWait::Token();
   const CycleWait::Token removed = mWait.take(CycleWait::What::kRemoval);
   if (cowhide && bear) {
-    steps.push_back(fz::CallFunc::create([this, keep, row, col, linked, removed] {
+    steps.push_back(fz::CallFunc::create([this, keep, row, col, linked, removed, counts] {
       if (!removed.isCurrent()) return;
       eliminateGrid(row, col, false);
-      popBox(keep.get(), true, linked, removed);
+      popBox(keep.get(), true, linked, removed, counts);
     }));
   } else if (cowhide) {
     // Only the cowhide goes; the element stays where it is.
@@ -339,24 +350,24 @@ void EliminateLogic::realEliminateBox(Box* box, bool sequential) {
       keep->hideBoxLinked();
     }));
   } else {
-    steps.push_back(fz::CallFunc::create([this, keep, row, col, sequential, linked, removed] {
+    steps.push_back(fz::CallFunc::create([this, keep, row, col, sequential, linked, removed, counts] {
       if (!removed.isCurrent()) return;
       eliminateAroundGrid(row, col, !sequential);
       eliminateGrid(row, col, false);
-      popBox(keep.get(), sequential, linked, removed);
+      popBox(keep.get(), sequential, linked, removed, counts);
       showCollectBear(keep.get());
     }));
   }
-  if (bear) box->setBearNum(box->getBearNum() - getBearChangeNumByBearType(box->getBoxType()));
+  if (bear) box->setBearNum(bearLeft);
   else if (!cowhide) map->setBox(row, col, nullptr);
   box->runAction(fz::Sequence::create(steps));
 }
 
 void EliminateLogic::popBox(Box* box, bool withSound, const CycleWait::Token& linked,
-                            const CycleWait::Token& removed) {
+                            const CycleWait::Token& removed, const model::PopGoal& counts) {
   // A special sets off its area at once, and every later pop of the move goes together.
   if (box->getTempBoxEffect() != 0) mPopTogether = true;
-  box->playEliminateAnimation(withSound, removed);
+  box->playEliminateAnimation(withSound, removed, counts);
   linked.giveBack();
 }
 

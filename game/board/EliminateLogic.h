@@ -149,7 +149,10 @@ class EliminateLogic : public fz::Node {
   void clearSetLists();
   /// Pops a linked or selected element (its effect's visual first) and returns `linked` when the
   /// pop has started; the removal hands `removed` back.
-  void popBox(Box* box, bool withSound, const CycleWait::Token& linked, const CycleWait::Token& removed);
+  void popBox(Box* box, bool withSound, const CycleWait::Token& linked, const CycleWait::Token& removed,
+              const model::PopGoal& counts);
+  /// The goals a pop's count is decided from: the set's snapshot (or the board's, without a set).
+  model::Goals goalsForPops() const;
   /// The live lists (elements, cells, masks, counts, turned line effects) from the model's set.
   void adoptSet();
   void pushGuoJiangBox(Box* box);

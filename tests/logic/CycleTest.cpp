@@ -118,6 +118,64 @@ TEST_F(CycleTest, ABearWhoseNumberRunsOutIsCollectedAndItsCellRefills) {
   EXPECT_EQ(progressOf(0), 1);
 }
 
+// What a pop counts toward the goals is settled when the pop is scheduled; the pop itself only
+// reports it, when it plays. A bear counts once, and only when the hit frees it.
+struct PopCountCase {
+  const char* name;
+  std::vector<Target> targets;
+  std::vector<MapObject> objects;
+  std::vector<int> progress;  // goal types reported, in order
+  std::vector<int> shown;     // goal types shown at once (the bear's), in order
+};
+
+class PopCountTest : public CycleTest, public ::testing::WithParamInterface<PopCountCase> {
+ protected:
+  struct Recorder : Listener {
+    std::vector<int> progress, shown, flown;
+    void goalProgress(int type, int n) override {
+      for (int k = 0; k < n; ++k) progress.push_back(type);
+      Listener::goalProgress(type, n);
+    }
+    void goalShown(int type, int n) override {
+      for (int k = 0; k < n; ++k) shown.push_back(type);
+      Listener::goalShown(type, n);
+    }
+    void collected(const fz::Vec2& world, int type) override {
+      flown.push_back(type);
+      Listener::collected(world, type);
+    }
+  };
+  Recorder mRecorder;
+};
+
+TEST_P(PopCountTest, EachPopReportsWhatItWasDecidedToCount) {
+  const PopCountCase& c = GetParam();
+  BoardHost::setPlainListener(&mRecorder);
+  mRecord.setTargets(c.targets);
+  openMap(3, 2, c.objects);
+  drag({{0, 0}, {0, 1}, {0, 2}});
+  // Released: the pops are scheduled, none has played, nothing is reported yet.
+  EXPECT_TRUE(mRecorder.progress.empty());
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(findBoardFault(map()), "");
+  EXPECT_EQ(mRecorder.progress, c.progress);
+  EXPECT_EQ(mRecorder.shown, c.shown);
+  // What flies to the display is what a piece's pop counted (a bear's count shows at once).
+  std::vector<int> pieces;
+  for (int t : c.progress)
+    if (!model::isBear(t)) pieces.push_back(t);
+  EXPECT_EQ(mRecorder.flown, pieces);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PopCountTest,
+    ::testing::Values(PopCountCase{"PiecesOfAGoal", {{18, 5}}, {}, {18, 18, 18}, {}},
+                      PopCountCase{"PiecesOfNoGoal", {{22, 5}}, {}, {}, {}},
+                      PopCountCase{"BearFreed", {{8, 1}, {18, 9}}, {{80, 0, 2, "2"}}, {18, 18, 8}, {8}},
+                      PopCountCase{"BearStays", {{8, 1}, {18, 9}}, {{80, 0, 2, "9"}}, {18, 18}, {}},
+                      PopCountCase{"BearFreedOfNoGoal", {{18, 9}}, {{80, 0, 2, "1"}}, {18, 18}, {}}),
+    [](const ::testing::TestParamInfo<PopCountCase>& info) { return std::string(info.param.name); });
+
 TEST_F(CycleTest, AnElementUnderCowhideStaysAndOnlyTheCowhideGoes) {
   mRecord.setTargets({{30, 1}});
   openMap(3, 3, {{60, 0, 1, ""}});

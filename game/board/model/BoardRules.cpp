@@ -63,6 +63,13 @@ int compoundEffect(int rowEffects, int colEffects, int bombs) {
   return lines == 2 ? kEffectRowCol : kEffectLinesDiagonals;
 }
 
+PopGoal popGoal(const Goals& goals, int type, int bearLeft) {
+  PopGoal g;
+  g.leaves = !isBear(type) || bearLeft <= 0;
+  if (g.leaves && goals.hasType(type)) g.type = type;
+  return g;
+}
+
 int specialEffectByLength(int n) {
   if (n < 7) return kEffectNone;
   if ((n - 7) % 3 == 0) return kEffectRow;

@@ -105,6 +105,17 @@ using ShuffleMask = std::array<uint8_t, kMaxCells>;
 /// fixed piece's cell always, both cells of an exchange). True when the pieces traded.
 bool shuffleSwap(BoardState& s, ShuffleMask& fixed, Pos a, Pos b, MoveResult* out = nullptr);
 
+// ----- goals
+/// What one removal counts toward the goals, known when the removal is scheduled.
+struct PopGoal {
+  int type = -1;       // the goal type it counts one for; -1: none
+  bool leaves = true;  // false: a bear that keeps a number and stays on its cell
+};
+/// A piece of `type` is hit once. A bear leaves when the hit takes its number to 0 or below
+/// (`bearLeft`: its number after the hit) and counts only then; any other piece leaves. What
+/// leaves counts when a goal collects its type.
+PopGoal popGoal(const Goals& goals, int type, int bearLeft);
+
 // ----- for searches
 /// The cells that may extend `link` (in direction order 0..7 from its last cell); with an empty
 /// link, every cell a link may start on (rows, then columns, from 0).

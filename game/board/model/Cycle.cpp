@@ -214,16 +214,19 @@ void Runner::popPiece(const Pending& p) {
     s.goals.addProgress(kJam, 1);
     if (s.goals.hasType(kJam)) record(ctx.out, EventKind::GoalProgress, -1, -1, 0, kJam, 1);
   }
-  reportGoal(ctx, type);
+  // The same answer the animated board takes when it schedules the pop.
+  const PopGoal counts = popGoal(s.goals, type, 0);
+  if (counts.type >= 0) reportGoal(ctx, counts.type);
 }
 
 void Runner::popBear(const Pending& p) {
   const int row = p.cell / kMaxCols, col = p.cell % kMaxCols;
   Piece& live = s.pieces[p.cell];
   if (live.id != p.piece.id) return;
-  if (live.bear > 0) return;
+  const PopGoal counts = popGoal(s.goals, live.type, live.bear);
+  if (!counts.leaves) return;
   // The bear is free: it counts for its goal and leaves its cell to the refill.
-  reportGoal(ctx, live.type);
+  if (counts.type >= 0) reportGoal(ctx, counts.type);
   s.cells[p.cell].canMove = true;
   record(ctx.out, EventKind::BearFreed, row, col, live.id, live.type);
   live = Piece{};
