@@ -324,6 +324,8 @@ int main(int argc, char** argv) {
     early.resDir = opt.resDir;
     early.level = opt.level;
     early.demoScene = opt.demoScene;
+    // Video starts before the decoding threads do: starting it may fork a helper process.
+    fz::SdlWindow::startVideo();
     Startup::prefetchTitle(early);
     window = fz::SdlWindow::open(GameApp::kWindowTitle, opt.width, opt.height, &noDisplay);
     if (!window && noDisplay) {

@@ -12,9 +12,14 @@
 
 namespace fz {
 
+bool SdlWindow::startVideo() {
+  return SDL_WasInit(SDL_INIT_VIDEO) != 0 || SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
+
 std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, int height, bool* noDisplay) {
   if (noDisplay) *noDisplay = false;
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+  // Started once, by startVideo or here, and closed once, by the paths below or the destructor.
+  if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     logDebug("window: no video (%s)", SDL_GetError());
     if (noDisplay) *noDisplay = true;
     return nullptr;

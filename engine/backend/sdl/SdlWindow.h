@@ -29,6 +29,11 @@ class SdlWindow {
   /// SDL_VIDEODRIVER asked for them; `noDisplay` (optional) is set when there is no display.
   static std::unique_ptr<SdlWindow> open(const std::string& title, int width, int height,
                                          bool* noDisplay = nullptr);
+  /// Starts SDL's video subsystem ahead of `open` (which then finds it started). Call it before
+  /// the process starts threads of its own: starting video may fork a helper (the session bus
+  /// launcher), and a child forked while another thread holds the allocator's lock hangs for ever,
+  /// taking the window's start with it. False when video cannot start; `open` then says why.
+  static bool startVideo();
   ~SdlWindow();
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;
