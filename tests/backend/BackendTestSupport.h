@@ -45,6 +45,11 @@ inline std::string quote(const std::string& s) {
   return out + "'";
 }
 
+/// Whether a command is on the PATH (the window tests skip without their X tools).
+inline bool haveTool(const char* name) {
+  return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
+}
+
 inline std::string programPath() { return std::string(FZ_BIN_DIR) + "/fizzlemoor"; }
 
 struct RunResult {

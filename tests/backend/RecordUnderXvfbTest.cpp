@@ -11,11 +11,9 @@
 
 namespace {
 
+using backendtest::haveTool;
 using backendtest::quote;
 
-bool haveTool(const char* name) {
-  return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
-}
 
 /// The last line of `text` that starts with `prefix`, without the prefix; "" when none.
 std::string lastLine(const std::string& text, const std::string& prefix) {

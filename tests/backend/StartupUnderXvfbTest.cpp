@@ -15,7 +15,7 @@ namespace {
 using backendtest::quote;
 
 TEST(StartupUnderXvfbTest, FirstFrameThenSoundThenTheTitleAndTheLaunchIsStored) {
-  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
+  if (!backendtest::haveTool("xvfb-run"))
     GTEST_SKIP() << "xvfb-run is not installed (scripts/setup installs it)";
   backendtest::TempDir dir;
   auto r = backendtest::runShell("SDL_AUDIODRIVER=dummy timeout 60 xvfb-run -a -s '-screen 0 1280x1024x24' " +

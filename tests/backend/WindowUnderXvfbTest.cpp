@@ -13,11 +13,9 @@
 
 namespace {
 
+using backendtest::haveTool;
 using backendtest::quote;
 
-bool haveTool(const char* name) {
-  return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
-}
 
 TEST(WindowUnderXvfbTest, ClicksKeysAndPicture) {
   if (!haveTool("xvfb-run") || !haveTool("xdotool"))
