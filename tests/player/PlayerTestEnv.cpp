@@ -18,6 +18,12 @@ const char* const kEvents[] = {"refreshLife", "refreshProp", "refreshGameCoin", 
 }
 
 void PlayerTest::SetUp() {
+  // A fixture may set up again (after resetting the director); the first folder goes with it.
+  if (!mDir.empty()) {
+    fz::KeyValueStore::getInstance()->closeForTests();
+    std::error_code ec;
+    std::filesystem::remove_all(mDir, ec);
+  }
   char pattern[] = "/tmp/fz-player-XXXXXX";
   ASSERT_NE(mkdtemp(pattern), nullptr);
   mDir = pattern;
