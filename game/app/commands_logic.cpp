@@ -3,8 +3,8 @@
 // `release` (lifts the finger where it is), `settle` (runs time until the board is idle again;
 // exit 3 with what is still pending after 120 s) and `sounds` (the effects played since the last
 // `sounds`, as one JSON list). The `state` command gains "cycle": the elimination cycle's state,
-// its counters, the level's moves left and the first fault of the board at rest ("" when
-// consistent).
+// its counters, the steps its plan lacked ("unplanned", 0 while board and rules agree), the
+// level's moves left and the first fault of the board at rest ("" when consistent).
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -169,6 +169,7 @@ const StateFieldRegistrar cycleField("cycle", [] {
          ",\"falls\":" + std::to_string(wait.pending(CycleWait::What::kFall)) +
          ",\"linked\":" + std::to_string(wait.pending(CycleWait::What::kLinkedPop)) +
          ",\"watchdog\":" + std::to_string(logic->getWatchdogCount()) +
+         ",\"unplanned\":" + std::to_string(logic->getUnplannedSteps()) +
          ",\"moves\":" + (info ? std::to_string(info->getMoves()) : std::string("null")) +
          ",\"fault\":" + jsonQuote(findBoardFault(map)) + "}";
 });

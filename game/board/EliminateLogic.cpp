@@ -56,7 +56,6 @@ void EliminateLogic::clearSetLists() {
 
 void EliminateLogic::setEliminateBox() {
   mPopTogether = false;
-  mAroundMask.fill(0);
   GameMap* map = GameMap::getGameMap();
   // The set is the model's, built on a snapshot of the board as it stands; the walks of later
   // areas (boosters, rewards) go on from the same snapshot.
@@ -168,10 +167,6 @@ bool EliminateLogic::isSelected(int row, int col) const {
   return onMask(row, col) && mSelectMask[maskIndex(row, col)] != 0;
 }
 
-bool EliminateLogic::isAroundDamaged(int row, int col) const {
-  return onMask(row, col) && mAroundMask[maskIndex(row, col)] != 0;
-}
-
 void EliminateLogic::pushGuoJiangBox(Box* box) {
   if (box && !mGuoJiangBoxArr.contains(box)) mGuoJiangBoxArr.pushBack(box);
 }
@@ -261,7 +256,112 @@ void EliminateLogic::eliminateAllBox() {
   } else if (boardListener().selectedBooster() != -1) {
     useProp();
   }
+  // The set is final: the model plays the cycle through on copies, and the board's callbacks
+  // play what it decided. Rewards and boosters pop all at once, as the booster cycle does.
+  makePlan(mPopTogether ? model::CycleKind::Booster : model::CycleKind::Link);
   eliminateBox();
+}
+
+void EliminateLogic::dropPlan() {
+  mPlan.clear();
+  mPopSteps.fill(PlanStep{});
+  mBearSteps.fill(PlanStep{});
+  mEffectsStep = mSpecialStep = PlanStep{};
+  mUnplannedAround.fill(0);
+}
+
+void EliminateLogic::makePlan(model::CycleKind kind) {
+  dropPlan();
+  if (mSetState.rows == 0) return;  // no board when the set was made
+  model::BoardState state = mSetState;
+  model::EliminationSet set = mSet;
+  model::CycleContext ctx{state, &mPlan};
+  ctx.markSteps = true;
+  model::runCycle(ctx, set, kind);
+  PlanStep* open = nullptr;
+  for (size_t i = 0; i < mPlan.events.size(); ++i) {
+    const model::Event& e = mPlan.events[i];
+    if (e.kind != model::EventKind::StepStart) continue;
+    if (open) open->end = int(i);
+    open = nullptr;
+    const bool onCell = onMask(e.row, e.col);
+    switch (model::CycleStep(e.a)) {
+      case model::CycleStep::Pop: open = onCell ? &mPopSteps[maskIndex(e.row, e.col)] : nullptr; break;
+      case model::CycleStep::BearEnd: open = onCell ? &mBearSteps[maskIndex(e.row, e.col)] : nullptr; break;
+      case model::CycleStep::Effects: open = &mEffectsStep; break;
+      case model::CycleStep::Special: open = &mSpecialStep; break;
+    }
+    if (open) open->begin = int(i) + 1;
+  }
+  if (open) open->end = int(mPlan.events.size());
+}
+
+bool EliminateLogic::takeStep(model::CycleStep step, int row, int col, size_t& begin, size_t& end) {
+  PlanStep* at = nullptr;
+  switch (step) {
+    case model::CycleStep::Pop: at = onMask(row, col) ? &mPopSteps[maskIndex(row, col)] : nullptr; break;
+    case model::CycleStep::BearEnd: at = onMask(row, col) ? &mBearSteps[maskIndex(row, col)] : nullptr; break;
+    case model::CycleStep::Effects: at = &mEffectsStep; break;
+    case model::CycleStep::Special: at = &mSpecialStep; break;
+  }
+  if (!at || at->begin < 0) return false;
+  begin = size_t(at->begin);
+  end = size_t(at->end);
+  at->begin = at->end = -1;
+  return true;
+}
+
+void EliminateLogic::noteUnplanned(const char* what, int row, int col) {
+  ++mUnplannedSteps;
+  if (mUnplannedLogged) return;
+  mUnplannedLogged = true;
+  fz::logDebug("EliminateLogic: the cycle's plan has no %s at (%d, %d); the model is asked about it alone", what,
+               row, col);
+}
+
+void EliminateLogic::playHits(const std::vector<model::Event>& events, size_t begin, size_t end) {
+  GameMap* map = GameMap::getGameMap();
+  if (!map) return;
+  for (size_t i = begin; i < end && i < events.size(); ++i) {
+    const model::Event& e = events[i];
+    Grid* grid = map->getGrid(e.row, e.col);
+    if (!grid) continue;
+    fz::RefPtr<Grid> keep(grid);
+    grid->playHit(e);
+  }
+}
+
+void EliminateLogic::playPopHits(int row, int col, bool kept, bool byEffect) {
+  size_t begin = 0, end = 0;
+  if (takeStep(model::CycleStep::Pop, row, col, begin, end)) {
+    playHits(mPlan.events, begin, end);
+    return;
+  }
+  noteUnplanned("pop", row, col);
+  GameMap* map = GameMap::getGameMap();
+  if (!map) return;
+  model::BoardState state = snapshotBoard(map);
+  model::MoveResult hits;
+  model::CycleContext ctx{state, &hits};
+  model::popDamage(ctx, mSet, mUnplannedAround, row, col, kept, byEffect);
+  playHits(hits.events, 0, hits.events.size());
+}
+
+void EliminateLogic::playEffectHits() {
+  size_t begin = 0, end = 0;
+  if (takeStep(model::CycleStep::Effects, -1, -1, begin, end)) {
+    playHits(mPlan.events, begin, end);
+    return;
+  }
+  if (mEffectsSelectBarrierArr.empty()) return;  // nothing to hit: the plan's step held nothing either
+  noteUnplanned("effect step", -1, -1);
+  GameMap* map = GameMap::getGameMap();
+  if (!map) return;
+  model::BoardState state = snapshotBoard(map);
+  model::MoveResult hits;
+  model::CycleContext ctx{state, &hits};
+  for (Grid* grid : mEffectsSelectBarrierArr) model::barrierDamage(ctx, grid->getGridRow(), grid->getGridCol());
+  playHits(hits.events, 0, hits.events.size());
 }
 
 int EliminateLogic::getSpecialEffectByLength(int n) { return model::specialEffectByLength(n); }
@@ -338,7 +438,7 @@ void EliminateLogic::realEliminateBox(Box* box, bool sequential) {
   if (cowhide && bear) {
     steps.push_back(fz::CallFunc::create([this, keep, row, col, linked, removed, counts] {
       if (!removed.isCurrent()) return;
-      eliminateGrid(row, col, false);
+      playPopHits(row, col, true, false);
       popBox(keep.get(), true, linked, removed, counts);
     }));
   } else if (cowhide) {
@@ -346,14 +446,13 @@ void EliminateLogic::realEliminateBox(Box* box, bool sequential) {
     steps.push_back(fz::CallFunc::create([this, keep, row, col, linked, removed] {
       if (!removed.giveBack()) return;
       linked.giveBack();
-      eliminateGrid(row, col, false);
+      playPopHits(row, col, true, false);
       keep->hideBoxLinked();
     }));
   } else {
     steps.push_back(fz::CallFunc::create([this, keep, row, col, sequential, linked, removed, counts] {
       if (!removed.isCurrent()) return;
-      eliminateAroundGrid(row, col, !sequential);
-      eliminateGrid(row, col, false);
+      playPopHits(row, col, false, !sequential);
       popBox(keep.get(), sequential, linked, removed, counts);
       showCollectBear(keep.get());
     }));
@@ -381,6 +480,7 @@ void EliminateLogic::resetCycle() {
   mWaitTime = 0;
   clearSetLists();
   mSpecialBox.reset();
+  dropPlan();
 }
 
 void EliminateLogic::onExit() {
@@ -411,8 +511,7 @@ void EliminateLogic::eliminateEffectsSelectBox() {
       Grid* grid = map->getGrid(box->getBoxRow(), box->getBoxCol());
       if (grid && grid->getIsCanLink()) realEliminateBox(box, !mPopTogether);
     }
-    fz::RefVector<Grid> barriers = mEffectsSelectBarrierArr;
-    for (Grid* grid : barriers) grid->playEliminateAnimation(true, false);
+    playEffectHits();
   }
   mEffectsToken.giveBack();
 }
@@ -481,63 +580,6 @@ void EliminateLogic::checkGameWin() {
     boardListener().goalsComplete();
   } else if (moves <= 0 && !won) {
     boardListener().movesUsedUp();
-  }
-}
-
-// ----------------------------------------------------------------------------- damage
-
-int EliminateLogic::getGridDirHaveLine(const Grid* grid) {
-  if (!grid) return -1;
-  const bool top = grid->isHaveLineByDir(model::kEdgeTop), right = grid->isHaveLineByDir(model::kEdgeRight);
-  if (top && right) return 5;
-  if (top) return 1;
-  if (right) return 2;
-  return -1;
-}
-
-void EliminateLogic::eliminateGrid(int row, int col, bool byEffect) {
-  GameMap* map = GameMap::getGameMap();
-  Grid* grid = map ? map->getGrid(row, col) : nullptr;
-  if (!grid) return;
-  fz::RefPtr<Grid> keep(grid);
-  if (grid->getLineArrSize() > 0) grid->eliminateLine(-1);
-  grid->playEliminateAnimation(byEffect, false);
-}
-
-void EliminateLogic::eliminateAroundLine(Grid* grid, int direction) {
-  if (!grid) return;
-  // Moving left the neighbour's right wall faces the centre, moving down its top wall.
-  const int wallDir = direction == model::kDirLeft ? model::kEdgeRight : model::kEdgeTop;
-  grid->eliminateLineByDir(wallDir, -1);
-}
-
-void EliminateLogic::eliminateAroundGrid(int row, int col, bool byEffect) {
-  GameMap* map = GameMap::getGameMap();
-  Grid* centre = map ? map->getGrid(row, col) : nullptr;
-  if (!centre) return;
-  const int lines = getGridDirHaveLine(centre);
-  for (int direction : GameMap::mFourDirection) {
-    // The centre's own walls shield the neighbours behind them.
-    if (direction == model::kDirUp && (lines == 1 || lines == 5)) continue;
-    if (direction == model::kDirRight && (lines == 2 || lines == 5)) continue;
-    const int r = row + GameMap::mDirectionArr[direction][0];
-    const int c = col + GameMap::mDirectionArr[direction][1];
-    Grid* grid = map->getGrid(r, c);
-    if (!grid || isSelected(r, c) || mEffectsSelectBarrierArr.contains(grid)) continue;
-    if ((direction == model::kDirLeft && grid->isHaveLineByDir(model::kEdgeRight)) ||
-        (direction == model::kDirDown && grid->isHaveLineByDir(model::kEdgeTop))) {
-      eliminateAroundLine(grid, direction);
-      continue;
-    }
-    if (grid->getIsCanMove() || grid->getPackage() || grid->getCowhide()) continue;
-    fz::RefPtr<Grid> keep(grid);
-    if (!isAroundDamaged(r, c)) {
-      mAroundMask[maskIndex(r, c)] = 1;
-      grid->playEliminateAnimation(byEffect, false);
-    } else {
-      // A sugar block loses at most one layer per move to neighbouring pops.
-      grid->playEliminateAnimation(byEffect, true);
-    }
   }
 }
 

@@ -14,7 +14,9 @@
 #include <string>
 
 #include "board/CycleWait.h"
+#include "board/model/Cycle.h"
 #include "board/model/EliminationSet.h"
+#include "board/model/MoveResult.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Node.h"
 
@@ -95,15 +97,16 @@ class EliminateLogic : public fz::Node {
   /// The verdict: goals met, moves used up, or play on.
   void checkGameWin();
 
-  // ----- damage
-  /// The cell's walls lose a life and its covers take one hit.
-  void eliminateGrid(int row, int col, bool byEffect);
-  /// Hits the fixed orthogonal neighbours of a popped element's cell.
-  void eliminateAroundGrid(int row, int col, bool byEffect);
-  /// The wall of `grid` facing a popped neighbour in `direction` (2 left, 4 down) takes the hit.
-  void eliminateAroundLine(Grid* grid, int direction);
-  /// 1 top wall, 2 right wall, 5 both, -1 none.
-  static int getGridDirHaveLine(const Grid* grid);
+  // ----- the cycle's plan
+  /// Steps a callback played that the cycle's plan did not hold (each was asked of the model by
+  /// itself instead). Board and model agree, so this stays 0; tests and the harness read it.
+  int getUnplannedSteps() const { return mUnplannedSteps; }
+  /// The plan of the running cycle (empty when no cycle has been planned since the last reset).
+  const model::MoveResult& getPlan() const { return mPlan; }
+  /// The hits of the pop at (row, col) as planned (its pop callback plays them). A pop the plan
+  /// lacks asks the model's rules on the board as it stands: `kept` (the piece stays under its
+  /// cowhide: only the cell is hit) and `byEffect` (an area's pop) say what pop it is.
+  void playPopHits(int row, int col, bool kept, bool byEffect);
 
   // ----- creatures and collectibles at the end of a move
   /// Lets one monster spread (the creature rules).
@@ -124,7 +127,6 @@ class EliminateLogic : public fz::Node {
   bool getIsAddGuoJiang() const { return mIsAddGuoJiang; }
   void setIsAddGuoJiang(bool on) { mIsAddGuoJiang = on; }
   bool isSelected(int row, int col) const;
-  bool isAroundDamaged(int row, int col) const;
   int getAllBoxNum() const { return mAllBoxNum; }
   int getColorBoxNum(int colour) const { return colour >= 0 && colour < 5 ? mColorBoxNum[size_t(colour)] : 0; }
   Box* getSpecialBox() const { return mSpecialBox.get(); }
@@ -153,6 +155,18 @@ class EliminateLogic : public fz::Node {
               const model::PopGoal& counts);
   /// The goals a pop's count is decided from: the set's snapshot (or the board's, without a set).
   model::Goals goalsForPops() const;
+  /// Runs the model's cycle on copies of the set and its snapshot: the plan the callbacks play.
+  void makePlan(model::CycleKind kind);
+  void dropPlan();
+  /// The events of a planned step as [begin, end) in the plan; false when the plan lacks it
+  /// (each step is played once).
+  bool takeStep(model::CycleStep step, int row, int col, size_t& begin, size_t& end);
+  /// Counts and logs (once) a step the plan lacks.
+  void noteUnplanned(const char* what, int row, int col);
+  /// Plays the hits of the events [begin, end) of `events` on the board's cells.
+  static void playHits(const std::vector<model::Event>& events, size_t begin, size_t end);
+  /// The effect step's hits on the area's barriers, as planned.
+  void playEffectHits();
   /// The live lists (elements, cells, masks, counts, turned line effects) from the model's set.
   void adoptSet();
   void pushGuoJiangBox(Box* box);
@@ -173,7 +187,18 @@ class EliminateLogic : public fz::Node {
   model::BoardState mSetState;  // the snapshot the set was built on, as its walks left it
   model::EliminationSet mSet;
   std::array<unsigned char, kMaxRows * kMaxCols> mSelectMask{};
-  std::array<unsigned char, kMaxRows * kMaxCols> mAroundMask{};
+  /// The cycle's plan: what the model decided, with the steps marked.
+  model::MoveResult mPlan;
+  struct PlanStep {
+    int begin = -1, end = -1;  // events of the plan; begin < 0: not planned, or played already
+  };
+  std::array<PlanStep, kMaxRows * kMaxCols> mPopSteps{};
+  std::array<PlanStep, kMaxRows * kMaxCols> mBearSteps{};
+  PlanStep mEffectsStep, mSpecialStep;
+  /// What hits on neighbours asked of the model by themselves remember (see getUnplannedSteps).
+  model::AroundMask mUnplannedAround{};
+  int mUnplannedSteps = 0;
+  bool mUnplannedLogged = false;
   fz::RefPtr<Box> mSpecialBox;
   int mSpecialRow = -1, mSpecialCol = -1;
   CycleWait mWait;

@@ -3,6 +3,7 @@
 // board node and the cell keeps plain pointers to them. Walls are held with a reference each.
 #pragma once
 #include "board/LineBarrier.h"
+#include "board/model/MoveResult.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Sprite.h"
 
@@ -61,14 +62,22 @@ class Grid : public fz::Ref {
   fz::Sprite* getBoxShadow() const { return mBoxShadow; }
   void showBoxSelectByEffect();
   void hideBoxSelectByEffect();
-  // ----- damage (GridDamage.cpp)
-  /// One hit: the first cover that applies gives way (a package only to an effect; sugar not
-  /// when skipSugar); then syrup under the cell loses a layer.
-  void playEliminateAnimation(bool byEffect, bool skipSugar);
-  /// Every wall of the cell loses -delta lives (delta is negative); a wall without lives goes.
-  void eliminateLine(int delta);
-  /// The same for the walls on one edge (0 top, 2 right).
-  void eliminateLineByDir(int dir, int delta);
+  // ----- damage (GridDamage.cpp): the cycle's plan decides each hit; the cell plays it
+  /// Plays a hit event of the plan (a wall's, a cover's or a caught monster's); false for an
+  /// event that is no hit on a cell.
+  bool playHit(const model::Event& e);
+  /// The wall on `edge` (0 top, 2 right) now has `lifeLeft` lives; at 0 it is gone.
+  void playWallHit(int edge, int lifeLeft);
+  /// The package went; `freed`: the cell takes links and falls again (no monster under it).
+  void playPackageGone(bool freed);
+  /// The cowhide went; `mayMove`: the cell takes falls again (no bear stands in it).
+  void playCowhideGone(bool mayMove);
+  /// A sugar layer went; at 0 the sugar is gone and the cell is free.
+  void playSugarHit(int layersLeft);
+  /// A syrup layer went; at 0 the syrup is gone.
+  void playSyrupHit(int layersLeft);
+  /// The monster was caught; a frozen one's ice breaks first (`lastIce`: no ice is left).
+  void playMonsterCaught(bool frozen, bool lastIce);
   void removeLine(LineBarrier* line);
   /// The monster of this cell is caught.
   void eliminateMonster();

@@ -1,7 +1,7 @@
-// What a hit does to a cell: its walls lose lives and the first cover that applies gives way
-// (package, cowhide, a layer of sugar, a caught monster, a layer of syrup). The model changes at
-// once, so the refill that follows sees the freed cell; the cover's picture plays its animation
-// on the board and removes itself.
+// What a hit did to a cell, as the cycle's plan decided it: a wall lost a life, a cover gave way
+// (package, cowhide, a layer of sugar, a caught monster, a layer of syrup). The cell's flags
+// change at once, so the refill that follows sees the freed cell; the cover's picture plays its
+// animation on the board and removes itself, and the goal display hears of a cover that went.
 #include <cstdio>
 
 #include "board/BoardAnimations.h"
@@ -37,76 +37,92 @@ void playAndRemove(fz::Node* sprite, int animation, int count, float delay) {
 
 }  // namespace
 
-void Grid::playEliminateAnimation(bool byEffect, bool skipSugar) {
-  GameMap* map = GameMap::getGameMap();
-  if (byEffect && mPackage) {
-    playBoardEffect("package.mp3");
-    playAndRemove(mPackage, kPackageAnimation, 6, 0.1f);
-    mPackage = nullptr;
-    if (!mMonster) {
-      mIsCanLink = true;
-      mIsCanMove = true;
-    }
-    reportGoal(model::kPackage);
-    return;
+bool Grid::playHit(const model::Event& e) {
+  switch (e.kind) {
+    case model::EventKind::WallHit: playWallHit(e.a, e.b); return true;
+    case model::EventKind::PackageGone: playPackageGone(e.a != 0); return true;
+    case model::EventKind::CowhideGone: playCowhideGone(e.a != 0); return true;
+    case model::EventKind::SugarHit: playSugarHit(e.a); return true;
+    case model::EventKind::SyrupHit: playSyrupHit(e.a); return true;
+    case model::EventKind::MonsterCaught: playMonsterCaught(e.b != 0, e.a != 0); return true;
+    default: return false;
   }
-  if (mCowhide) {
-    playAndRemove(mCowhide, kCowhideAnimation, 6, 0.1f);
-    mCowhide = nullptr;
-    Box* box = map ? map->getBox(mGridRow, mGridCol) : nullptr;
-    if (!box || !KernelGame::isBearBoxType(box->getBoxType())) mIsCanMove = true;
-    reportGoal(model::kCowhide);
-    return;
-  }
-  if (mSugar && !skipSugar) {
-    if (mSugarLife >= 2) {
-      // The topmost layer is the child tagged with the number of layers left.
-      playAndRemove(mSugar->getChildByTag(mSugarLife), kSugar1Animation + mSugarLife - 1, 6, 0.1f);
-      --mSugarLife;
-      return;
-    }
-    playAndRemove(mSugar, kSugar1Animation, 6, 0.1f);
-    mSugar = nullptr;
-    mSugarLife = 0;
+}
+
+void Grid::playPackageGone(bool freed) {
+  if (!mPackage) return;
+  playBoardEffect("package.mp3");
+  playAndRemove(mPackage, kPackageAnimation, 6, 0.1f);
+  mPackage = nullptr;
+  if (freed) {
     mIsCanLink = true;
     mIsCanMove = true;
-    reportGoal(model::kSugar1);
+  }
+  reportGoal(model::kPackage);
+}
+
+void Grid::playCowhideGone(bool mayMove) {
+  if (!mCowhide) return;
+  playAndRemove(mCowhide, kCowhideAnimation, 6, 0.1f);
+  mCowhide = nullptr;
+  if (mayMove) mIsCanMove = true;
+  reportGoal(model::kCowhide);
+}
+
+void Grid::playSugarHit(int layersLeft) {
+  if (!mSugar) return;
+  if (layersLeft >= 1) {
+    // The topmost layer is the child tagged with the number of layers there were.
+    const int was = layersLeft + 1;
+    playAndRemove(mSugar->getChildByTag(was), kSugar1Animation + was - 1, 6, 0.1f);
+    mSugarLife = layersLeft;
     return;
   }
-  if (mMonster) {
-    KernelGame* kernel = KernelGame::getInstance();
-    kernel->setIsEliminateMonster(true);
-    mIsCanLink = true;
-    mIsCanMove = true;
-    if (mIce) {
-      // A frozen monster: the ice breaks first and the monster is caught when it has.
-      fz::Sprite* ice = mIce;
-      mIce = nullptr;
-      if (!kernel->getPropLogic()->breakIce()) kernel->setIsHaveIce(false);
-      fz::RefPtr<Grid> self(this);
-      fz::Animate* thaw = createBoardAnimate(kThawAnimation, 6, 0.05f);
-      fz::FiniteTimeAction* first = thaw ? static_cast<fz::FiniteTimeAction*>(thaw) : fz::DelayTime::create(0.3f);
-      ice->runAction(fz::Sequence::create(first, fz::CallFunc::create([self] { self->eliminateMonster(); }),
-                                          fz::RemoveSelf::create()));
-    } else {
-      eliminateMonster();
+  playAndRemove(mSugar, kSugar1Animation, 6, 0.1f);
+  mSugar = nullptr;
+  mSugarLife = 0;
+  mIsCanLink = true;
+  mIsCanMove = true;
+  reportGoal(model::kSugar1);
+}
+
+void Grid::playSyrupHit(int layersLeft) {
+  if (!mSyrup) return;
+  if (layersLeft >= 1) {
+    mSyrup->setSpriteFrame(getBoardFrame("syrup1.png"));
+    if (fz::Sprite* peel = createBoardSprite("syrup2-1.png")) {
+      peel->setPosition(mSyrup->getPosition());
+      if (mSyrup->getParent()) mSyrup->getParent()->addChild(peel, mSyrup->getLocalZOrder());
+      playAndRemove(peel, kSyrup2Animation, 6, 0.1f);
     }
+    mSyrupLife = layersLeft;
+    return;
   }
-  if (!mSugar && mSyrup) {
-    if (mSyrupLife >= 2) {
-      mSyrup->setSpriteFrame(getBoardFrame("syrup1.png"));
-      if (fz::Sprite* peel = createBoardSprite("syrup2-1.png")) {
-        peel->setPosition(mSyrup->getPosition());
-        if (mSyrup->getParent()) mSyrup->getParent()->addChild(peel, mSyrup->getLocalZOrder());
-        playAndRemove(peel, kSyrup2Animation, 6, 0.1f);
-      }
-      --mSyrupLife;
-      return;
-    }
-    playAndRemove(mSyrup, kSyrup1Animation, 6, 0.1f);
-    mSyrup = nullptr;
-    mSyrupLife = 0;
-    reportGoal(model::kSyrup1);
+  playAndRemove(mSyrup, kSyrup1Animation, 6, 0.1f);
+  mSyrup = nullptr;
+  mSyrupLife = 0;
+  reportGoal(model::kSyrup1);
+}
+
+void Grid::playMonsterCaught(bool frozen, bool lastIce) {
+  if (!mMonster) return;
+  KernelGame* kernel = KernelGame::getInstance();
+  kernel->setIsEliminateMonster(true);
+  mIsCanLink = true;
+  mIsCanMove = true;
+  if (frozen && mIce) {
+    // A frozen monster: the ice breaks first and the monster is caught when it has.
+    fz::Sprite* ice = mIce;
+    mIce = nullptr;
+    kernel->getPropLogic()->breakIce();
+    if (lastIce) kernel->setIsHaveIce(false);
+    fz::RefPtr<Grid> self(this);
+    fz::Animate* thaw = createBoardAnimate(kThawAnimation, 6, 0.05f);
+    fz::FiniteTimeAction* first = thaw ? static_cast<fz::FiniteTimeAction*>(thaw) : fz::DelayTime::create(0.3f);
+    ice->runAction(fz::Sequence::create(first, fz::CallFunc::create([self] { self->eliminateMonster(); }),
+                                        fz::RemoveSelf::create()));
+  } else {
+    eliminateMonster();
   }
 }
 
@@ -123,12 +139,19 @@ void Grid::eliminateMonster() {
   if (GameMap* map = GameMap::getGameMap()) map->removeMonster(this);
 }
 
-namespace {
-
-void hitWall(Grid* grid, LineBarrier* line, int delta) {
+void Grid::playWallHit(int edge, int lifeLeft) {
+  // The wall on that edge that has not taken this hit yet (a cell holds one wall per edge).
+  LineBarrier* line = nullptr;
+  for (LineBarrier* l : mLineArr) {
+    if (l->getLineDir() == edge && l->getLife() > lifeLeft) {
+      line = l;
+      break;
+    }
+  }
+  if (!line) return;
   fz::RefPtr<LineBarrier> keep(line);
-  line->setLife(line->getLife() + delta);
-  if (line->getLife() >= 1) {
+  line->setLife(lifeLeft);
+  if (lifeLeft >= 1) {
     fz::Animate* animate = createBoardAnimate(kLine2Animation, 4, 0.1f);
     fz::FiniteTimeAction* first = animate ? static_cast<fz::FiniteTimeAction*>(animate) : fz::DelayTime::create(0.4f);
     line->runAction(fz::Sequence::create(first, fz::CallFunc::create([keep] {
@@ -137,21 +160,8 @@ void hitWall(Grid* grid, LineBarrier* line, int delta) {
     return;
   }
   // The wall is gone for the rules at once; its picture goes when its animation ends.
-  grid->removeLine(line);
+  removeLine(line);
   playAndRemove(line, kLine1Animation, 4, 0.1f);
-}
-
-}  // namespace
-
-void Grid::eliminateLine(int delta) {
-  fz::RefVector<LineBarrier> walls = mLineArr;
-  for (LineBarrier* line : walls) hitWall(this, line, delta);
-}
-
-void Grid::eliminateLineByDir(int dir, int delta) {
-  fz::RefVector<LineBarrier> walls = mLineArr;
-  for (LineBarrier* line : walls)
-    if (line->getLineDir() == dir) hitWall(this, line, delta);
 }
 
 void Grid::removeLine(LineBarrier* line) { mLineArr.eraseObject(line); }

@@ -110,8 +110,19 @@ std::string boardFault(const std::string& stateLine) {
   return cycle.HasMember("fault") && cycle["fault"].IsString() ? cycle["fault"].GetString() : "";
 }
 
+/// The steps of the moves so far that the cycle's plan lacked (the `state` line's cycle.unplanned).
+int unplannedSteps(const std::string& stateLine) {
+  rapidjson::Document doc;
+  doc.Parse(stateLine.c_str());
+  if (doc.HasParseError() || !doc.IsObject() || !doc.HasMember("cycle") || !doc["cycle"].IsObject()) return -1;
+  const auto& cycle = doc["cycle"];
+  return cycle.HasMember("unplanned") && cycle["unplanned"].IsInt() ? cycle["unplanned"].GetInt() : -1;
+}
+
 struct PlayedRun {
   std::string fault;  // the first complaint of the board check, with the move after which it came
+  /// The first move after which the animated board played a step its plan lacked, or could not tell.
+  std::string unplanned;
   std::vector<Step> steps;
   std::string error;  // the program stopped or printed something unexpected
 };
@@ -151,6 +162,13 @@ PlayedRun play(int level, int seed, const std::string& dir, bool reducedMotion =
     const std::string fault = boardFault(state);
     if (!fault.empty() && run.fault.empty())
       run.fault = "after " + (link.empty() ? std::string("the opening") : "'" + link + "'") + ": " + fault;
+    // The animation plays what the rules decided before the first pop; a step they did not plan
+    // means board and rules drifted apart.
+    const int unplanned = unplannedSteps(state);
+    if (unplanned != 0 && run.unplanned.empty())
+      run.unplanned = "after " + (link.empty() ? std::string("the opening") : "'" + link + "'") + ": " +
+                      (unplanned < 0 ? std::string("no cycle.unplanned in the state line")
+                                     : std::to_string(unplanned) + " steps were not in the cycle's plan");
     return stillPlaying(state) ? board : std::string();
   };
   // The comfort switch changes only pictures: the same table must hold with it on.
@@ -255,6 +273,7 @@ TEST_P(GoldenLevels, PlayTheSameAsRecorded) {
       const PlayedRun run = play(level, seed, dir);
       EXPECT_EQ(run.error, "") << "level " << level << " seed " << seed;
       EXPECT_EQ(run.fault, "") << "level " << level << " seed " << seed;
+      EXPECT_EQ(run.unplanned, "") << "level " << level << " seed " << seed;
       std::vector<std::string> hashes;
       for (const Step& s : run.steps) hashes.push_back(s.hash);
       if (recording()) {

@@ -19,10 +19,14 @@ class CoverTest : public LogicTest {
  protected:
   static Grid* grid(int row, int col) { return map()->getGrid(row, col); }
   static int progressOf(size_t goal) { return GameInfo::getGameInfo()->getTargetProgressArr().at(goal); }
+  /// Links and settles: a consistent board, every animated step from the cycle's plan.
   static void play(const std::vector<Cell>& path) {
+    EliminateLogic* logic = KernelGame::getInstance()->getEliminateLogic();
+    const int unplanned = logic->getUnplannedSteps();
     drag(path);
     ASSERT_TRUE(settle());
     EXPECT_EQ(findBoardFault(map()), "");
+    EXPECT_EQ(logic->getUnplannedSteps(), unplanned);
   }
 };
 

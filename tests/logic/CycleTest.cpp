@@ -20,11 +20,14 @@ class CycleTest : public LogicTest {
   static EliminateLogic* logic() { return KernelGame::getInstance()->getEliminateLogic(); }
   static Grid* grid(int row, int col) { return map()->getGrid(row, col); }
   static int progressOf(size_t goal) { return GameInfo::getGameInfo()->getTargetProgressArr().at(goal); }
-  /// Links and settles; the board must be consistent afterwards.
+  /// Links and settles; the board must be consistent afterwards, and every step the move's
+  /// animation played must have been in the cycle's plan.
   static void play(const std::vector<Cell>& path) {
+    const int unplanned = logic()->getUnplannedSteps();
     drag(path);
     ASSERT_TRUE(settle());
     EXPECT_EQ(findBoardFault(map()), "");
+    EXPECT_EQ(logic()->getUnplannedSteps(), unplanned);
   }
 };
 
@@ -251,6 +254,30 @@ TEST_F(CycleTest, ANeighbourWallFacingThePopTakesTheHitInsteadOfTheCell) {
   play({{0, 1}, {1, 1}, {2, 1}});
   EXPECT_EQ(grid(1, 0)->getSugarLife(), 1);
   EXPECT_EQ(grid(1, 0)->getLineArrSize(), 0);
+}
+
+TEST_F(CycleTest, APopThePlanLacksTakesTheHitsTheRulesGiveOnTheBoardAsItStands) {
+  // Two-layer sugar at (1, 1); a wall on the top edge of (1, 0) and a syrup-free board else.
+  mRecord.setTargets({{26, 1}});
+  openMap(3, 3, {{31, 1, 1, ""}, {71, 1, 0, ""}});
+  logic()->resetCycle();  // no cycle, no plan
+  logic()->setEliminateBox();
+  const int unplanned = logic()->getUnplannedSteps();
+  logic()->playPopHits(1, 0, false, false);
+  EXPECT_EQ(logic()->getUnplannedSteps(), unplanned + 1);
+  EXPECT_EQ(grid(1, 0)->getLineArrSize(), 0);  // its own wall
+  EXPECT_EQ(grid(1, 1)->getSugarLife(), 1);    // the fixed neighbour
+  // A second neighbour's pop in the same cycle: sugar loses one layer per cycle to neighbours.
+  logic()->playPopHits(1, 2, false, false);
+  EXPECT_EQ(grid(1, 1)->getSugarLife(), 1);
+  // A new cycle: the last layer goes, the cell is free and the goal hears of it.
+  logic()->resetCycle();
+  logic()->playPopHits(0, 1, false, false);
+  EXPECT_EQ(grid(1, 1)->getSugar(), nullptr);
+  EXPECT_TRUE(grid(1, 1)->getIsCanMove());
+  EXPECT_EQ(progressOf(0), 1);
+  EXPECT_EQ(logic()->getUnplannedSteps(), unplanned + 3);
+  EXPECT_EQ(findBoardFault(map()), "");
 }
 
 struct VerdictCase {

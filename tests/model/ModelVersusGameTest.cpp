@@ -137,10 +137,19 @@ void compareWithGame(int level, long seed, bool longest) {
   std::filesystem::remove_all(dir);
   ASSERT_EQ(run.exitCode, 0) << "level " << level << " seed " << seed << "\n" << played.script;
   std::vector<std::string> boards, states;
+  std::string lastState;
   for (const std::string& line : run.lines) {
-    if (line.rfind("{\"rows\":", 0) == 0) boards.push_back(line);
-    else if (line.rfind("{\"canTouch\"", 0) == 0) states.push_back(gameStateKey(line));
+    if (line.rfind("{\"rows\":", 0) == 0) {
+      boards.push_back(line);
+    } else if (line.rfind("{\"canTouch\"", 0) == 0) {
+      states.push_back(gameStateKey(line));
+      lastState = line;
+    }
   }
+  // The animated board played every step of every move from the plan the model made for it.
+  EXPECT_NE(lastState.find("\"unplanned\":0,"), std::string::npos)
+      << "level " << level << " seed " << seed << ": steps the cycle's plan lacked: "
+      << lastState.substr(lastState.find("\"cycle\":"), 200);
   ASSERT_EQ(boards.size(), played.boards.size()) << "level " << level << " seed " << seed;
   const int cols = std::atoi(boards[0].c_str() + boards[0].find("\"cols\":") + 7);
   for (size_t i = 0; i < boards.size(); ++i) {

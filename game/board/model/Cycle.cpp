@@ -25,6 +25,128 @@ void reportGoal(CycleContext& ctx, int type) {
   record(ctx.out, EventKind::GoalProgress, -1, -1, 0, type, 1);
 }
 
+void hitWalls(CycleContext& ctx, int row, int col, int onlyDir) {
+  BoardState& s = ctx.s;
+  Cell& c = s.cell(row, col);
+  int kept = 0;
+  for (int k = 0; k < c.wallCount; ++k) {
+    Wall w = c.walls[size_t(k)];
+    if (onlyDir < 0 || w.dir == onlyDir) {
+      w.life = uint8_t(w.life > 0 ? w.life - 1 : 0);
+      record(ctx.out, EventKind::WallHit, row, col, 0, w.dir, w.life);
+      if (w.life < 1) continue;  // the wall is gone
+    }
+    c.walls[size_t(kept++)] = w;
+  }
+  c.wallCount = uint8_t(kept);
+}
+
+void hitCell(CycleContext& ctx, int row, int col, bool byEffect, bool skipSugar) {
+  BoardState& s = ctx.s;
+  Cell& c = s.cell(row, col);
+  if (byEffect && c.package) {
+    c.package = false;
+    if (!c.monster) {
+      c.canLink = true;
+      c.canMove = true;
+    }
+    record(ctx.out, EventKind::PackageGone, row, col, 0, c.monster ? 0 : 1);
+    reportGoal(ctx, kPackage);
+    return;
+  }
+  if (c.cowhide) {
+    c.cowhide = false;
+    const Piece& p = s.piece(row, col);
+    const bool mayMove = p.empty() || !isBear(p.type);
+    if (mayMove) c.canMove = true;
+    record(ctx.out, EventKind::CowhideGone, row, col, 0, mayMove ? 1 : 0);
+    reportGoal(ctx, kCowhide);
+    return;
+  }
+  if (c.sugar > 0 && !skipSugar) {
+    if (c.sugar >= 2) {
+      --c.sugar;
+      record(ctx.out, EventKind::SugarHit, row, col, 0, c.sugar);
+      return;
+    }
+    c.sugar = 0;
+    c.canLink = true;
+    c.canMove = true;
+    record(ctx.out, EventKind::SugarHit, row, col, 0, 0);
+    reportGoal(ctx, kSugar1);
+    return;
+  }
+  if (c.monster) {
+    ctx.caughtMonster = true;
+    c.canLink = true;
+    c.canMove = true;
+    const bool frozen = c.ice;
+    bool lastIce = false;
+    if (frozen) {
+      c.ice = false;
+      if (--s.iceCount <= 0) {
+        s.iceCount = 0;
+        s.haveIce = false;
+        lastIce = true;
+      }
+    }
+    c.monster = false;
+    s.removeMonsterCell(cellIndex(row, col));
+    record(ctx.out, EventKind::MonsterCaught, row, col, 0, lastIce ? 1 : 0, frozen ? 1 : 0);
+    s.goals.addProgress(kMonster, 1);
+    if (s.goals.hasType(kMonster)) record(ctx.out, EventKind::GoalProgress, -1, -1, 0, kMonster, 1);
+  }
+  if (c.sugar == 0 && c.syrup > 0) {
+    if (c.syrup >= 2) {
+      --c.syrup;
+      record(ctx.out, EventKind::SyrupHit, row, col, 0, c.syrup);
+      return;
+    }
+    c.syrup = 0;
+    record(ctx.out, EventKind::SyrupHit, row, col, 0, 0);
+    reportGoal(ctx, kSyrup1);
+  }
+}
+
+void damageAround(CycleContext& ctx, const EliminationSet& set, AroundMask& aroundMask, int row, int col,
+                  bool byEffect) {
+  BoardState& s = ctx.s;
+  const Cell& centre = s.cell(row, col);
+  const bool top = centre.hasWall(kEdgeTop), right = centre.hasWall(kEdgeRight);
+  for (int direction : kFourDirections) {
+    // The centre's own walls shield the neighbours behind them.
+    if (direction == kDirUp && top) continue;
+    if (direction == kDirRight && right) continue;
+    const int r = row + kDirOffsets[direction][0], c = col + kDirOffsets[direction][1];
+    if (!s.isValid(r, c)) continue;
+    const int i = cellIndex(r, c);
+    if (set.selectMask[size_t(i)] || set.barrierMask[size_t(i)]) continue;
+    Cell& n = s.cells[size_t(i)];
+    // A wall of the neighbour facing the centre takes the hit instead.
+    if (direction == kDirLeft && n.hasWall(kEdgeRight)) {
+      hitWalls(ctx, r, c, kEdgeRight);
+      continue;
+    }
+    if (direction == kDirDown && n.hasWall(kEdgeTop)) {
+      hitWalls(ctx, r, c, kEdgeTop);
+      continue;
+    }
+    if (n.canMove || n.package || n.cowhide) continue;
+    if (!aroundMask[size_t(i)]) {
+      aroundMask[size_t(i)] = 1;
+      hitCell(ctx, r, c, byEffect, false);
+    } else {
+      // A sugar block loses at most one layer per move to neighbouring pops.
+      hitCell(ctx, r, c, byEffect, true);
+    }
+  }
+}
+
+void damageCell(CycleContext& ctx, int row, int col) {
+  if (ctx.s.cell(row, col).wallCount > 0) hitWalls(ctx, row, col, -1);
+  hitCell(ctx, row, col, false, false);
+}
+
 /// What waits to happen, in time order (ties in the order they were scheduled).
 struct Pending {
   enum Kind : uint8_t { PopLinkedOrArea, EffectStep, BearEnd };
@@ -55,14 +177,10 @@ class Runner {
   void popPiece(const Pending& p);
   void popBear(const Pending& p);
   void effectStep();
-  void hitCell(int row, int col, bool byEffect, bool skipSugar);
-  void hitWalls(int row, int col, int onlyDir);
-  void damageCell(int row, int col) {
-    if (s.cell(row, col).wallCount > 0) hitWalls(row, col, -1);
-    hitCell(row, col, false, false);
-  }
-  void damageAround(int row, int col, bool byEffect);
   void placeSpecial();
+  void markStep(CycleStep step, int cell) {
+    if (ctx.markSteps) record(ctx.out, EventKind::StepStart, cell / kMaxCols, cell % kMaxCols, 0, int(step));
+  }
 
   CycleContext& ctx;
   BoardState& s;
@@ -75,7 +193,7 @@ class Runner {
   bool effectPopped = false;
   bool effectsDone = false;
   bool effectScheduled = false;
-  std::array<uint8_t, kMaxCells> aroundMask{};
+  AroundMask aroundMask{};
   int specialEffect = 0, specialType = 0, specialCell = -1;
 };
 
@@ -166,17 +284,17 @@ void Runner::realEliminate(int i, bool sequential) {
 void Runner::popCallback(const Pending& p) {
   const int row = p.cell / kMaxCols, col = p.cell % kMaxCols;
   const bool bear = isBear(p.piece.type);
+  markStep(CycleStep::Pop, p.cell);
   if (p.cowhide && bear) {
-    damageCell(row, col);
+    popDamage(ctx, set, aroundMask, row, col, true, false);
     playPop(p, true);
   } else if (p.cowhide) {
     // Only the cowhide goes; the piece stays where it is.
     --linCount;
     record(ctx.out, EventKind::CowhideKept, row, col, p.piece.id);
-    damageCell(row, col);
+    popDamage(ctx, set, aroundMask, row, col, true, false);
   } else {
-    damageAround(row, col, !p.sequential);
-    damageCell(row, col);
+    popDamage(ctx, set, aroundMask, row, col, false, !p.sequential);
     playPop(p, p.sequential);
   }
 }
@@ -221,6 +339,7 @@ void Runner::popPiece(const Pending& p) {
 
 void Runner::popBear(const Pending& p) {
   const int row = p.cell / kMaxCols, col = p.cell % kMaxCols;
+  markStep(CycleStep::BearEnd, p.cell);
   Piece& live = s.pieces[p.cell];
   if (live.id != p.piece.id) return;
   const PopGoal counts = popGoal(s.goals, live.type, live.bear);
@@ -235,128 +354,20 @@ void Runner::popBear(const Pending& p) {
 void Runner::effectStep() {
   if (effectsDone) return;
   effectsDone = true;
+  if (ctx.markSteps) record(ctx.out, EventKind::StepStart, -1, -1, 0, int(CycleStep::Effects));
   for (int k = 0; k < set.areaCount; ++k) {
     const int i = set.area[size_t(k)];
     if (s.cells[size_t(i)].canLink && !s.pieces[size_t(i)].empty()) realEliminate(i, !effectPopped);
   }
   for (int k = 0; k < set.barrierCount; ++k) {
     const int i = set.barriers[size_t(k)];
-    hitCell(i / kMaxCols, i % kMaxCols, true, false);
-  }
-}
-
-void Runner::hitWalls(int row, int col, int onlyDir) {
-  Cell& c = s.cell(row, col);
-  int kept = 0;
-  for (int k = 0; k < c.wallCount; ++k) {
-    Wall w = c.walls[size_t(k)];
-    if (onlyDir < 0 || w.dir == onlyDir) {
-      w.life = uint8_t(w.life > 0 ? w.life - 1 : 0);
-      record(ctx.out, EventKind::WallHit, row, col, 0, w.dir, w.life);
-      if (w.life < 1) continue;  // the wall is gone
-    }
-    c.walls[size_t(kept++)] = w;
-  }
-  c.wallCount = uint8_t(kept);
-}
-
-void Runner::hitCell(int row, int col, bool byEffect, bool skipSugar) {
-  Cell& c = s.cell(row, col);
-  if (byEffect && c.package) {
-    c.package = false;
-    if (!c.monster) {
-      c.canLink = true;
-      c.canMove = true;
-    }
-    record(ctx.out, EventKind::PackageGone, row, col);
-    reportGoal(ctx, kPackage);
-    return;
-  }
-  if (c.cowhide) {
-    c.cowhide = false;
-    const Piece& p = s.piece(row, col);
-    if (p.empty() || !isBear(p.type)) c.canMove = true;
-    record(ctx.out, EventKind::CowhideGone, row, col);
-    reportGoal(ctx, kCowhide);
-    return;
-  }
-  if (c.sugar > 0 && !skipSugar) {
-    if (c.sugar >= 2) {
-      --c.sugar;
-      record(ctx.out, EventKind::SugarHit, row, col, 0, c.sugar);
-      return;
-    }
-    c.sugar = 0;
-    c.canLink = true;
-    c.canMove = true;
-    record(ctx.out, EventKind::SugarHit, row, col, 0, 0);
-    reportGoal(ctx, kSugar1);
-    return;
-  }
-  if (c.monster) {
-    ctx.caughtMonster = true;
-    c.canLink = true;
-    c.canMove = true;
-    const bool frozen = c.ice;
-    if (frozen) {
-      c.ice = false;
-      if (--s.iceCount <= 0) {
-        s.iceCount = 0;
-        s.haveIce = false;
-      }
-    }
-    c.monster = false;
-    s.removeMonsterCell(cellIndex(row, col));
-    record(ctx.out, EventKind::MonsterCaught, row, col, 0, 0, frozen ? 1 : 0);
-    s.goals.addProgress(kMonster, 1);
-    if (s.goals.hasType(kMonster)) record(ctx.out, EventKind::GoalProgress, -1, -1, 0, kMonster, 1);
-  }
-  if (c.sugar == 0 && c.syrup > 0) {
-    if (c.syrup >= 2) {
-      --c.syrup;
-      record(ctx.out, EventKind::SyrupHit, row, col, 0, c.syrup);
-      return;
-    }
-    c.syrup = 0;
-    record(ctx.out, EventKind::SyrupHit, row, col, 0, 0);
-    reportGoal(ctx, kSyrup1);
-  }
-}
-
-void Runner::damageAround(int row, int col, bool byEffect) {
-  const Cell& centre = s.cell(row, col);
-  const bool top = centre.hasWall(kEdgeTop), right = centre.hasWall(kEdgeRight);
-  for (int direction : kFourDirections) {
-    // The centre's own walls shield the neighbours behind them.
-    if (direction == kDirUp && top) continue;
-    if (direction == kDirRight && right) continue;
-    const int r = row + kDirOffsets[direction][0], c = col + kDirOffsets[direction][1];
-    if (!s.isValid(r, c)) continue;
-    const int i = cellIndex(r, c);
-    if (set.selectMask[size_t(i)] || set.barrierMask[size_t(i)]) continue;
-    Cell& n = s.cells[size_t(i)];
-    // A wall of the neighbour facing the centre takes the hit instead.
-    if (direction == kDirLeft && n.hasWall(kEdgeRight)) {
-      hitWalls(r, c, kEdgeRight);
-      continue;
-    }
-    if (direction == kDirDown && n.hasWall(kEdgeTop)) {
-      hitWalls(r, c, kEdgeTop);
-      continue;
-    }
-    if (n.canMove || n.package || n.cowhide) continue;
-    if (!aroundMask[size_t(i)]) {
-      aroundMask[size_t(i)] = 1;
-      hitCell(r, c, byEffect, false);
-    } else {
-      // A sugar block loses at most one layer per move to neighbouring pops.
-      hitCell(r, c, byEffect, true);
-    }
+    barrierDamage(ctx, i / kMaxCols, i % kMaxCols);
   }
 }
 
 void Runner::placeSpecial() {
   if (specialEffect == 0 || specialCell < 0) return;
+  markStep(CycleStep::Special, specialCell);
   const int row = specialCell / kMaxCols, col = specialCell % kMaxCols;
   Piece& slot = s.pieces[size_t(specialCell)];
   if (!slot.empty()) {
@@ -372,6 +383,17 @@ void Runner::placeSpecial() {
 }
 
 }  // namespace
+
+void popDamage(CycleContext& ctx, const EliminationSet& set, AroundMask& around, int row, int col, bool kept,
+               bool byEffect) {
+  if (!ctx.s.isValid(row, col)) return;
+  if (!kept) damageAround(ctx, set, around, row, col, byEffect);
+  damageCell(ctx, row, col);
+}
+
+void barrierDamage(CycleContext& ctx, int row, int col) {
+  if (ctx.s.isValid(row, col)) hitCell(ctx, row, col, true, false);
+}
 
 void runCycle(CycleContext& ctx, EliminationSet& set, CycleKind kind) {
   Runner runner(ctx, set);

@@ -17,7 +17,12 @@ struct CycleContext {
   bool caughtMonster = false;  // a monster was caught in this cycle
   int pendingEat = -1;         // the cell a spreading monster eats when it arrives (0.9 s later)
   int pendingShuffles = 0;     // shuffles whose notice is still on screen (3 s)
+  bool markSteps = false;      // record a StepStart before each step's events (the board's plan)
 };
+
+/// The cells that took a neighbour's hit in this cycle: a sugar block loses at most one layer
+/// per cycle to neighbouring pops.
+using AroundMask = std::array<uint8_t, kMaxCells>;
 
 /// The weighted random piece (or a peanut); false when the shown list gives none.
 bool drawRandomPiece(BoardState& s, Piece& p);
@@ -27,6 +32,14 @@ void runCycle(CycleContext& ctx, EliminationSet& set, CycleKind kind);
 /// The end of a move after a cycle (monsters, ice countdown, the possible-link check, peanuts at
 /// the bottom in cycles of their own, the shuffle), then the verdict flags.
 void finishMove(CycleContext& ctx);
+/// The hits one pop deals when it comes due, as the cycle deals them: unless the piece stays
+/// under its cowhide (`kept`), the fixed neighbours outside the set (a package only when
+/// `byEffect`), then the cell's own walls and cover. For a board that has to ask about one step
+/// by itself; the cycle itself deals the same hits.
+void popDamage(CycleContext& ctx, const EliminationSet& set, AroundMask& around, int row, int col, bool kept,
+               bool byEffect);
+/// An effect area's hit on one of its barrier cells.
+void barrierDamage(CycleContext& ctx, int row, int col);
 void record(MoveResult* out, EventKind kind, int row, int col, uint16_t piece = 0, int a = 0, int b = 0);
 
 }  // namespace model

@@ -14,12 +14,12 @@ enum class EventKind : uint8_t {
   BearHit,        // a bear popped and lost number (a = number left, b = timing group)
   BearFreed,      // a bear's number reached 0: it leaves and counts for its goal
   CowhideKept,    // a linked piece under cowhide stayed; only the cowhide goes
-  CowhideGone,    // the cowhide of a cell went
-  PackageGone,    // the package of a cell went (the piece under it is free)
+  CowhideGone,    // the cowhide of a cell went (a = 1 when the cell may move again: no bear stands in it)
+  PackageGone,    // the package of a cell went (a = 1 when the cell is free: no monster is under it)
   SugarHit,       // a sugar layer went (a = layers left)
   SyrupHit,       // a syrup layer went (a = layers left)
   WallHit,        // a wall lost a life (a = edge, b = life left; 0 means it is gone)
-  MonsterCaught,  // a monster was caught (its ice broke first when b = 1)
+  MonsterCaught,  // a monster was caught (its ice broke first when b = 1; a = 1 when that was the last ice)
   JamLaid,        // jam spread onto the cell
   AreaFired,      // an effect fired at the cell (a = effect)
   SpecialMade,    // a long link earned a special element (a = type, b = effect), placed before the refill
@@ -33,6 +33,18 @@ enum class EventKind : uint8_t {
   PeanutCycle,    // the peanuts at the bottom leave in a cycle of their own (no move spent)
   Shuffle,        // no link was possible: the board was shuffled
   SwapInShuffle,  // the shuffle exchanged the pieces of the cell and cell a
+  StepStart,      // a step of the cycle starts (a = CycleStep, at the cell of the pop or bear; the
+                  // effect step at -1, -1); what follows up to the next StepStart happened in it.
+                  // Recorded only when the cycle is asked to mark its steps (CycleContext).
+};
+
+/// The steps of a cycle that the animated board plays from its own callbacks. A piece pops at
+/// most once per cycle, so a step and its cell name one step of the cycle.
+enum class CycleStep : int16_t {
+  Pop,      // a linked or area piece's pop comes due: the hits it deals, then its pop
+  Effects,  // the effect areas fire: the area's pieces are scheduled and its barriers hit
+  BearEnd,  // a bear's pop has ended: it leaves when its number ran out
+  Special,  // the earned special is placed, before the refill
 };
 
 struct Event {
