@@ -71,9 +71,11 @@ class Box : public fz::Sprite {
   /// Pops the element: sound, its effect's visual, then the bear's or the element's removal,
   /// which hands `removed` back. `counts` is what the board decided the pop counts toward the
   /// goals when it scheduled it; the pop only reports it, at the moment the display shows it.
-  void playEliminateAnimation(bool withSound, const CycleWait::Token& removed, const model::PopGoal& counts);
-  /// The removal of a non-bear element; its callback hands `removed` back.
-  void eliminateBox(const CycleWait::Token& removed, const model::PopGoal& counts);
+  /// `jam`: the cycle's plan lays jam in its cell, shown when the removal ends.
+  void playEliminateAnimation(bool withSound, const CycleWait::Token& removed, const model::PopGoal& counts,
+                              bool jam = false);
+  /// The removal of a non-bear element; its callback hands `removed` back (and lays the jam).
+  void eliminateBox(const CycleWait::Token& removed, const model::PopGoal& counts, bool jam = false);
   /// The pop of a bear: it leaves (and counts) when the board decided the hit freed it.
   void eliminateBear(const CycleWait::Token& removed, const model::PopGoal& counts);
 

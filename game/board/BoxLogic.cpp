@@ -102,17 +102,18 @@ void Box::move(const CycleWait::Token& landed) {
   mMovePoints.clear();
 }
 
-void Box::playEliminateAnimation(bool withSound, const CycleWait::Token& removed, const model::PopGoal& counts) {
+void Box::playEliminateAnimation(bool withSound, const CycleWait::Token& removed, const model::PopGoal& counts,
+                                 bool jam) {
   if (withSound) playBoardEffect("eliminate.mp3");
   if (mTempBoxEffect != 0) KernelGame::getInstance()->showEliminateEffects(mBoxRow, mBoxCol, mTempBoxEffect);
   if (KernelGame::isBearBoxType(mBoxType)) {
     eliminateBear(removed, counts);
   } else {
-    eliminateBox(removed, counts);
+    eliminateBox(removed, counts, jam);
   }
 }
 
-void Box::eliminateBox(const CycleWait::Token& removed, const model::PopGoal& counts) {
+void Box::eliminateBox(const CycleWait::Token& removed, const model::PopGoal& counts, bool jam) {
   GameMap* map = GameMap::getGameMap();
   fz::Node* node = map ? map->getMapNode() : nullptr;
   // Every route off the board (the bottom, a link, anything else that pops it) passes here once,
@@ -128,13 +129,12 @@ void Box::eliminateBox(const CycleWait::Token& removed, const model::PopGoal& co
   setVisible(false);
 
   fz::RefPtr<Box> self(this);
-  EliminateLogic* logic = KernelGame::getInstance()->getEliminateLogic();
-  const bool jam = logic && logic->isNeedAddGuoJiang(this);
-  auto removal = fz::CallFunc::create([self, jam, removed] {
+  const int row = mBoxRow, col = mBoxCol;
+  auto removal = fz::CallFunc::create([self, jam, removed, row, col] {
     self->removeFromParent();
     if (!removed.giveBack()) return;  // its cycle was dropped
     if (jam) {
-      if (EliminateLogic* l = KernelGame::getInstance()->getEliminateLogic()) l->addGuoJiang(self.get());
+      if (EliminateLogic* l = KernelGame::getInstance()->getEliminateLogic()) l->playJamLaid(row, col);
     }
   });
 

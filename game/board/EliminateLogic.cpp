@@ -331,20 +331,29 @@ void EliminateLogic::playHits(const std::vector<model::Event>& events, size_t be
   }
 }
 
-void EliminateLogic::playPopHits(int row, int col, bool kept, bool byEffect) {
+bool EliminateLogic::playPopHits(int row, int col, bool kept, bool byEffect) {
   size_t begin = 0, end = 0;
   if (takeStep(model::CycleStep::Pop, row, col, begin, end)) {
     playHits(mPlan.events, begin, end);
-    return;
+    for (size_t i = begin; i < end; ++i)
+      if (mPlan.events[i].kind == model::EventKind::JamLaid) return true;
+    return false;
   }
   noteUnplanned("pop", row, col);
   GameMap* map = GameMap::getGameMap();
-  if (!map) return;
+  if (!map) return false;
   model::BoardState state = snapshotBoard(map);
   model::MoveResult hits;
   model::CycleContext ctx{state, &hits};
   model::popDamage(ctx, mSet, mUnplannedAround, row, col, kept, byEffect);
   playHits(hits.events, 0, hits.events.size());
+  if (kept || !onMask(row, col) || mSetState.rows == 0) return false;
+  // The piece the set was built with in that cell, against the set's jam candidates; a link
+  // through jam decides it when the removals start.
+  model::EliminationSet set = mSet;
+  set.addJam = mIsAddGuoJiang;
+  const Grid* grid = map->getGrid(row, col);
+  return model::laysJam(set, model::cellIndex(row, col), mSetState.piece(row, col).id, grid && grid->getGuoJiang());
 }
 
 void EliminateLogic::playEffectHits() {
@@ -438,8 +447,8 @@ void EliminateLogic::realEliminateBox(Box* box, bool sequential) {
   if (cowhide && bear) {
     steps.push_back(fz::CallFunc::create([this, keep, row, col, linked, removed, counts] {
       if (!removed.isCurrent()) return;
-      playPopHits(row, col, true, false);
-      popBox(keep.get(), true, linked, removed, counts);
+      const bool jam = playPopHits(row, col, true, false);
+      popBox(keep.get(), true, linked, removed, counts, jam);
     }));
   } else if (cowhide) {
     // Only the cowhide goes; the element stays where it is.
@@ -452,8 +461,8 @@ void EliminateLogic::realEliminateBox(Box* box, bool sequential) {
   } else {
     steps.push_back(fz::CallFunc::create([this, keep, row, col, sequential, linked, removed, counts] {
       if (!removed.isCurrent()) return;
-      playPopHits(row, col, false, !sequential);
-      popBox(keep.get(), sequential, linked, removed, counts);
+      const bool jam = playPopHits(row, col, false, !sequential);
+      popBox(keep.get(), sequential, linked, removed, counts, jam);
       showCollectBear(keep.get());
     }));
   }
@@ -463,10 +472,10 @@ void EliminateLogic::realEliminateBox(Box* box, bool sequential) {
 }
 
 void EliminateLogic::popBox(Box* box, bool withSound, const CycleWait::Token& linked,
-                            const CycleWait::Token& removed, const model::PopGoal& counts) {
+                            const CycleWait::Token& removed, const model::PopGoal& counts, bool jam) {
   // A special sets off its area at once, and every later pop of the move goes together.
   if (box->getTempBoxEffect() != 0) mPopTogether = true;
-  box->playEliminateAnimation(withSound, removed, counts);
+  box->playEliminateAnimation(withSound, removed, counts, jam);
   linked.giveBack();
 }
 
@@ -630,19 +639,11 @@ void EliminateLogic::showCollectBear(Box* box) {
   }
 }
 
-bool EliminateLogic::isNeedAddGuoJiang(const Box* box) const {
-  if (!mIsAddGuoJiang || !box || !mGuoJiangBoxArr.contains(box)) return false;
+void EliminateLogic::playJamLaid(int row, int col) {
   GameMap* map = GameMap::getGameMap();
-  Grid* grid = map ? map->getGrid(box->getBoxRow(), box->getBoxCol()) : nullptr;
-  return grid && !grid->getGuoJiang();
-}
-
-void EliminateLogic::addGuoJiang(Box* box) {
-  GameMap* map = GameMap::getGameMap();
-  if (!box || !map || !map->getMapNode()) return;
-  const int row = box->getBoxRow(), col = box->getBoxCol();
+  if (!map || !map->getMapNode()) return;
   Grid* grid = map->getGrid(row, col);
-  if (!grid || grid->getGuoJiang()) return;
+  if (!grid || grid->getGuoJiang()) return;  // one picture per cell
   const fz::Vec2 point = GameMap::getGridPoint(row, col);
   if (fz::Sprite* jam = createBoardSprite("guojiangWK.png")) {
     jam->setPosition(point);

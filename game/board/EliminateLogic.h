@@ -103,10 +103,11 @@ class EliminateLogic : public fz::Node {
   int getUnplannedSteps() const { return mUnplannedSteps; }
   /// The plan of the running cycle (empty when no cycle has been planned since the last reset).
   const model::MoveResult& getPlan() const { return mPlan; }
-  /// The hits of the pop at (row, col) as planned (its pop callback plays them). A pop the plan
+  /// The hits of the pop at (row, col) as planned (its pop callback plays them); true when the
+  /// plan lays jam where the popped element stood (played when its removal ends). A pop the plan
   /// lacks asks the model's rules on the board as it stands: `kept` (the piece stays under its
   /// cowhide: only the cell is hit) and `byEffect` (an area's pop) say what pop it is.
-  void playPopHits(int row, int col, bool kept, bool byEffect);
+  bool playPopHits(int row, int col, bool kept, bool byEffect);
 
   // ----- creatures and collectibles at the end of a move
   /// Lets one monster spread (the creature rules).
@@ -115,8 +116,8 @@ class EliminateLogic : public fz::Node {
   void deleteHuaSheng();
   /// Light spots from a popped jelly to the bears of its colour in the set.
   void showCollectBear(Box* box);
-  bool isNeedAddGuoJiang(const Box* box) const;
-  void addGuoJiang(Box* box);
+  /// The jam the plan laid on the cell: its picture and splash, and the goal display hears of it.
+  void playJamLaid(int row, int col);
 
   // ----- what the set holds (tests, harness, booster and rewards code)
   const fz::RefVector<Box>& getEliminateBoxArr() const { return mEliminateBoxArr; }
@@ -152,7 +153,7 @@ class EliminateLogic : public fz::Node {
   /// Pops a linked or selected element (its effect's visual first) and returns `linked` when the
   /// pop has started; the removal hands `removed` back.
   void popBox(Box* box, bool withSound, const CycleWait::Token& linked, const CycleWait::Token& removed,
-              const model::PopGoal& counts);
+              const model::PopGoal& counts, bool jam);
   /// The goals a pop's count is decided from: the set's snapshot (or the board's, without a set).
   model::Goals goalsForPops() const;
   /// Runs the model's cycle on copies of the set and its snapshot: the plan the callbacks play.

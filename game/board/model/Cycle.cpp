@@ -326,7 +326,7 @@ void Runner::popPiece(const Pending& p) {
   if (type == kPeanut) --s.peanutsOnBoard;
   record(ctx.out, EventKind::Pop, row, col, p.piece.id, type, p.group);
   Cell& c = s.cells[p.cell];
-  if (set.addJam && set.jamPiece[p.cell] == p.piece.id && p.piece.id != 0 && !c.jam) {
+  if (laysJam(set, p.cell, p.piece.id, c.jam)) {
     c.jam = true;
     record(ctx.out, EventKind::JamLaid, row, col);
     s.goals.addProgress(kJam, 1);
@@ -389,6 +389,11 @@ void popDamage(CycleContext& ctx, const EliminationSet& set, AroundMask& around,
   if (!ctx.s.isValid(row, col)) return;
   if (!kept) damageAround(ctx, set, around, row, col, byEffect);
   damageCell(ctx, row, col);
+}
+
+bool laysJam(const EliminationSet& set, int cell, uint16_t pieceId, bool cellHasJam) {
+  if (cell < 0 || cell >= kMaxCells) return false;
+  return set.addJam && pieceId != 0 && set.jamPiece[size_t(cell)] == pieceId && !cellHasJam;
 }
 
 void barrierDamage(CycleContext& ctx, int row, int col) {

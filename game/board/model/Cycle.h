@@ -38,6 +38,9 @@ void finishMove(CycleContext& ctx);
 /// by itself; the cycle itself deals the same hits.
 void popDamage(CycleContext& ctx, const EliminationSet& set, AroundMask& around, int row, int col, bool kept,
                bool byEffect);
+/// Jam goes onto the cell of a popped piece: the cycle lays jam, the piece (by id) is one of the
+/// set's jam candidates and the cell has no jam yet.
+bool laysJam(const EliminationSet& set, int cell, uint16_t pieceId, bool cellHasJam);
 /// An effect area's hit on one of its barrier cells.
 void barrierDamage(CycleContext& ctx, int row, int col);
 void record(MoveResult* out, EventKind kind, int row, int col, uint16_t piece = 0, int a = 0, int b = 0);
