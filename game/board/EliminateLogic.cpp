@@ -89,14 +89,6 @@ void EliminateLogic::selectBox(Box* box) {
   });
 }
 
-model::Goals EliminateLogic::goalsForPops() const {
-  // The goals' types stay for the whole level, so the set's snapshot answers for every pop of
-  // the cycle; a pop with no set behind it asks the board as it stands.
-  if (mSetState.rows != 0) return mSetState.goals;
-  GameMap* map = GameMap::getGameMap();
-  return map ? snapshotBoard(map).goals : model::Goals{};
-}
-
 void EliminateLogic::adoptSet() {
   clearSetLists();
   mSelectMask.fill(0);
@@ -263,6 +255,7 @@ void EliminateLogic::eliminateAllBox() {
 }
 
 void EliminateLogic::dropPlan() {
+  mPlanned = false;
   mPlan.clear();
   mPopSteps.fill(PlanStep{});
   mBearSteps.fill(PlanStep{});
@@ -278,6 +271,7 @@ void EliminateLogic::makePlan(model::CycleKind kind) {
   model::CycleContext ctx{state, &mPlan};
   ctx.markSteps = true;
   model::runCycle(ctx, set, kind);
+  mPlanned = true;
   PlanStep* open = nullptr;
   for (size_t i = 0; i < mPlan.events.size(); ++i) {
     const model::Event& e = mPlan.events[i];
@@ -294,6 +288,62 @@ void EliminateLogic::makePlan(model::CycleKind kind) {
     if (open) open->begin = int(i) + 1;
   }
   if (open) open->end = int(mPlan.events.size());
+}
+
+bool EliminateLogic::findStep(model::CycleStep step, int row, int col, size_t& begin, size_t& end) const {
+  const PlanStep* at = nullptr;
+  switch (step) {
+    case model::CycleStep::Pop: at = onMask(row, col) ? &mPopSteps[maskIndex(row, col)] : nullptr; break;
+    case model::CycleStep::BearEnd: at = onMask(row, col) ? &mBearSteps[maskIndex(row, col)] : nullptr; break;
+    case model::CycleStep::Effects: at = &mEffectsStep; break;
+    case model::CycleStep::Special: at = &mSpecialStep; break;
+  }
+  if (!at || at->begin < 0) return false;
+  begin = size_t(at->begin);
+  end = size_t(at->end);
+  return true;
+}
+
+EliminateLogic::PlannedPop EliminateLogic::planPop(const Box* box, bool sequential) {
+  PlannedPop out;
+  const int row = box->getBoxRow(), col = box->getBoxCol(), type = box->getBoxType();
+  const bool bear = KernelGame::isBearBoxType(type);
+  const int turn = mPopIndex;
+  if (sequential) ++mPopIndex;
+  size_t begin = 0, end = 0, endBegin = 0, endEnd = 0;
+  const model::Event* pop = nullptr;
+  if (findStep(model::CycleStep::Pop, row, col, begin, end)) {
+    for (size_t i = begin; i < end && !pop; ++i) {
+      const model::Event& e = mPlan.events[i];
+      if (e.kind == model::EventKind::Pop || e.kind == model::EventKind::BearHit ||
+          e.kind == model::EventKind::CowhideKept)
+        pop = &e;
+    }
+  }
+  // A bear's pop ends in a step of its own, a second after it starts.
+  const bool bearEnds = !bear || !pop || pop->kind != model::EventKind::BearHit ||
+                        findStep(model::CycleStep::BearEnd, row, col, endBegin, endEnd);
+  if (pop && bearEnds) {
+    out.group = pop->b;
+    out.bearLeft = pop->kind == model::EventKind::BearHit ? pop->a : box->getBearNum();
+    // A pop counts for a goal when the plan has its goal progress: in the pop's own step, or in
+    // the bear's end when it is freed.
+    const bool bearHit = pop->kind == model::EventKind::BearHit;
+    size_t from = bearHit ? endBegin : begin, to = bearHit ? endEnd : end;
+    out.counts.leaves = !bearHit;
+    for (size_t i = from; i < to; ++i) {
+      const model::Event& e = mPlan.events[i];
+      if (e.kind == model::EventKind::BearFreed) out.counts.leaves = true;
+      if (e.kind == model::EventKind::GoalProgress && e.a == type) out.counts.type = type;
+    }
+    return out;
+  }
+  noteUnplanned(bear ? "bear's pop" : "pop", row, col);
+  out.group = turn;
+  out.bearLeft = bear ? box->getBearNum() - getBearChangeNumByBearType(type) : 0;
+  GameMap* map = GameMap::getGameMap();
+  out.counts = model::popGoal(map ? snapshotBoard(map).goals : model::Goals{}, type, out.bearLeft);
+  return out;
 }
 
 bool EliminateLogic::takeStep(model::CycleStep step, int row, int col, size_t& begin, size_t& end) {
@@ -373,8 +423,6 @@ void EliminateLogic::playEffectHits() {
   playHits(hits.events, 0, hits.events.size());
 }
 
-int EliminateLogic::getSpecialEffectByLength(int n) { return model::specialEffectByLength(n); }
-
 void EliminateLogic::eliminateBox() {
   GameMap* map = GameMap::getGameMap();
   if (!map) return;
@@ -384,7 +432,7 @@ void EliminateLogic::eliminateBox() {
   }
   schedule([this](float dt) { updateEliminateEffects(dt); }, kStepInterval, kEffectsTimer);
 
-  addSpecialBox(getSpecialEffectByLength(int(mEliminateBoxArr.size())));
+  addSpecialBox();
 
   const std::vector<Box*> linked = mEliminateBoxArr.raw();
   for (Box* box : linked) {
@@ -395,23 +443,34 @@ void EliminateLogic::eliminateBox() {
   }
 }
 
-void EliminateLogic::addSpecialBox(int effect) {
+void EliminateLogic::addSpecialBox() {
   mSpecialBox.reset();
   mSpecialRow = mSpecialCol = -1;
-  if (effect == 0) return;
   GameMap* map = GameMap::getGameMap();
   if (!map || !map->getMapNode()) return;
-  Box* last = nullptr;
-  for (size_t i = mEliminateBoxArr.size(); i-- > 0;) {
-    if (!KernelGame::isBearBoxType(mEliminateBoxArr[i]->getBoxType())) {
-      last = mEliminateBoxArr[i];
+  int row = -1, col = -1, type = 0, effect = 0;
+  size_t begin = 0, end = 0;
+  if (findStep(model::CycleStep::Special, -1, -1, begin, end)) {
+    for (size_t i = begin; i < end; ++i) {
+      const model::Event& e = mPlan.events[i];
+      if (e.kind != model::EventKind::SpecialMade) continue;
+      row = e.row;
+      col = e.col;
+      type = e.a;
+      effect = e.b;
       break;
     }
+  } else if (!mPlanned && mSetState.rows != 0) {
+    // No plan to read: the model's rule on the set's snapshot.
+    const model::EarnedSpecial earned = model::earnedSpecial(mSetState, mSet);
+    if (earned.cell < 0) return;
+    noteUnplanned("special", earned.cell / model::kMaxCols, earned.cell % model::kMaxCols);
+    row = earned.cell / model::kMaxCols;
+    col = earned.cell % model::kMaxCols;
+    type = earned.type;
+    effect = earned.effect;
   }
-  if (!last) return;  // every linked element is a bear
-  // The special takes the colour of the element it replaces, always as a jelly.
-  const int type = model::jellyOf(model::colourOf(last->getBoxType()));
-  const int row = last->getBoxRow(), col = last->getBoxCol();
+  if (effect == 0 || !onMask(row, col)) return;
   Box* special = SpecialLogic::createSpecialBox(row, col, type, effect);
   if (!special) return;
   special->setPosition(GameMap::getBoxPoint(row, col));
@@ -430,15 +489,14 @@ void EliminateLogic::realEliminateBox(Box* box, bool sequential) {
   const bool bear = KernelGame::isBearBoxType(box->getBoxType());
   const bool cowhide = grid && grid->getCowhide();
   fz::RefPtr<Box> keep(box);
-  // What the pop counts toward the goals is decided here, with its schedule; the pop reports it.
-  const int bearLeft = bear ? box->getBearNum() - getBearChangeNumByBearType(box->getBoxType()) : 0;
-  const model::PopGoal counts = model::popGoal(goalsForPops(), box->getBoxType(), bearLeft);
+  // The plan decided the pop's turn, a bear's new number and what the pop counts toward the
+  // goals; the pop reports the count when it plays.
+  const PlannedPop planned = planPop(box, sequential);
+  const int bearLeft = planned.bearLeft;
+  const model::PopGoal counts = planned.counts;
 
   std::vector<fz::FiniteTimeAction*> steps;
-  if (sequential) {
-    steps.push_back(fz::DelayTime::create(float(mPopIndex) * 0.1f));
-    ++mPopIndex;
-  }
+  if (sequential) steps.push_back(fz::DelayTime::create(float(planned.group) * 0.1f));
   // The effect step waits for the linked elements to start popping; the state machine for the
   // removal. A pop that comes due after its cycle was dropped (the board left) touches nothing.
   const CycleWait::Token linked =
@@ -532,14 +590,24 @@ void EliminateLogic::placeSpecialBox() {
   mSpecialBox.reset();
   if (!map) return;
   playBoardEffect("compound.mp3");
-  // An element may still stand there (a cowhide kept it): the special takes its place.
-  if (Box* standing = map->getBox(mSpecialRow, mSpecialCol)) {
-    if (standing != special.get()) {
-      if (standing->getBoxType() == Box::kPeanutType) {
-        addPeanutsOnBoard(-1);
-      }
-      standing->removeFromParent();
-    }
+  // An element may still stand there (a cowhide kept it): the plan has the special take its place.
+  size_t begin = 0, end = 0;
+  bool replaces = false;
+  if (takeStep(model::CycleStep::Special, -1, -1, begin, end)) {
+    for (size_t i = begin; i < end; ++i) replaces = replaces || mPlan.events[i].kind == model::EventKind::ReplacedBySpecial;
+  } else if (mPlanned) {
+    noteUnplanned("special's placing", mSpecialRow, mSpecialCol);
+  }
+  Box* standing = map->getBox(mSpecialRow, mSpecialCol);
+  if (standing == special.get()) standing = nullptr;
+  if (standing && !replaces) {
+    // The plan expected the cell empty; the element cannot stay under the special all the same.
+    noteUnplanned("element under the special", mSpecialRow, mSpecialCol);
+    replaces = true;
+  }
+  if (standing && replaces) {
+    if (standing->getBoxType() == Box::kPeanutType) addPeanutsOnBoard(-1);
+    standing->removeFromParent();
   }
   special->setVisible(true);
   special->setScale(0.1f);

@@ -6,6 +6,12 @@
 // tokens of its own CycleWait, which it hands to the animations it starts and which their
 // callbacks hand back; a watchdog finishes a move whose callbacks were lost.
 //
+// What the pops do is decided before the first one: once the set is final the model runs the
+// same cycle on copies of the set and its snapshot, and its result (the plan, with each step
+// marked) says each pop's turn, a bear's new number, the goals a pop counts for, the hits on
+// walls and covers, the jam laid and the special's cell and colour. The callbacks play their
+// step of the plan at the moment the animation reaches it.
+//
 // It is a scene-graph node so that its timers run with the board it is attached to (the facade
 // moves it under each level's board layer).
 #pragma once
@@ -79,10 +85,8 @@ class EliminateLogic : public fz::Node {
   /// State 1 of a booster cycle: the donut's square or the jar's colour becomes the set.
   void useProp();
   void eliminateBox();
-  /// The effect of the special element a link of n elements earns (0 for none).
-  static int getSpecialEffectByLength(int n);
-  /// Makes the hidden special element on the last non-bear linked cell.
-  void addSpecialBox(int effect);
+  /// Makes the hidden special element the plan places (cell, colour, effect), if any.
+  void addSpecialBox();
   /// Pops one element of the set, after its turn in the 0.1 s sequence when `sequential`.
   void realEliminateBox(Box* box, bool sequential);
   /// The effect step, every 0.05 s until the areas have fired.
@@ -154,8 +158,16 @@ class EliminateLogic : public fz::Node {
   /// pop has started; the removal hands `removed` back.
   void popBox(Box* box, bool withSound, const CycleWait::Token& linked, const CycleWait::Token& removed,
               const model::PopGoal& counts, bool jam);
-  /// The goals a pop's count is decided from: the set's snapshot (or the board's, without a set).
-  model::Goals goalsForPops() const;
+  /// What the plan decided for one pop when it is scheduled: its place in the 0.1 s sequence, a
+  /// bear's number after the hit and what the pop counts toward the goals.
+  struct PlannedPop {
+    int group = 0;
+    int bearLeft = 0;
+    model::PopGoal counts;
+  };
+  PlannedPop planPop(const Box* box, bool sequential);
+  /// A planned step's events [begin, end) without taking it; false when the plan lacks it.
+  bool findStep(model::CycleStep step, int row, int col, size_t& begin, size_t& end) const;
   /// Runs the model's cycle on copies of the set and its snapshot: the plan the callbacks play.
   void makePlan(model::CycleKind kind);
   void dropPlan();
@@ -204,8 +216,9 @@ class EliminateLogic : public fz::Node {
   int mSpecialRow = -1, mSpecialCol = -1;
   CycleWait mWait;
   CycleWait::Token mEffectsToken;
-  /// The next linked element's turn in the 0.1 s pop sequence.
+  /// Sequential pops scheduled in this cycle: the turn of a pop the plan lacks.
   int mPopIndex = 0;
+  bool mPlanned = false;  // the cycle has a plan (its set was built on a board)
   bool mPopTogether = false;
   bool mIsCycleRunning = false;
   float mWaitTime = 0;

@@ -205,17 +205,10 @@ void Runner::run(CycleKind kind) {
   for (int k = 0; k < set.linkedCount; ++k)
     if (s.cells[set.linked[size_t(k)]].jam) set.addJam = true;
   if (kind == CycleKind::Link) {
-    specialEffect = specialEffectByLength(set.linkedCount);
-    if (specialEffect != 0) {
-      for (int k = set.linkedCount - 1; k >= 0; --k) {
-        const Piece& p = s.pieces[set.linked[size_t(k)]];
-        if (isBear(p.type)) continue;
-        // The special takes the colour of the piece it replaces, always as a jelly.
-        specialType = jellyOf(colourOf(p.type));
-        specialCell = set.linked[size_t(k)];
-        break;
-      }
-    }
+    const EarnedSpecial special = earnedSpecial(s, set);
+    specialEffect = special.effect;
+    specialType = special.type;
+    specialCell = special.cell;
   }
   for (int k = 0; k < set.linkedCount; ++k) {
     const int i = set.linked[size_t(k)];
@@ -291,7 +284,7 @@ void Runner::popCallback(const Pending& p) {
   } else if (p.cowhide) {
     // Only the cowhide goes; the piece stays where it is.
     --linCount;
-    record(ctx.out, EventKind::CowhideKept, row, col, p.piece.id);
+    record(ctx.out, EventKind::CowhideKept, row, col, p.piece.id, 0, p.group);
     popDamage(ctx, set, aroundMask, row, col, true, false);
   } else {
     popDamage(ctx, set, aroundMask, row, col, false, !p.sequential);
@@ -389,6 +382,22 @@ void popDamage(CycleContext& ctx, const EliminationSet& set, AroundMask& around,
   if (!ctx.s.isValid(row, col)) return;
   if (!kept) damageAround(ctx, set, around, row, col, byEffect);
   damageCell(ctx, row, col);
+}
+
+EarnedSpecial earnedSpecial(const BoardState& s, const EliminationSet& set) {
+  EarnedSpecial out;
+  const int effect = specialEffectByLength(set.linkedCount);
+  if (effect == 0) return out;
+  for (int k = set.linkedCount - 1; k >= 0; --k) {
+    const Piece& p = s.pieces[set.linked[size_t(k)]];
+    if (isBear(p.type)) continue;
+    // The special takes the colour of the piece it replaces, always as a jelly.
+    out.type = jellyOf(colourOf(p.type));
+    out.cell = set.linked[size_t(k)];
+    out.effect = effect;
+    break;
+  }
+  return out;
 }
 
 bool laysJam(const EliminationSet& set, int cell, uint16_t pieceId, bool cellHasJam) {

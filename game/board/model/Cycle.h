@@ -38,6 +38,14 @@ void finishMove(CycleContext& ctx);
 /// by itself; the cycle itself deals the same hits.
 void popDamage(CycleContext& ctx, const EliminationSet& set, AroundMask& around, int row, int col, bool kept,
                bool byEffect);
+/// The special element a link's set earns (none: cell < 0): by the link's length, on the last
+/// linked cell whose piece is no bear, in that piece's colour as a jelly.
+struct EarnedSpecial {
+  int cell = -1;
+  int type = 0;
+  int effect = 0;
+};
+EarnedSpecial earnedSpecial(const BoardState& s, const EliminationSet& set);
 /// Jam goes onto the cell of a popped piece: the cycle lays jam, the piece (by id) is one of the
 /// set's jam candidates and the cell has no jam yet.
 bool laysJam(const EliminationSet& set, int cell, uint16_t pieceId, bool cellHasJam);

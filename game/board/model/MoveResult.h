@@ -13,7 +13,7 @@ enum class EventKind : uint8_t {
   Pop,            // a piece left the board by popping (a = type, b = timing group)
   BearHit,        // a bear popped and lost number (a = number left, b = timing group)
   BearFreed,      // a bear's number reached 0: it leaves and counts for its goal
-  CowhideKept,    // a linked piece under cowhide stayed; only the cowhide goes
+  CowhideKept,    // a linked piece under cowhide stayed; only the cowhide goes (b = timing group)
   CowhideGone,    // the cowhide of a cell went (a = 1 when the cell may move again: no bear stands in it)
   PackageGone,    // the package of a cell went (a = 1 when the cell is free: no monster is under it)
   SugarHit,       // a sugar layer went (a = layers left)
