@@ -11,8 +11,9 @@
 #include "board/GameMap.h"
 #include "board/Grid.h"
 #include "board/KernelGame.h"
-#include "board/PropLogic.h"
 #include "board/MonsterLogic.h"
+#include "board/PropLogic.h"
+#include "board/ResetLogic.h"
 #include "board/SpecialLogic.h"
 #include "board/model/BoardRules.h"
 #include "engine/action/Actions.h"
@@ -630,20 +631,57 @@ void EliminateLogic::moveAllBox() {
 
 void EliminateLogic::finishEliminate() {
   KernelGame* kernel = KernelGame::getInstance();
+  GameMap* map = GameMap::getGameMap();
   mEliminateState = 0;
-  if (kernel->getIsHaveIce() || kernel->getIsEliminateMonster()) {
-    kernel->setIsCanTouch(true);
-    KernelGame::getInstance()->shuffleIfStuck();
+  model::EndOfMovePlan plan;
+  model::BoardState state;
+  if (map) {
+    // What the end of the move does and in which order is the model's plan, made on the board as
+    // it stands; the board plays it step by step.
+    state = snapshotBoard(map);
+    plan = model::planEndOfMove(state, {kernel->getIsEliminateMonster(), boardListener().shuffleWhenStuck()});
+    adoptGenerator(state);
   } else {
-    moveMonster();
+    plan.steps.resize(2);
+    plan.steps[1].kind = model::EndStep::Kind::Verdict;
   }
-  if (boardListener().guideRunning()) boardListener().guideStepDone();
-  if (kernel->getIsHaveIce()) KernelGame::getInstance()->getPropLogic()->showThawAnimation();
-  stopCycleTimers();
-  if (boardListener().rewardsRunning()) {
-    fz::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("showWinDialog");
-  } else {
-    deleteHuaSheng();
+  bool monstersPlayed = false;
+  auto monstersDone = [&] {
+    if (monstersPlayed) return;
+    monstersPlayed = true;
+    // A tutorial step waits for the monsters' turn.
+    if (boardListener().guideRunning()) boardListener().guideStepDone();
+  };
+  for (const model::EndStep& step : plan.steps) {
+    switch (step.kind) {
+      case model::EndStep::Kind::MonstersStill:
+        kernel->setIsCanTouch(true);
+        break;
+      case model::EndStep::Kind::MonsterSpread:
+        // Touch comes back when the new monster has eaten its element.
+        MonsterLogic::growMonster(map->getGrid(step.from.row, step.from.col), step.at.row, step.at.col);
+        boardListener().monsterSpread();
+        break;
+      case model::EndStep::Kind::Checked:
+        if (step.stuck) kernel->getResetLogic()->showResetIcon();
+        break;
+      case model::EndStep::Kind::IceCounted:
+        monstersDone();
+        kernel->getPropLogic()->playIceCount(state.iceTurn, step.thawed, step.cells);
+        break;
+      case model::EndStep::Kind::PeanutCycle:
+      case model::EndStep::Kind::Verdict:
+        monstersDone();
+        stopCycleTimers();
+        if (boardListener().rewardsRunning()) {
+          fz::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("showWinDialog");
+        } else if (step.kind == model::EndStep::Kind::PeanutCycle) {
+          deleteHuaSheng(step.cells);
+        } else {
+          checkGameWin();
+        }
+        break;
+    }
   }
 }
 
@@ -651,6 +689,8 @@ void EliminateLogic::checkGameWin() {
   const Goals* goals = boardListener().goals();
   if (!goals) return;
   const int moves = goals->moves;
+  // Whether the goals are met is the level's answer: it owns the goals (and an event board may
+  // switch to its next board on it).
   const bool won = boardListener().goalsMet();
   if (moves >= 0 && won) {
     boardListener().reportHost(259);
@@ -660,19 +700,11 @@ void EliminateLogic::checkGameWin() {
   }
 }
 
-// ----------------------------------------------------------------------------- end of a move
-
-void EliminateLogic::moveMonster() {
-  // One monster spreads; touch comes back when it reaches its cell, or at once when none can.
-  MonsterLogic::moveMonster();
-}
-
-void EliminateLogic::deleteHuaSheng() {
+void EliminateLogic::deleteHuaSheng(const std::vector<model::Pos>& peanuts) {
   GameMap* map = GameMap::getGameMap();
   bool found = false;
   if (map) {
-    // Which peanuts reached their exit is the model's answer on the board as it stands.
-    for (const model::Pos& at : model::peanutsAtExit(snapshotBoard(map))) {
+    for (const model::Pos& at : peanuts) {
       Box* box = map->getBox(at.row, at.col);
       if (!box) continue;
       // Its pop lowers the board's peanut count (Box::eliminateBox), as for any other route.
@@ -690,6 +722,8 @@ void EliminateLogic::deleteHuaSheng() {
   KernelGame::getInstance()->touchEnd(true);
   map->eliminateBox();
 }
+
+// ----------------------------------------------------------------------------- end of a move
 
 void EliminateLogic::showCollectBear(Box* box) {
   GameMap* map = GameMap::getGameMap();

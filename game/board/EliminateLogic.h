@@ -18,6 +18,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "board/CycleWait.h"
 #include "board/model/Cycle.h"
@@ -96,10 +97,14 @@ class EliminateLogic : public fz::Node {
   void placeSpecialBox();
   /// Empties the set and starts every element's queued fall.
   void moveAllBox();
-  /// The end of the move (state 3).
+  /// The end of the move (state 3): plays the model's plan of it (the monsters' turn, the check
+  /// for a possible link, the ice countdown, then the peanuts' cycle or the verdict).
   void finishEliminate();
   /// The verdict: goals met, moves used up, or play on.
   void checkGameWin();
+  /// Pops the peanuts that reached the bottom in a cycle of their own (the verdict when none of
+  /// them stands on the board).
+  void deleteHuaSheng(const std::vector<model::Pos>& peanuts);
 
   // ----- the cycle's plan
   /// Steps a callback played that the cycle's plan did not hold (each was asked of the model by
@@ -113,11 +118,7 @@ class EliminateLogic : public fz::Node {
   /// cowhide: only the cell is hit) and `byEffect` (an area's pop) say what pop it is.
   bool playPopHits(int row, int col, bool kept, bool byEffect);
 
-  // ----- creatures and collectibles at the end of a move
-  /// Lets one monster spread (the creature rules).
-  void moveMonster();
-  /// Pops the peanuts that reached the bottom in a cycle of their own, or gives the verdict.
-  void deleteHuaSheng();
+  // ----- collectibles
   /// Light spots from a popped jelly to the bears of its colour in the set.
   void showCollectBear(Box* box);
   /// The jam the plan laid on the cell: its picture and splash, and the goal display hears of it.

@@ -2,13 +2,10 @@
 
 #include "board/BoardAnimations.h"
 #include "board/BoardEffects.h"
-#include "board/BoardListener.h"
-#include "board/BoardSnapshot.h"
 #include "board/BoardSprite.h"
 #include "board/Box.h"
 #include "board/GameMap.h"
 #include "board/KernelGame.h"
-#include "board/model/BoardRules.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
 
@@ -24,49 +21,6 @@ void startBlinking(fz::Node* monster) {
 }
 
 }  // namespace
-
-bool MonsterLogic::monsterIsCanMoveOfOne(int row, int col, int i) {
-  GameMap* map = GameMap::getGameMap();
-  return map && model::monsterCanStep(snapshotBoard(map), row, col, i);
-}
-
-bool MonsterLogic::monsterIsCanMoveOfFour(int row, int col) {
-  GameMap* map = GameMap::getGameMap();
-  return map && model::monsterCanStepAny(snapshotBoard(map), row, col);
-}
-
-std::vector<Grid*> MonsterLogic::findMoveMonsters() {
-  std::vector<Grid*> out;
-  GameMap* map = GameMap::getGameMap();
-  if (!map) return out;
-  for (const model::Pos& p : model::spreadingMonsters(snapshotBoard(map))) out.push_back(map->getGrid(p.row, p.col));
-  return out;
-}
-
-bool MonsterLogic::moveMonster() {
-  KernelGame* kernel = KernelGame::getInstance();
-  GameMap* map = GameMap::getGameMap();
-  // A catch this move, or ice on the board, keeps every monster where it is.
-  const model::Event* spread = nullptr;
-  model::MoveResult result;
-  if (map && !kernel->getIsEliminateMonster() && !kernel->getIsHaveIce()) {
-    // Which monster grows where is the model's pick, with the game's generator.
-    model::BoardState state = snapshotBoard(map);
-    model::spreadMonster(state, &result);
-    adoptGenerator(state);
-    for (const model::Event& e : result.events)
-      if (e.kind == model::EventKind::MonsterSpread) spread = &e;
-  }
-  if (!spread) {
-    kernel->setIsCanTouch(true);
-    KernelGame::getInstance()->shuffleIfStuck();
-    return false;
-  }
-  Grid* source = map->getGrid(spread->a / model::kMaxCols, spread->a % model::kMaxCols);
-  growMonster(source, spread->row, spread->col);
-  boardListener().monsterSpread();
-  return true;
-}
 
 void MonsterLogic::growMonster(Grid* source, int row, int col) {
   GameMap* map = GameMap::getGameMap();

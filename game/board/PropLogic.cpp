@@ -3,6 +3,7 @@
 #include "board/BoardAnimations.h"
 #include "board/BoardEffects.h"
 #include "board/BoardListener.h"
+#include "board/BoardSnapshot.h"
 #include "board/BoardSprite.h"
 #include "board/Box.h"
 #include "board/EliminateLogic.h"
@@ -10,6 +11,7 @@
 #include "board/Grid.h"
 #include "board/KernelGame.h"
 #include "board/ResetLogic.h"
+#include "board/model/BoardRules.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
@@ -131,12 +133,7 @@ const std::vector<Coord>& PropLogic::getPropSelectArr() {
 void PropLogic::icePropSelect() {
   GameMap* map = GameMap::getGameMap();
   if (!map) return;
-  for (int r = 0; r < map->getMapRow(); ++r) {
-    for (int c = 0; c < map->getMapCol(); ++c) {
-      Grid* grid = map->getGrid(r, c);
-      if (grid && grid->getMonster() && !grid->getPackage()) mPropSelectArr.emplace_back(r, c);
-    }
-  }
+  for (const model::Pos& p : model::iceTargets(snapshotBoard(map))) mPropSelectArr.emplace_back(p.row, p.col);
 }
 
 void PropLogic::donutPropSelect() {
@@ -191,9 +188,25 @@ void PropLogic::useBottleProp() { showBottleAnimation(); }
 
 void PropLogic::useIceProp() {
   mPropAnimCount = 0;
-  mIceTurn = 3;
-  KernelGame::getInstance()->setIsHaveIce(true);
-  showFrostAnimation();
+  // Which monsters freeze, and the countdown they then get, are the model's booster.
+  std::vector<Coord> frozen;
+  GameMap* map = GameMap::getGameMap();
+  model::BoardState state = snapshotBoard(map);
+  model::MoveResult result;
+  if (map && model::applyBooster(state, model::kBoosterIce, model::Pos{int8_t(mUsePropCoord.row), int8_t(mUsePropCoord.col)},
+                                 &result)) {
+    for (const model::Event& e : result.events)
+      if (e.kind == model::EventKind::IceLaid) frozen.emplace_back(e.row, e.col);
+  } else {
+    fz::logDebug("PropLogic: the ice cannot be aimed at (%d, %d); nothing freezes", mUsePropCoord.row, mUsePropCoord.col);
+    state.iceTurn = 0;
+    state.iceCount = 0;
+    state.haveIce = false;
+  }
+  mIceTurn = state.iceTurn;
+  mIceCount = state.iceCount;
+  KernelGame::getInstance()->setIsHaveIce(state.haveIce);
+  showFrostAnimation(frozen);
 }
 
 void PropLogic::onPropAnimEnd(bool frost) {
@@ -208,12 +221,10 @@ void PropLogic::onPropAnimEnd(bool frost) {
   if (frost && boardListener().guideRunning()) boardListener().guideStepDone();
 }
 
-void PropLogic::showFrostAnimation() {
+void PropLogic::showFrostAnimation(const std::vector<Coord>& cells) {
   playBoardEffect("ice_frost.mp3");
   GameMap* map = GameMap::getGameMap();
-  mPropSelectArr.clear();
-  icePropSelect();
-  mIceCount = int(mPropSelectArr.size());
+  mPropSelectArr = cells;
   fz::Node* node = map ? map->getMapNode() : nullptr;
   if (node) {
     for (const Coord& cell : mPropSelectArr) {
@@ -239,9 +250,9 @@ void PropLogic::showFrostAnimation() {
   if (boardListener().guideRunning()) boardListener().guideStepDone();
 }
 
-void PropLogic::showThawAnimation() {
-  if (mIceTurn == 0) return;
-  if (--mIceTurn != 0) return;
+void PropLogic::playIceCount(int turnsLeft, bool thawed, const std::vector<model::Pos>& cells) {
+  mIceTurn = turnsLeft;
+  if (!thawed) return;
   playBoardEffect("ice_thaw.mp3");
   KernelGame* kernel = KernelGame::getInstance();
   mPropAnimCount = 0;
@@ -249,12 +260,12 @@ void PropLogic::showThawAnimation() {
   kernel->setIsHaveIce(false);
   mIceCount = 0;
   mPropSelectArr.clear();
-  icePropSelect();
   GameMap* map = GameMap::getGameMap();
-  for (const Coord& cell : mPropSelectArr) {
+  for (const model::Pos& cell : cells) {
+    mPropSelectArr.emplace_back(cell.row, cell.col);
     Grid* grid = map ? map->getGrid(cell.row, cell.col) : nullptr;
     fz::Sprite* ice = grid ? grid->getIce() : nullptr;
-    if (!ice) continue;  // a monster freed from its package after the freeze has no ice
+    if (!ice) continue;
     grid->setIce(nullptr);
     ++mPropAnimCount;
     ice->runAction(fz::Sequence::create(animateOrWait(kThawAnimation, 6, kFrameDelay),

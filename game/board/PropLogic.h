@@ -1,5 +1,6 @@
 // Booster aiming and firing on the board (glass jar, donut, ice): the aimed cell, the cells the
-// booster would affect, the visuals, and the ice's freeze and three-move countdown. The jar and
+// booster would affect, the visuals, and the ice's freeze and three-move countdown, whose cells
+// and turns are the board model's (its ice booster and its plan of the end of a move). The jar and
 // the donut end in an elimination cycle whose set the cycle builds from the aim; the ice runs no
 // cycle. None of them spends a move; paying for one is the player profile's business.
 #pragma once
@@ -10,6 +11,9 @@
 
 namespace fz {
 class Node;
+}
+namespace model {
+struct Pos;
 }
 
 class PropLogic {
@@ -55,7 +59,8 @@ class PropLogic {
   // ----- affected cells
   /// Recomputes and answers the cells the selected booster affects from mUsePropCoord.
   const std::vector<Coord>& getPropSelectArr();
-  /// Monster cells without a package, rows from 0 upward.
+  /// The monsters the ice would freeze (the model's rule): monster cells without a package, rows
+  /// from 0 upward.
   void icePropSelect();
   /// The existing cells of the 3 x 3 square around the aim that are not holes, row by row.
   void donutPropSelect();
@@ -69,16 +74,17 @@ class PropLogic {
   void useIceProp();
   void useDonutProp();
   void useBottleProp();
-  /// Ice on every monster cell without a package; touch comes back when the frost has formed.
-  void showFrostAnimation();
+  /// Ice on the cells the model froze; touch comes back when the frost has formed.
+  void showFrostAnimation(const std::vector<Coord>& cells);
   void showDonutAnimation();
   /// The jar flies from the aimed element to the goal display, where the collection plays and
   /// then the cycle starts. Without a goal display the cycle starts at once.
   void showBottleAnimation();
   /// The collection on the goal display: dimming, the jar's animation, the elements flying in.
   void showBottleCollect();
-  /// Counts the ice down at the end of a cycle; the end of the third cycle thaws it.
-  void showThawAnimation();
+  /// The ice's countdown at the end of a move, as the model's plan counted it: `turnsLeft` moves
+  /// to go; when `thawed`, the ice melts off `cells` (touch waits for the melting).
+  void playIceCount(int turnsLeft, bool thawed, const std::vector<model::Pos>& cells);
 
   /// Where the jar flies to and collects: the goal display's top bar (nullptr without one).
   static fz::Node* getTopBar();

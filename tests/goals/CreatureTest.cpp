@@ -8,17 +8,22 @@
 #include <functional>
 
 #include "GoalsTestSupport.h"
+#include "board/BoardSnapshot.h"
 #include "board/BoardSprite.h"
 #include "board/Box.h"
 #include "board/GameMap.h"
 #include "board/EliminateLogic.h"
 #include "board/KernelGame.h"
-#include "board/MonsterLogic.h"
+#include "board/model/BoardRules.h"
 #include "level/GameInfo.h"
 
 using goalstest::GoalsTest;
 
-class Monsters : public GoalsTest {};
+class Monsters : public GoalsTest {
+ protected:
+  /// The end of a move, as the cycle reaches it once the board has settled.
+  static void endMove() { KernelGame::getInstance()->getEliminateLogic()->finishEliminate(); }
+};
 
 TEST_F(Monsters, WhichNeighbourAMonsterMayTake) {
   struct Case { const char* cells; bool can; };
@@ -27,15 +32,15 @@ TEST_F(Monsters, WhichNeighbourAMonsterMayTake) {
                         {"M S1", false},    {"M R2", false},  {"M+w r", false}, {"M+W r", false}};
   for (const Case& c : cases) {
     openBoard(writeBoard("m.tmx", {c.cells}), {{7, 1}}, 5);
-    EXPECT_EQ(MonsterLogic::monsterIsCanMoveOfOne(0, 0, 3), c.can) << c.cells;  // to the right
-    EXPECT_EQ(MonsterLogic::monsterIsCanMoveOfFour(0, 0), c.can) << c.cells;
-    EXPECT_FALSE(MonsterLogic::monsterIsCanMoveOfOne(0, 0, 2)) << c.cells;  // left: off the board
+    EXPECT_EQ(model::monsterCanStep(snapshotBoard(), 0, 0, 3), c.can) << c.cells;  // to the right
+    EXPECT_EQ(model::monsterCanStepAny(snapshotBoard(), 0, 0), c.can) << c.cells;
+    EXPECT_FALSE(model::monsterCanStep(snapshotBoard(), 0, 0, 2)) << c.cells;  // left: off the board
   }
   // A top wall keeps a monster from the cell above.
   openBoard(writeBoard("m.tmx", {"r", "M+t"}), {{7, 1}}, 5);
-  EXPECT_FALSE(MonsterLogic::monsterIsCanMoveOfOne(0, 0, 0));
+  EXPECT_FALSE(model::monsterCanStep(snapshotBoard(), 0, 0, 0));
   openBoard(writeBoard("m.tmx", {"r", "M"}), {{7, 1}}, 5);
-  EXPECT_TRUE(MonsterLogic::monsterIsCanMoveOfOne(0, 0, 0));
+  EXPECT_TRUE(model::monsterCanStep(snapshotBoard(), 0, 0, 0));
 }
 
 TEST_F(Monsters, ASpreadingMonsterEatsTheElementWithoutCountingItAndRaisesTheGoal) {
@@ -45,7 +50,7 @@ TEST_F(Monsters, ASpreadingMonsterEatsTheElementWithoutCountingItAndRaisesTheGoa
   KernelGame::getInstance()->setIsCanTouch(false);  // as at the end of a move
   Box* eaten = map->getBox(1, 1);
   ASSERT_NE(eaten, nullptr);
-  ASSERT_TRUE(MonsterLogic::moveMonster());
+  endMove();
   EXPECT_EQ(info->getTargetArr()[0].count, 4);
   Grid* target = map->getGrid(1, 1);
   ASSERT_NE(target->getMonster(), nullptr);
@@ -82,7 +87,7 @@ TEST_F(Monsters, NoMonsterSpreadsAfterACatchUnderIceOrWhenBlocked) {
     kernel->setIsHaveIce(c.ice);
     if (c.frozenMonster) map->getMonsterArr()[0]->setIce(createBoardSprite("ice.png"));
     const size_t monsters = map->getMonsterArr().size();
-    EXPECT_FALSE(MonsterLogic::moveMonster()) << c.name;
+    endMove();
     EXPECT_TRUE(kernel->getIsCanTouch()) << c.name;  // at once
     EXPECT_EQ(map->getMonsterArr().size(), monsters) << c.name;
     EXPECT_EQ(GameInfo::getGameInfo()->getTargetArr()[0].count, 1) << c.name;
@@ -95,13 +100,14 @@ TEST_F(Monsters, ThePickFollowsTheGeneratorAndOnlyFreeMonstersAreCandidates) {
   openBoard(writeBoard("p.tmx", {"M r M", "r+K M #"}), {{7, 1}}, 5);
   // (1,0): right (1,1) red; (1,2): left (1,1) red; (0,1): up (1,1) red. All three may spread,
   // each only into (1,1).
-  EXPECT_EQ(MonsterLogic::findMoveMonsters().size(), 3u);
+  EXPECT_EQ(model::spreadingMonsters(snapshotBoard()).size(), 3u);
   GameMap::getGameMap()->getGrid(0, 1)->setPackage(createBoardSprite("package.png"));
-  EXPECT_EQ(MonsterLogic::findMoveMonsters().size(), 2u);
-  ASSERT_TRUE(MonsterLogic::moveMonster());
+  EXPECT_EQ(model::spreadingMonsters(snapshotBoard()).size(), 2u);
+  endMove();
+  EXPECT_EQ(GameMap::getGameMap()->getMonsterArr().size(), 4u);
   EXPECT_NE(GameMap::getGameMap()->getGrid(1, 1)->getMonster(), nullptr);
   tick(1);
-  EXPECT_TRUE(MonsterLogic::findMoveMonsters().empty());
+  EXPECT_TRUE(model::spreadingMonsters(snapshotBoard()).empty());
 }
 
 class Jam : public GoalsTest {

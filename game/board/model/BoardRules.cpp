@@ -105,9 +105,7 @@ LinkPreview previewLink(const BoardState& state, const Link& link) {
 namespace {
 
 void setVerdict(const BoardState& s, MoveResult* out) {
-  if (!out) return;
-  out->won = s.goals.moves >= 0 && s.goals.isWon();
-  out->outOfMoves = s.goals.moves <= 0 && !out->won;
+  if (out) judgeMove(s, out->won, out->outOfMoves);
 }
 
 }  // namespace
@@ -147,19 +145,14 @@ bool applyBooster(BoardState& s, int booster, Pos aim, MoveResult* out) {
   if (out) out->accepted = true;
   if (booster == kBoosterIce) {
     // Ice on every monster without a package; no cycle runs and no move is spent.
-    int frozen = 0;
-    for (int r = 0; r < s.rows; ++r) {
-      for (int c = 0; c < s.cols; ++c) {
-        Cell& cell = s.cell(r, c);
-        if (!cell.monster || cell.package) continue;
-        cell.ice = true;
-        ++frozen;
-        record(out, EventKind::IceLaid, r, c);
-      }
+    const Link frozen = iceTargets(s);
+    for (const Pos& p : frozen) {
+      s.cell(p.row, p.col).ice = true;
+      record(out, EventKind::IceLaid, p.row, p.col);
     }
-    s.iceCount = int16_t(frozen);
-    s.iceTurn = frozen > 0 ? 3 : 0;
-    s.haveIce = frozen > 0;
+    s.iceCount = int16_t(frozen.size());
+    s.iceTurn = frozen.empty() ? 0 : 3;
+    s.haveIce = !frozen.empty();
     return true;
   }
   if (out) out->cycles = 1;

@@ -72,9 +72,53 @@ bool canAimBooster(const BoardState& s, int booster, Pos aim);
 /// The refill: every fillable empty cell takes a piece from above, slides one in diagonally or
 /// receives a new one at its column's spawn cell.
 void settle(BoardState& s, MoveResult* out = nullptr);
-/// The monster step at the end of a move: one monster grows into a free neighbour (none while
-/// ice lies on the board). True when one spread.
-bool spreadMonster(BoardState& s, MoveResult* out = nullptr);
+
+/// One step of the end of a move; a plan lists them in the order they run.
+struct EndStep {
+  enum class Kind : uint8_t {
+    MonstersStill,  // no monster spreads: one was caught this move, ice lies on the board, or none can
+    MonsterSpread,  // a monster grows from `from` into `at`; it eats the piece there when it arrives,
+                    // and only then is the board checked for a possible link
+    Checked,        // the board was checked for a possible link at once; `stuck`: none (the shuffle
+                    // follows its notice)
+    IceCounted,     // the ice booster counted the move down; `thawed`: its ice melted now, on `cells`
+    PeanutCycle,    // the peanuts on `cells` leave in a cycle of their own (no move spent); that
+                    // cycle's end is planned anew
+    Verdict,        // no cycle follows: the goals and the moves left are judged
+  };
+  Kind kind = Kind::MonstersStill;
+  Pos at{-1, -1};
+  Pos from{-1, -1};
+  bool stuck = false;
+  bool thawed = false;
+  Link cells;
+};
+
+struct EndOfMovePlan {
+  std::vector<EndStep> steps;
+  /// The model's verdict on the goals it holds, when the plan ends in a Verdict.
+  bool won = false;
+  bool outOfMoves = false;
+};
+
+struct EndOfMoveInput {
+  /// A monster was caught in the cycle that just ended: none spreads.
+  bool caughtMonster = false;
+  /// Whether the board is checked for a possible link (the check draws from the generator).
+  bool checkForLink = true;
+};
+
+/// The end of a move after a cycle has settled, decided on the state: the monsters' turn with
+/// the check for a possible link, the ice countdown and thaw, then either the peanuts' own cycle
+/// or the verdict. The state is left as the steps leave it (the spread monster in its cell, its
+/// piece not yet eaten; the ice counted; no shuffle made), with the generator past every draw.
+/// The model's own moves and the animated board both go through this one plan.
+EndOfMovePlan planEndOfMove(BoardState& s, const EndOfMoveInput& in, MoveResult* out = nullptr);
+/// After the move: every goal reached / no move left with goals open.
+void judgeMove(const BoardState& s, bool& won, bool& outOfMoves);
+/// The monsters the ice booster freezes: every monster cell without a package, rows then columns
+/// from 0.
+Link iceTargets(const BoardState& s);
 /// The peanuts that reached the bottom (row 0, or a hole that lets nothing through below them),
 /// rows then columns from 0: they leave the board in a cycle of their own, linked in this order.
 Link peanutsAtExit(const BoardState& s);

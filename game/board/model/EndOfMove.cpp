@@ -1,8 +1,10 @@
 // The end of a move: one monster spreads (unless one was caught or ice lies on the board), the
 // ice booster counts down, peanuts that reached the bottom leave in a cycle of their own, and the
-// settled board is checked for a possible link, shuffled when there is none. Things the game does
-// after an animation (the monster eating 0.9 s after it starts to grow, the shuffle 3 s after its
-// notice) come after what the game does sooner.
+// settled board is checked for a possible link, shuffled when there is none. The order of these
+// steps is planEndOfMove's alone: the model's moves run it here, the animated board plays the
+// same plan. Things the game does after an animation (the monster eating 0.9 s after it starts to
+// grow, the shuffle 3 s after its notice) come after what the game does sooner.
+#include <utility>
 #include <vector>
 
 #include "board/model/BoardRules.h"
@@ -60,8 +62,9 @@ void eatPending(CycleContext& ctx) {
   checkBoard(ctx);
 }
 
-/// One monster grows into a free neighbour; the piece there is eaten later (pendingEat).
-bool growOne(CycleContext& ctx) {
+/// One monster grows into a free neighbour; the piece there is eaten later (pendingEat). The
+/// source's cell index goes to `source`.
+bool growOne(CycleContext& ctx, int& source) {
   BoardState& s = ctx.s;
   std::array<uint8_t, kMaxCells> movers{};
   int count = 0;
@@ -72,7 +75,7 @@ bool growOne(CycleContext& ctx) {
     if (monsterCanStepAny(s, i / kMaxCols, i % kMaxCols)) movers[size_t(count++)] = uint8_t(i);
   }
   if (count == 0) return false;
-  const int source = movers[size_t(s.rng.below(count))];
+  source = movers[size_t(s.rng.below(count))];
   const int row = source / kMaxCols, col = source % kMaxCols;
   int i = int(s.rng.below(4));
   while (!monsterCanStep(s, row, col, i)) i = int(s.rng.below(4));
@@ -89,10 +92,11 @@ bool growOne(CycleContext& ctx) {
   return true;
 }
 
-void thawCountdown(CycleContext& ctx) {
+/// The ice counts the move; on the last one it melts off every frozen monster (into `thawed`).
+bool thawCountdown(CycleContext& ctx, Link& thawed) {
   BoardState& s = ctx.s;
-  if (s.iceTurn == 0) return;
-  if (--s.iceTurn != 0) return;
+  if (s.iceTurn == 0) return false;
+  if (--s.iceTurn != 0) return false;
   s.haveIce = false;
   s.iceCount = 0;
   for (int r = 0; r < s.rows; ++r) {
@@ -100,10 +104,53 @@ void thawCountdown(CycleContext& ctx) {
       Cell& cell = s.cell(r, c);
       if (cell.monster && !cell.package && cell.ice) {
         cell.ice = false;
+        thawed.push_back(Pos{int8_t(r), int8_t(c)});
         record(ctx.out, EventKind::IceThawed, r, c);
       }
     }
   }
+  return true;
+}
+
+Pos posOf(int index) { return Pos{int8_t(index / kMaxCols), int8_t(index % kMaxCols)}; }
+
+/// The steps of the end of a move, in their order, deciding each on the state as it goes.
+EndOfMovePlan planSteps(CycleContext& ctx, bool checkForLink) {
+  BoardState& s = ctx.s;
+  EndOfMovePlan plan;
+  EndStep monsters;
+  int source = -1;
+  if (!s.haveIce && !ctx.caughtMonster && growOne(ctx, source)) {
+    monsters.kind = EndStep::Kind::MonsterSpread;
+    monsters.from = posOf(source);
+    monsters.at = posOf(ctx.pendingEat);
+    plan.steps.push_back(monsters);
+  } else {
+    plan.steps.push_back(monsters);
+    if (checkForLink) {
+      EndStep check;
+      check.kind = EndStep::Kind::Checked;
+      check.stuck = !hasPossibleLink(s);
+      if (check.stuck) ++ctx.pendingShuffles;
+      plan.steps.push_back(check);
+    }
+  }
+  if (s.haveIce) {
+    EndStep ice;
+    ice.kind = EndStep::Kind::IceCounted;
+    ice.thawed = thawCountdown(ctx, ice.cells);
+    plan.steps.push_back(std::move(ice));
+  }
+  EndStep last;
+  last.cells = peanutsAtExit(s);
+  if (!last.cells.empty()) {
+    last.kind = EndStep::Kind::PeanutCycle;
+  } else {
+    last.kind = EndStep::Kind::Verdict;
+    judgeMove(s, plan.won, plan.outOfMoves);
+  }
+  plan.steps.push_back(std::move(last));
+  return plan;
 }
 
 }  // namespace
@@ -120,37 +167,34 @@ Link peanutsAtExit(const BoardState& s) {
   return peanuts;
 }
 
-bool spreadMonster(BoardState& s, MoveResult* out) {
+Link iceTargets(const BoardState& s) {
+  Link cells;
+  for (int r = 0; r < s.rows; ++r)
+    for (int c = 0; c < s.cols; ++c)
+      if (s.cell(r, c).monster && !s.cell(r, c).package) cells.push_back(Pos{int8_t(r), int8_t(c)});
+  return cells;
+}
+
+void judgeMove(const BoardState& s, bool& won, bool& outOfMoves) {
+  won = s.goals.moves >= 0 && s.goals.isWon();
+  outOfMoves = s.goals.moves <= 0 && !won;
+}
+
+EndOfMovePlan planEndOfMove(BoardState& s, const EndOfMoveInput& in, MoveResult* out) {
   CycleContext ctx{s, out};
-  if (s.haveIce) return false;
-  const bool grew = growOne(ctx);
-  if (grew) {
-    // The eaten piece goes at once here; the board check of the game follows it.
-    const int i = ctx.pendingEat;
-    ctx.pendingEat = -1;
-    Piece& p = s.pieces[size_t(i)];
-    if (!p.empty()) {
-      record(out, EventKind::MonsterAte, i / kMaxCols, i % kMaxCols, p.id, p.type);
-      p = Piece{};
-    }
-  }
-  return grew;
+  ctx.caughtMonster = in.caughtMonster;
+  return planSteps(ctx, in.checkForLink);
 }
 
 void finishMove(CycleContext& ctx) {
   BoardState& s = ctx.s;
   // A piece a monster was eating while a peanut cycle ran is gone by the time that cycle ends.
   eatPending(ctx);
-  if (s.haveIce || ctx.caughtMonster) {
-    checkBoard(ctx);
-  } else if (!growOne(ctx)) {
-    checkBoard(ctx);
-  }
-  if (s.haveIce) thawCountdown(ctx);
-
-  // Peanuts at the bottom leave in a cycle of their own; it spends no move.
-  Link peanuts = peanutsAtExit(s);
-  if (!peanuts.empty()) {
+  const EndOfMovePlan plan = planSteps(ctx, true);
+  const EndStep& last = plan.steps.back();
+  if (last.kind == EndStep::Kind::PeanutCycle) {
+    // Peanuts at the bottom leave in a cycle of their own; it spends no move.
+    Link peanuts = last.cells;
     combineLinkEffects(s, peanuts);
     EliminationSet set;
     set.build(s, peanuts);
