@@ -5,7 +5,6 @@
 
 #include "board/BoardListener.h"
 #include "board/BoardSnapshot.h"
-#include "board/BoardSprite.h"
 #include "board/Box.h"
 #include "board/DropLogic.h"
 #include "board/EliminateLogic.h"
@@ -17,22 +16,16 @@
 
 namespace {
 
-// Each pass of the settlement moves at least one element one row or spawns one; a full 9 x 9
-// board needs far fewer passes than this. Reaching it means the rules went wrong somewhere.
-constexpr int kMaxFillPasses = 4096;
-
-}  // namespace
-
-namespace {
-
 /// The settlement decided by the board model on a snapshot of the live board, then played on the
-/// live board: the same falls, the same new elements from the same draws. False (the live board
-/// and the generator untouched) when the live board could not show what the model decided: a new
-/// element whose picture is missing, or no record to draw new elements from.
-bool settleThroughModel(GameMap* map, DropLogic* drop) {
-  if (!map || !map->getMapNode()) return false;
+/// live board: the same falls, the same new elements from the same draws. A new element whose
+/// picture is missing cannot be shown: its cell stays empty (logged) and the next settlement
+/// fills it again; nothing else of the settlement changes.
+void settleThroughModel(GameMap* map, DropLogic* drop) {
+  if (!map || !map->getMapNode()) {
+    fz::logDebug("KernelGame::findNeedToFill: no board to settle");
+    return;
+  }
   model::BoardState state = snapshotBoard(map);
-  if (state.shownCount == 0) return false;
   // Snapshot ids are handed out in cell order: id -> the live element.
   std::vector<Box*> byId(size_t(state.nextPieceId) + 1, nullptr);
   for (int r = 0; r < state.rows; ++r)
@@ -40,14 +33,19 @@ bool settleThroughModel(GameMap* map, DropLogic* drop) {
       if (!state.piece(r, c).empty()) byId[state.piece(r, c).id] = map->getBox(r, c);
   model::MoveResult result;
   model::settle(state, &result);
-  for (const model::Event& e : result.events)
-    if (e.kind == model::EventKind::Spawn && !getBoardFrame(KernelGame::getImageNameByType(e.a))) return false;
 
   byId.resize(size_t(state.nextPieceId) + 1, nullptr);
+  int unshownPeanuts = 0;
   for (const model::Event& e : result.events) {
     if (e.kind != model::EventKind::Spawn) continue;
     Box* box = Box::create(e.row, e.col, e.a);
-    if (!box) return false;  // cannot happen once the picture is there
+    if (!box) {
+      fz::logDebug("KernelGame::findNeedToFill: the new element of type %d for (%d, %d) has no picture (%s); "
+                   "the cell stays empty",
+                   int(e.a), int(e.row), int(e.col), KernelGame::getImageNameByType(e.a).c_str());
+      if (e.a == model::kPeanut) ++unshownPeanuts;
+      continue;
+    }
     // Above the board, above the elements spawned before it in this column.
     box->setPosition(GameMap::getBoxPoint(e.row + e.b, e.col));
     map->getMapNode()->addChild(box, box->getLocalZOrder());
@@ -70,33 +68,16 @@ bool settleThroughModel(GameMap* map, DropLogic* drop) {
       }
     }
   }
-  boardListener().peanutsOnBoard(state.peanutsOnBoard);
+  // The supply counts the peanuts the board shows.
+  boardListener().peanutsOnBoard(state.peanutsOnBoard - unshownPeanuts);
   adoptGenerator(state);
-  return true;
 }
 
 }  // namespace
 
 void KernelGame::findNeedToFill() {
   mDropLogic->init();
-  if (settleThroughModel(GameMap::getGameMap(), mDropLogic.get())) return;
-  // The board's own walk, which leaves a cell it cannot give an element empty and says so.
-  int row = 0, col = 0, passes = 0;
-  int changes = mDropLogic->getChangeCount();
-  while (mDropLogic->findNeedToFill(row, col)) {
-    mDropLogic->fill(row, col, true);
-    const int now = mDropLogic->getChangeCount();
-    if (now == changes) {
-      // A cell that cannot be given an element (no picture, no shown elements) stays empty.
-      fz::logDebug("KernelGame::findNeedToFill: (%d, %d) cannot be filled; the refill stops there", row, col);
-      break;
-    }
-    changes = now;
-    if (++passes >= kMaxFillPasses) {
-      fz::logDebug("KernelGame::findNeedToFill: gave up after %d passes", passes);
-      break;
-    }
-  }
+  settleThroughModel(GameMap::getGameMap(), mDropLogic.get());
 }
 
 void KernelGame::touchBegin() {

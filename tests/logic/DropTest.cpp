@@ -1,12 +1,18 @@
 // Gravity and refill on the model: straight falls, new elements from above the board, slides
-// under holes, walls, bears and pass-through holes, and how long each fall takes.
+// under holes, walls, bears and pass-through holes, how long each fall takes, and a new element
+// whose picture is missing.
 #include "LogicTestSupport.h"
 
+#include "../support/LogCapture.h"
+
+#include "board/BoardSnapshot.h"
 #include "board/Box.h"
 #include "board/DropLogic.h"
 #include "board/EliminateLogic.h"
 #include "board/GameMap.h"
 #include "board/KernelGame.h"
+#include "board/model/BoardRules.h"
+#include "engine/scene/SpriteFrame.h"
 #include "player/PlayerInfo.h"
 
 using namespace logictest;
@@ -108,12 +114,12 @@ TEST_F(DropTest, SupportDecidesWhetherAnElementMaySlide) {
   // Column 0 from the bottom: hole, element, empty, element; column 1: pass-through, element.
   openMap(2, 4, {{0, 0, 0, ""}, {1, 0, 1, ""}});
   removeBox(2, 0);
-  DropLogic* drop = KernelGame::getInstance()->getDropLogic();
-  EXPECT_TRUE(drop->isLeftToRight(1, 0));   // over a hole: nothing can fall below it
-  EXPECT_FALSE(drop->isLeftToRight(3, 0));  // over an empty cell: it falls straight instead
-  EXPECT_FALSE(drop->isLeftToRight(2, 0));  // no element
-  EXPECT_TRUE(drop->isLeftToRight(1, 1));   // over a pass-through hole at the bottom
-  EXPECT_TRUE(drop->isLeftToRight(2, 1));   // on another element
+  const model::BoardState s = snapshotBoard();
+  EXPECT_TRUE(model::maySlideOut(s, 1, 0));   // over a hole: nothing can fall below it
+  EXPECT_FALSE(model::maySlideOut(s, 3, 0));  // over an empty cell: it falls straight instead
+  EXPECT_FALSE(model::maySlideOut(s, 2, 0));  // no element
+  EXPECT_TRUE(model::maySlideOut(s, 1, 1));   // over a pass-through hole at the bottom
+  EXPECT_TRUE(model::maySlideOut(s, 2, 1));   // on another element
 }
 
 TEST_F(DropTest, ASpawnCellThatCannotMakeAnElementEndsTheSettlement) {
@@ -126,6 +132,32 @@ TEST_F(DropTest, ASpawnCellThatCannotMakeAnElementEndsTheSettlement) {
   EXPECT_EQ(box(0, 0), from1);
   EXPECT_EQ(box(1, 0), from2);
   EXPECT_EQ(box(2, 0), nullptr);
+}
+
+TEST_F(DropTest, ANewElementWithoutAPictureLeavesItsCellEmptyUntilThePictureIsBack) {
+  openMap(1, 3);
+  Box* from1 = box(1, 0);
+  Box* from2 = box(2, 0);
+  const std::string picture = KernelGame::getImageNameByType(18);  // the only element drawn
+  fz::SpriteFrameCache* frames = fz::SpriteFrameCache::getInstance();
+  fz::RefPtr<fz::SpriteFrame> kept(frames->getSpriteFrameByName(picture));
+  ASSERT_TRUE(kept);
+  frames->removeSpriteFrameByName(picture);
+  removeBox(0, 0);
+  {
+    fztest::LogCapture log;
+    settleModel();  // must come back, and say why the cell stays empty
+    EXPECT_EQ(log.countContaining("(2, 0) has no picture"), 1u);
+  }
+  // The falls of the settlement still play; only the new element is missing.
+  EXPECT_EQ(box(0, 0), from1);
+  EXPECT_EQ(points(0, 0), column(0, {0}));
+  EXPECT_EQ(box(1, 0), from2);
+  EXPECT_EQ(box(2, 0), nullptr);
+  frames->addSpriteFrame(kept.get(), picture);
+  settleModel();
+  ASSERT_NE(box(2, 0), nullptr);
+  EXPECT_EQ(box(2, 0)->getBoxType(), 18);
 }
 
 struct MoveCase {

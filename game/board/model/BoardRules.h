@@ -72,6 +72,9 @@ bool canAimBooster(const BoardState& s, int booster, Pos aim);
 /// The refill: every fillable empty cell takes a piece from above, slides one in diagonally or
 /// receives a new one at its column's spawn cell.
 void settle(BoardState& s, MoveResult* out = nullptr);
+/// The piece at (row, col) may slide out diagonally in a settlement: it stands on the floor, on a
+/// piece or over a cell that takes none (a hole, a fixed cell), past pass-through holes.
+bool maySlideOut(const BoardState& s, int row, int col);
 
 /// One step of the end of a move; a plan lists them in the order they run.
 struct EndStep {

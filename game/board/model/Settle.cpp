@@ -116,15 +116,7 @@ class Settler {
     return false;
   }
 
-  bool isLeftToRight(int row, int col) const {
-    if (!has(row, col) || !movable(row, col)) return false;
-    if (row <= 0) return true;  // the floor holds it
-    int r = row - 1;
-    while (r > 0 && passHole(r, col)) --r;
-    if (has(r, col)) return true;
-    // An empty cell below that takes pieces: this one falls straight down instead.
-    return !movable(r, col);
-  }
+  bool isLeftToRight(int row, int col) const { return maySlideOut(s, row, col); }
 
   void swapBox(int row, int col, int row2, int col2) {
     if (!has(row2, col2) || !s.isValid(row, col)) return;
@@ -208,6 +200,17 @@ bool drawRandomPiece(BoardState& s, Piece& p) {
   if (!isPiece(type)) return false;
   p = s.makePiece(type);
   return true;
+}
+
+bool maySlideOut(const BoardState& s, int row, int col) {
+  auto movable = [&](int r, int c) { return s.isValid(r, c) && s.cell(r, c).canMove; };
+  if (!s.hasPiece(row, col) || !movable(row, col)) return false;
+  if (row <= 0) return true;  // the floor holds it
+  int r = row - 1;
+  while (r > 0 && s.isValid(r, col) && s.cell(r, col).isPassHole()) --r;
+  if (s.hasPiece(r, col)) return true;
+  // An empty cell below that takes pieces: this one falls straight down instead.
+  return !movable(r, col);
 }
 
 bool Settler::drawPiece(Piece& p) { return drawRandomPiece(s, p); }
