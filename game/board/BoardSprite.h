@@ -1,12 +1,3 @@
-// Pictures of the board by name. The build may ship a picture as a frame of the loaded sheets or
-// as its own image file; the board finds it either way and a missing one logs its name and
-// answers nullptr, so the caller leaves that piece out and carries on.
+// The board's name for the pictures by name, which the screens share (art/).
 #pragma once
-#include <string>
-
-#include "engine/scene/Sprite.h"
-
-/// The sheet frame of that name, else a frame over the image file; nullptr (logged) when neither.
-fz::SpriteFrame* getBoardFrame(const std::string& name);
-/// A sprite showing getBoardFrame(name), with the name recorded; nullptr when missing.
-fz::Sprite* createBoardSprite(const std::string& name);
+#include "art/Pictures.h"

@@ -1,6 +1,6 @@
 #include "player/UIManager.h"
 
-#include "board/BoardAnimations.h"
+#include "art/Animations.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/SpriteFrame.h"
 

@@ -1,6 +1,6 @@
 // The one factory of buttons, and the screens' way to the numbered frame animations of the
-// board's catalogue (board/BoardAnimations.h: the board names a number for each element and
-// cover, the screens for their stars, halos and boosters). The factory keeps no state.
+// catalogue (art/Animations.h: the board names a number for each element and cover, the screens
+// for their stars, halos and boosters). The factory keeps no state.
 #pragma once
 #include <functional>
 #include <string>

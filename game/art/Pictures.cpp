@@ -1,4 +1,4 @@
-#include "board/BoardSprite.h"
+#include "art/Pictures.h"
 
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"

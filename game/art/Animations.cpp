@@ -1,7 +1,8 @@
-#include "board/BoardAnimations.h"
+#include "art/Animations.h"
 
 #include <cstdio>
 
+#include "art/Pictures.h"
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/TextureCache.h"
@@ -143,4 +144,18 @@ fz::Animate* createBoardAnimate(int type, int count, float delay) {
   animation->setDelayPerUnit(delay);
   animation->setRestoreOriginalFrame(true);
   return fz::Animate::create(animation);
+}
+
+fz::Animate* createFrameAnimate(const std::string& pattern, int count, float delay) {
+  std::vector<fz::SpriteFrame*> frames;
+  for (int i = 1; i <= count; ++i) {
+    char name[128];
+    std::snprintf(name, sizeof name, pattern.c_str(), i);
+    if (fz::SpriteFrame* frame = getBoardFrame(name)) frames.push_back(frame);
+  }
+  if (frames.empty()) {
+    fz::logDebug("animation %s has no frames", pattern.c_str());
+    return nullptr;
+  }
+  return fz::Animate::create(fz::Animation::createWithSpriteFrames(frames, delay));
 }
