@@ -1,6 +1,8 @@
 // The board's facade: the element-type tables every rule shares (map ids, pictures, animation
 // numbers, colour matching), the process-wide board flags that scenes and dialogs set, and the six
-// logic objects of the board, made once and kept for the life of the process.
+// logic objects of the board, made once and kept for the life of the process. What the screens
+// ask of the board's nodes (its layer, points on it, the tutorial's and the hint's looks, the move
+// rewards) is the facade's other half, board/BoardStage.h.
 #pragma once
 #include <memory>
 #include <string>

@@ -3,10 +3,7 @@
 #include <algorithm>
 
 #include "Solver.h"
-#include "board/BoardSnapshot.h"
-#include "board/Box.h"
-#include "board/GameMap.h"
-#include "board/Grid.h"
+#include "board/BoardStage.h"
 #include "board/KernelGame.h"
 #include "engine/action/Actions.h"
 #include "engine/core/Director.h"
@@ -21,7 +18,6 @@
 
 namespace {
 
-constexpr int kPulseTag = 0x4A17;
 // Above the board's pieces and link lines, as the tutorial's finger is drawn.
 constexpr float kFingerZ = 4;
 // Before the goal display's quick-celebration listener (-100): the hint only looks, never claims.
@@ -34,13 +30,6 @@ bool hasDialogChild(const fz::Node* node) {
   for (const fz::Node* child : node->getChildren())
     if (child->getLocalZOrder() >= GameScene::kZDialog) return true;
   return false;
-}
-
-/// The middle of a cell's element touch area in world space (the cell's centre without one).
-fz::Vec2 cellWorldPoint(const GameMap* map, int row, int col) {
-  fz::Vec2 point = GameMap::getGridPoint(row, col);
-  if (const Box* box = map->getBox(row, col)) point = box->getPosition() + fz::Vec2(0, 39);
-  return map->getMapNode()->convertToWorldSpace(point);
 }
 
 }  // namespace
@@ -62,7 +51,6 @@ bool BoardHint::init() {
 }
 
 BoardHint::~BoardHint() {
-  for (Box* box : mPulsing) box->release();
   if (sLive == this) sLive = nullptr;
 }
 
@@ -89,10 +77,9 @@ void BoardHint::onExit() {
 }
 
 bool BoardHint::isBoardReady() {
-  GameMap* map = GameScene::getGameMap();
   GameInfo* info = GameInfo::getGameInfo();
   GameScene* scene = GameScene::getGameScene();
-  if (!map || !map->getMapNode() || !info || !scene) return false;
+  if (!boardstage::hasCells(GameScene::getGameMap()) || !info || !scene) return false;
   KernelGame* kernel = KernelGame::getInstance();
   if (!kernel->isAtRest()) return false;
   if (GameScene::getNewGuide() || info->getMoves() <= 0 || info->isAllTargetsReached() || !info->getOutcome().empty() ||
@@ -102,11 +89,7 @@ bool BoardHint::isBoardReady() {
 }
 
 bool BoardHint::readBoardState(model::BoardState& s) {
-  GameMap* map = GameScene::getGameMap();
-  if (!map || !GameInfo::getGameInfo()) return false;
-  const int rows = map->getMapRow(), cols = map->getMapCol();
-  if (rows < 1 || rows > model::kMaxRows || cols < 1 || cols > model::kMaxCols) return false;
-  s = snapshotBoard(map);
+  if (!GameInfo::getGameInfo() || !boardstage::readState(GameScene::getGameMap(), s)) return false;
   // Refills of the one-move look-ahead come from the copy's own generator: never the game's,
   // and the same for the same position so headless runs repeat.
   s.rng = model::Rng48::seeded(long(s.goals.moves) * 7919 + 17);
@@ -137,24 +120,12 @@ void BoardHint::update(float dt) {
 
 void BoardHint::show(const model::Link& link) {
   GameMap* map = GameScene::getGameMap();
-  if (!map || !map->getMapNode()) return;
+  if (!boardstage::hasCells(map)) return;
   mShownLink = link;
-  for (const model::Pos& p : link) {
-    Box* box = map->getBox(p.row, p.col);
-    if (!box) continue;
-    box->retain();
-    mPulsing.push_back(box);
-    mPulseScale.push_back(box->getScaleX());
-    const float s = box->getScaleX();
-    auto* pulse = fz::RepeatForever::create(fz::Sequence::create(
-        fz::EaseSineInOut::create(fz::ScaleTo::create(0.45f, s * 1.08f)),
-        fz::EaseSineInOut::create(fz::ScaleTo::create(0.45f, s))));
-    pulse->setTag(kPulseTag);
-    box->runAction(pulse);
-  }
+  mMark.start(map, link);
   if (!mFinger || !getParent()) return;
   // The finger goes from the first piece through each next one, once, then lifts away.
-  const fz::Vec2 first = convertToNodeSpace(cellWorldPoint(map, link[0].row, link[0].col));
+  const fz::Vec2 first = convertToNodeSpace(boardstage::cellTouchPoint(map, link[0].row, link[0].col));
   mFinger->stopAllActions();
   mFinger->setPosition(first);
   mFinger->setOpacity(255);
@@ -162,7 +133,7 @@ void BoardHint::show(const model::Link& link) {
   std::vector<fz::FiniteTimeAction*> path;
   path.push_back(fz::DelayTime::create(0.3f));
   for (size_t i = 1; i < link.size(); ++i)
-    path.push_back(fz::MoveTo::create(0.3f, convertToNodeSpace(cellWorldPoint(map, link[i].row, link[i].col))));
+    path.push_back(fz::MoveTo::create(0.3f, convertToNodeSpace(boardstage::cellTouchPoint(map, link[i].row, link[i].col))));
   path.push_back(fz::FadeOut::create(0.3f));
   path.push_back(fz::Hide::create());
   mFinger->runAction(fz::Sequence::create(path));
@@ -172,13 +143,7 @@ void BoardHint::clear() {
   mIdle = 0;
   mTried = false;
   mShownLink.clear();
-  for (size_t i = 0; i < mPulsing.size(); ++i) {
-    mPulsing[i]->stopActionByTag(kPulseTag);
-    mPulsing[i]->setScale(mPulseScale[i]);
-    mPulsing[i]->release();
-  }
-  mPulsing.clear();
-  mPulseScale.clear();
+  mMark.stop();
   if (mFinger) {
     mFinger->stopAllActions();
     mFinger->setVisible(false);

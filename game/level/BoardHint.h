@@ -6,6 +6,7 @@
 #pragma once
 #include <vector>
 
+#include "board/BoardStage.h"
 #include "board/model/BoardRules.h"
 #include "engine/scene/Node.h"
 
@@ -13,8 +14,6 @@ namespace fz {
 class EventListenerTouchOneByOne;
 class Sprite;
 }  // namespace fz
-class Box;
-class GameMap;
 
 class BoardHint : public fz::Node {
  public:
@@ -51,8 +50,7 @@ class BoardHint : public fz::Node {
   float mIdle = 0;
   bool mTried = false;  // this rest already asked the player (a board without a link shows none)
   model::Link mShownLink;
-  std::vector<Box*> mPulsing;  // retained while they pulse
-  std::vector<float> mPulseScale;
+  boardstage::PieceMark mMark;  // the link's pieces while it shows
   fz::Sprite* mFinger = nullptr;
   fz::EventListenerTouchOneByOne* mTouchListener = nullptr;
 };

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "board/BoardListener.h"
-#include "board/GameMap.h"
+#include "board/BoardStage.h"
 #include "board/KernelGame.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
@@ -164,10 +164,10 @@ void BoardHost::setPlainListener(BoardListener* listener) { hostListener() = lis
 bool BoardHost::openBoard(const std::string& file, std::string* error) {
   loadBoardSheets();
   // A board that fails to open leaves the board that was live before it live.
-  GameMap* previousMap = GameMap::mGameMap;
+  GameMap* previousMap = boardstage::liveBoard();
   GameInfo* previousInfo = GameInfo::mGameInfo;
   auto refuse = [&](const std::string& why) {
-    GameMap::mGameMap = previousMap;
+    boardstage::setLiveBoard(previousMap);
     GameInfo::mGameInfo = previousInfo;
     setError(error, why);
     return false;
@@ -177,7 +177,7 @@ bool BoardHost::openBoard(const std::string& file, std::string* error) {
     if (!hosted) return refuse("board " + file + " cannot be opened (see the log line above)");
     // The level scene is made even when its board is not; running it would drop the live board
     // while callers still hold it, so a scene without a new board is refused like no scene.
-    if (!GameMap::mGameMap || GameMap::mGameMap == previousMap)
+    if (!boardstage::liveBoard() || boardstage::liveBoard() == previousMap)
       return refuse("board " + file + " cannot be opened (see the log line above)");
     fz::Director* director = fz::Director::getInstance();
     if (director->getRunningScene()) director->replaceScene(hosted);
@@ -185,9 +185,7 @@ bool BoardHost::openBoard(const std::string& file, std::string* error) {
     return true;
   }
   fz::Scene* scene = fz::Scene::create();
-  GameMap* map = GameMap::create(file);
-  if (!map) return refuse("board " + file + " cannot be opened (see the log line above)");
-  scene->addChild(map, kZBoard);
+  if (!boardstage::addBoard(scene, file, kZBoard)) return refuse("board " + file + " cannot be opened (see the log line above)");
   GameInfo* info = GameInfo::create();
   if (!info) return refuse("the level's play state cannot be made (no current record)");
   scene->addChild(info, kZGameInfo);

@@ -4,14 +4,13 @@
 #include <cmath>
 #include <cstdio>
 
-#include "board/BoardEffects.h"
+#include "art/Animations.h"
+#include "art/Pictures.h"
 #include "board/BoardListener.h"
-#include "board/BoardSprite.h"
-#include "board/Box.h"
-#include "board/GameMap.h"
+#include "board/BoardStage.h"
 #include "board/KernelGame.h"
-#include "board/MoveRewards.h"
 #include "engine/action/Actions.h"
+#include "engine/audio/Audio.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/Event.h"
@@ -50,6 +49,11 @@ void setText(fz::Label* label, const std::string& text) {
 }
 
 fz::Sprite* makeSprite(const std::string& name) { return createBoardSprite(name); }
+
+// The display's sounds follow the same switch as the board's.
+void playBoardEffect(const std::string& name) {
+  if (boardListener().soundEffectsOn()) fz::Audio::getInstance()->playEffect(name);
+}
 
 bool reducedMotion() { return PlayerInfo::getInstance()->getReducedMotion() != 0; }
 
@@ -95,7 +99,7 @@ GameInfo::~GameInfo() {
   if (mGameInfo == this) mGameInfo = nullptr;
 }
 
-void GameInfo::setMoveRewards() { moverewards::fillSet(mRewardsBoxArr); }
+void GameInfo::setMoveRewards() { boardstage::addRewardsToSet(mRewardsBoxArr); }
 
 void GameInfo::onEnter() {
   fz::Layer::onEnter();
@@ -223,7 +227,7 @@ void GameInfo::initTargets(fz::Node* bar) {
     }
     std::string image = KernelGame::getImageNameByType(type);
     if (type == kSyrupType || type == 5) image = "target_syrup.png";
-    if (type == Box::kPeanutType) image = KernelGame::getImageOfBoxSelect(type);
+    if (type == model::kPeanut) image = KernelGame::getImageOfBoxSelect(type);
     fz::Sprite* icon = makeSprite(image);
     mTargetIconArr[i] = icon;
     if (icon) {
@@ -373,7 +377,7 @@ void GameInfo::showCollectTarget(const fz::Vec2& worldPoint, int type) {
     addTargetScore(type, 1);
     node->removeFromParent();
   };
-  if (type == Box::kPeanutType) {
+  if (type == model::kPeanut) {
     fz::Sprite* fly = makeSprite("huashengshoujichenggong.png");
     if (!fly) {
       addTargetScore(type, 1);
@@ -430,9 +434,9 @@ void GameInfo::showCollectMonster(const fz::Vec2& worldPoint) {
 
 // ----- peanuts
 
-bool GameInfo::isHaveHuaSheng() const { return isTargetType(Box::kPeanutType); }
+bool GameInfo::isHaveHuaSheng() const { return isTargetType(model::kPeanut); }
 
-bool GameInfo::isAddHuaSheng() const { return mGoals.mayAddPeanut(Box::kPeanutType); }
+bool GameInfo::isAddHuaSheng() const { return mGoals.mayAddPeanut(model::kPeanut); }
 
 // ----- star bar
 
@@ -475,8 +479,7 @@ void GameInfo::playStarAnimation(int i) {
 
 bool GameInfo::isGameWin() {
   if (isAllTargetsReached()) return true;
-  GameMap* map = GameMap::getGameMap();
-  if (map && map->isWin() && isEventMode()) {
+  if (boardstage::isLiveBoardCovered() && isEventMode()) {
     if (!boardListener().nextEventBoard()) fz::logDebug("GameInfo: the event board is covered, but no level scene switches boards");
   }
   return false;
@@ -541,7 +544,7 @@ void GameInfo::showMoveRewards() {
   mIsRewards = true;
   mRewardsBoxArr.clear();
   // A board with fewer jelly cells than moves left gets one reward on every such cell.
-  const int wanted = std::min(mGoals.moves, moverewards::countEligible());
+  const int wanted = std::min(mGoals.moves, boardstage::rewardCellCount());
   if (wanted == 0) {
     sendWinDialog();
     kernel->setIsCanTouch(true);
@@ -549,10 +552,10 @@ void GameInfo::showMoveRewards() {
   }
   mRewardsMarkCount = 0;
   mRewardMarkArr.clear();
-  for (const moverewards::Placed& reward : moverewards::place(wanted)) {
-    mRewardsBoxArr.push_back(reward.special);
+  for (const boardstage::Reward& reward : boardstage::placeRewards(wanted)) {
+    mRewardsBoxArr.push_back(reward.piece());
     ++mRewardsMarkCount;
-    launchRewardMark(int(mRewardsBoxArr.size()) - 1, reward.old, reward.special);
+    launchRewardMark(int(mRewardsBoxArr.size()) - 1, reward);
   }
   if (mRewardsBoxArr.empty()) {
     sendWinDialog();
@@ -561,17 +564,16 @@ void GameInfo::showMoveRewards() {
   }
 }
 
-void GameInfo::launchRewardMark(int i, Box* old, Box* special) {
+void GameInfo::launchRewardMark(int i, const boardstage::Reward& reward) {
   const fz::Vec2 from = mMovesLabel ? mMovesLabel->getParent()->convertToWorldSpace(mMovesLabel->getPosition())
                                     : convertToWorldSpace(fz::Vec2(120, getContentSize().height - 120));
-  const fz::Vec2 target = special->convertToWorldSpace(fz::Vec2(0, 0)) + fz::Vec2(39, 39);
+  const fz::Vec2 target = reward.target();
   fz::Sprite* mark = makeSprite("move_mark.png");
   fz::Node* flyer = mark ? static_cast<fz::Node*>(mark) : fz::Node::create();
   flyer->setPosition(convertToNodeSpace(from));
   flyer->setVisible(false);
   flyer->setRotation(getMarkRoate(target.x - from.x, target.y - from.y));
   addChild(flyer, 20);
-  fz::RefPtr<Box> oldRef(old), specialRef(special);
   std::vector<fz::FiniteTimeAction*> steps;
   steps.push_back(fz::DelayTime::create(float(i) * 0.2f));
   steps.push_back(fz::CallFuncN::create([this, i](fz::Node* n) {
@@ -583,11 +585,10 @@ void GameInfo::launchRewardMark(int i, Box* old, Box* special) {
   fz::Animate* burst = mark ? createFrameAnimate("Move_tan_%d.png", 5, 0.1f) : nullptr;
   if (burst) steps.push_back(burst);
   else steps.push_back(fz::DelayTime::create(0.5f));
-  mRewardMarkArr.push_back({fz::RefPtr<fz::Node>(flyer), fz::RefPtr<fz::Node>(old), fz::RefPtr<fz::Node>(special)});
-  steps.push_back(fz::CallFuncN::create([this, oldRef, specialRef](fz::Node* n) {
+  mRewardMarkArr.push_back({fz::RefPtr<fz::Node>(flyer), reward});
+  steps.push_back(fz::CallFuncN::create([this, reward](fz::Node* n) {
     n->removeFromParent();
-    if (oldRef) oldRef->removeFromParent();
-    if (specialRef) specialRef->setVisible(true);
+    reward.land();
     // The last mark to land fires every reward at once.
     if (--mRewardsMarkCount > 0) return;
     KernelGame::getInstance()->startEliminate();
@@ -605,8 +606,7 @@ bool GameInfo::skipRewardMarks() {
       m.mark->stopAllActions();
       m.mark->removeFromParent();
     }
-    if (m.old && m.old->getParent()) m.old->removeFromParent();
-    if (m.special) m.special->setVisible(true);
+    m.reward.land();
   }
   mRewardMarkArr.clear();
   mRewardsMarkCount = 0;

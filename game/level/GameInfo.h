@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "board/BoardStage.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Scene.h"
@@ -16,7 +17,6 @@
 #include "level/Goals.h"
 #include "level/Target.h"
 
-class Box;
 
 namespace fz {
 class EventListenerCustom;
@@ -156,7 +156,7 @@ class GameInfo : public fz::Layer {
   void refreshMovesLabel(int shown);
   float getIconScale(size_t i) const;
   void sendWinDialog();
-  void launchRewardMark(int i, Box* old, Box* special);
+  void launchRewardMark(int i, const boardstage::Reward& reward);
 
   static bool isEventMode();
 
@@ -175,7 +175,7 @@ class GameInfo : public fz::Layer {
   int mRewardsMarkCount = 0;  // marks still flying
   struct RewardMark {
     fz::RefPtr<fz::Node> mark;
-    fz::RefPtr<fz::Node> old, special;
+    boardstage::Reward reward;
   };
   std::vector<RewardMark> mRewardMarkArr;  // the marks of the running rewards, for a skip
   fz::EventListenerTouchOneByOne* mSkipListener = nullptr;

@@ -3,9 +3,7 @@
 #include <cstdio>
 
 #include "level/BoardHost.h"
-#include "board/Box.h"
-#include "board/GameMap.h"
-#include "board/Grid.h"
+#include "board/BoardStage.h"
 #include "board/KernelGame.h"
 #include "engine/action/Actions.h"
 #include "engine/audio/Audio.h"
@@ -83,7 +81,7 @@ GameScene* GameScene::create(const std::string& mapFile, bool withIntro) {
   GameInfo* previousInfo = mGameInfo;
   GameProp* previousProp = mGameProp;
   fz::Node* previousGuide = mNewGuide;
-  GameMap* liveMap = GameMap::mGameMap;
+  GameMap* liveMap = boardstage::liveBoard();
   GameInfo* liveInfo = GameInfo::mGameInfo;
   BoardListener* previousListener = KernelGame::getInstance()->getListener();
 
@@ -102,7 +100,7 @@ GameScene* GameScene::create(const std::string& mapFile, bool withIntro) {
   mGameProp = previousProp;
   mNewGuide = previousGuide;
   KernelGame::getInstance()->setListener(previousListener);
-  GameMap::mGameMap = liveMap;
+  boardstage::setLiveBoard(liveMap);
   GameInfo::mGameInfo = liveInfo;
   return nullptr;
 }
@@ -164,14 +162,13 @@ void GameScene::initUI() {
 
   BoardHost::loadBoardSheets();
   UIManager::preloadMovePictures();
-  GameMap* map = GameMap::create(mMapFile);
+  GameMap* map = boardstage::addBoard(this, mMapFile, kZMap);
   if (!map) {
     fz::logDebug("GameScene: the board %s cannot be made; the level does not start", mMapFile.c_str());
     mMapLayer = nullptr;  // the running level's board is not this level's
     return;
   }
   mMapLayer = map;
-  addChild(map, kZMap);
 
   GameInfo* info = GameInfo::create();
   if (!info) {
@@ -289,7 +286,7 @@ void GameScene::showNewGuide(fz::EventCustom*) {
 }
 
 void GameScene::clearNewGuide(fz::EventCustom*) {
-  if (mMapLayer) mMapLayer->setGuidePath({});  // any link may be made again
+  boardstage::setGuidePath(mMapLayer, {});  // any link may be made again
   if (mNewGuide) {
     mNewGuide->removeFromParent();
     mNewGuide = nullptr;
@@ -334,64 +331,16 @@ void GameScene::setGameMap() {
   int level = SpringEvent::takeNextSpringMap();
   std::string file = levelMapFile(level);
 
-  oldMap->runAction(fz::Sequence::create(fz::DelayTime::create(1.0f), fz::MoveBy::create(0.4f, fz::Vec2(0, 500)),
-                                         fz::RemoveSelf::create()));
-  for (int r = 0; r < oldMap->getMapRow(); ++r) {
-    for (int c = 0; c < oldMap->getMapCol(); ++c) {
-      Grid* grid = oldMap->getGrid(r, c);
-      if (!grid || grid->getIsBlank() || grid->getIsCanPass()) continue;
-      if (Box* box = oldMap->getBox(r, c)) {
-        box->runAction(fz::Sequence::create(fz::FadeOut::create(2.0f), fz::RemoveSelf::create()));
-        oldMap->setBox(r, c, nullptr);
-      }
-      if (fz::Sprite* jam = grid->getGuoJiang()) {
-        jam->removeFromParent();
-        grid->setGuoJiang(nullptr);
-      }
-    }
-  }
-
-  GameMap* map = GameMap::create(file);
+  boardstage::sendOff(oldMap);
+  GameMap* map = boardstage::addBoard(scene, file, kZMap);
   if (!map) {
     fz::logDebug("GameScene: the next Spring board %s cannot be made; the old one stays", file.c_str());
-    oldMap->stopAllActions();
+    boardstage::keep(oldMap);
     kernel->setIsCanTouch(true);
     return;
   }
   mMapLayer = map;
-  scene->addChild(map, kZMap);
   kernel->initDropLogic();
   if (!kernel->initMap(file, &scene->mListener)) fz::logDebug("GameScene: the Spring board %s was built with errors", file.c_str());
-
-  map->setVisible(false);
-  map->setPosition(map->getPosition() - fz::Vec2(0, 500));
-  map->runAction(fz::Sequence::create(fz::DelayTime::create(1.5f), fz::Show::create(),
-                                      fz::MoveBy::create(0.2f, fz::Vec2(0, 500))));
-  bool anyElement = false;
-  for (int r = 0; r < map->getMapRow(); ++r) {
-    for (int c = 0; c < map->getMapCol(); ++c) {
-      Grid* grid = map->getGrid(r, c);
-      if (!grid || grid->getIsBlank() || grid->getIsCanPass()) continue;
-      auto fadeIn = [](fz::Node* node, bool wakeTouch) {
-        if (!node) return;
-        node->setVisible(false);
-        node->setOpacity(0);
-        auto* done = fz::CallFunc::create([wakeTouch] {
-          if (wakeTouch) KernelGame::getInstance()->setIsCanTouch(true);
-        });
-        node->runAction(fz::Sequence::create(fz::DelayTime::create(1.0f), fz::Show::create(), fz::FadeIn::create(2.0f), done));
-      };
-      Box* box = map->getBox(r, c);
-      anyElement = anyElement || box;
-      fadeIn(box, true);
-      fadeIn(grid->getGuoJiang(), false);
-      fadeIn(grid->getSugar(), false);
-      fadeIn(grid->getSyrup(), false);
-      fadeIn(grid->getCowhide(), false);
-    }
-  }
-  // A board without elements has no fade to end with: touches come back when it has arrived.
-  if (!anyElement)
-    map->runAction(fz::Sequence::create(fz::DelayTime::create(3.0f),
-                                        fz::CallFunc::create([] { KernelGame::getInstance()->setIsCanTouch(true); })));
+  boardstage::bringIn(map);
 }

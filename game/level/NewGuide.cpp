@@ -2,9 +2,7 @@
 
 #include <algorithm>
 
-#include "board/Box.h"
-#include "board/GameMap.h"
-#include "board/Grid.h"
+#include "board/BoardStage.h"
 #include "board/KernelGame.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
@@ -30,7 +28,6 @@ namespace {
 
 constexpr float kFingerZ = 4;
 constexpr float kLiftedZ = 2;
-constexpr float kBearLabelZ = 3;
 constexpr float kHighlightZ = 5;
 constexpr float kGuidePropZ = 2;
 constexpr float kPointerZ = 10;
@@ -44,7 +41,7 @@ const fz::Color4B kOutline(223, 82, 26, 255);
 
 GameMap* liveMap() {
   if (GameMap* map = GameScene::getGameMap()) return map;
-  return GameMap::getGameMap();
+  return boardstage::liveBoard();
 }
 
 /// A picture from the loaded sheets or its own file; an empty sprite of `fallback` size when
@@ -171,22 +168,9 @@ void NewGuide::moveFinger() {
   if (mStep < 0 || mStep >= int(mGuidePathArr.size())) return;
   const std::vector<Coord>& path = mGuidePathArr[size_t(mStep)];
   GameMap* map = liveMap();
-  if (map) map->setGuidePath(path);
+  boardstage::setGuidePath(map, path);
   for (const Coord& cell : path) {
-    if (!map) break;
-    if (Box* box = map->getBox(cell.row, cell.col)) {
-      liftBox(box);
-      mFingerPointArr.push_back(box->convertToWorldSpace(fz::Vec2(0, 0)) + fz::Vec2(39, 39));
-    } else if (Grid* grid = map->getGrid(cell.row, cell.col)) {
-      liftGrid(grid);
-      fz::Sprite* monster = grid->getMonster();
-      if (monster && monster->getParent()) {
-        mFingerPointArr.push_back(monster->getParent()->convertToWorldSpace(monster->getPosition()));
-      } else if (map->getMapNode()) {
-        // No monster to point at: the finger goes to the cell itself.
-        mFingerPointArr.push_back(map->getMapNode()->convertToWorldSpace(GameMap::getGridPoint(cell.row, cell.col)));
-      }
-    }
+    if (std::optional<fz::Vec2> point = mBoardLift.liftCell(map, cell.row, cell.col)) mFingerPointArr.push_back(*point);
   }
 
   if (mFinger) {
@@ -234,27 +218,8 @@ void NewGuide::recoverFinger() {
 }
 
 void NewGuide::showRefusedLink() {
-  // A released link the tutorial does not take must not pass in silence: a flash runs back along
-  // it from its last cell to its first, the link springing back to where it has to start, while
-  // the finger's route starts again from the first cell. The flashes are the cells' own children
-  // with their own actions, so the squash the cells play as they let go is left alone.
-  GameMap* map = liveMap();
-  if (!map) return;
-  const std::vector<Box*> link = map->getLinkBoxArr();
-  const size_t n = link.size();
-  for (size_t i = 0; i < n; ++i) {
-    Box* box = link[n - 1 - i];
-    fz::Sprite* flash = BaseDialog::createSprite("box_shadow.png");
-    if (!box || !flash) continue;
-    const fz::Size bs = box->getContentSize();
-    flash->setPosition(bs.width * 0.5f, bs.height * 0.5f);
-    flash->setColor(fz::Color3B(255, 120, 110));
-    flash->setOpacity(0);
-    flash->setGlobalZOrder(box->getGlobalZOrder());
-    box->addChild(flash, 2);
-    flash->runAction(fz::Sequence::create(fz::DelayTime::create(0.06f * float(i)), fz::FadeTo::create(0.06f, 230),
-                                          fz::FadeOut::create(0.3f), fz::RemoveSelf::create()));
-  }
+  // The finger's route starts again from the first cell while the flash runs back along the link.
+  boardstage::flashReleasedLink(liveMap());
 }
 
 void NewGuide::hideFinger() {
@@ -267,11 +232,7 @@ void NewGuide::clickCallBcak1(fz::Ref*) {
   BaseDialog::playButtonSound();
   if (mIsFinished) return;
   if (mLevel == 1) GameInfo::hideGuideState(getGoalPanel());
-  if (mLevel == 5) {
-    GameMap* map = liveMap();
-    Grid* grid = map ? map->getGrid(3, 3) : nullptr;
-    if (grid && grid->getGuoJiang()) grid->getGuoJiang()->setGlobalZOrder(0);
-  }
+  if (mLevel == 5) boardstage::GuideLift::setPartOrder(liveMap(), 3, 3, boardstage::GuideLift::Part::Jam, 0);
   // The button goes with the portrait: it runs no more code after this handler returns.
   if (mWordBG) mWordBG->removeAllChildren();
   mSecondLabel = nullptr;
@@ -286,7 +247,8 @@ void NewGuide::showOrder(int step) {
     mShowStep = step;
     showWordGuide(mLevel, step);
   }
-  if (row->lowerRow >= 0 && (first ? !row->lowerOnRepeatOnly : true)) lowerBoxAt(row->lowerRow, row->lowerCol);
+  if (row->lowerRow >= 0 && (first ? !row->lowerOnRepeatOnly : true))
+    boardstage::GuideLift::lowerPiece(liveMap(), row->lowerRow, row->lowerCol);
   if (row->hideFinger) hideFinger();
   if (!first) return;
   applyAction(int(row->action));
@@ -352,13 +314,10 @@ void NewGuide::addSecondBalloon(const char* text, const char* picture) {
 }
 
 void NewGuide::applyAction(int action) {
+  using Part = boardstage::GuideLift::Part;
   GameMap* map = liveMap();
-  auto grid = [map](int r, int c) { return map ? map->getGrid(r, c) : nullptr; };
-  auto sugar = [this, &grid](float z) {
-    for (int c : {3, 4}) {
-      Grid* g = grid(5, c);
-      if (g && g->getSugar()) raiseNode(g->getSugar(), z, true);
-    }
+  auto sugar = [this, map](float z) {
+    for (int c : {3, 4}) mBoardLift.raisePart(map, 5, c, Part::Sugar, z, true);
   };
   switch (GuideAction(action)) {
     case GuideAction::None:
@@ -385,77 +344,23 @@ void NewGuide::applyAction(int action) {
       }
       break;
     }
-    case GuideAction::RaiseJam33:
-      if (Grid* g = grid(3, 3); g && g->getGuoJiang()) raiseNode(g->getGuoJiang(), kHighlightZ, false);
-      break;
-    case GuideAction::RaiseSyrup32:
-      if (Grid* g = grid(3, 2); g && g->getSyrup()) raiseNode(g->getSyrup(), kHighlightZ, false);
-      break;
-    case GuideAction::LowerSyrup32:
-      if (Grid* g = grid(3, 2); g && g->getSyrup()) g->getSyrup()->setGlobalZOrder(0);
-      break;
+    case GuideAction::RaiseJam33: mBoardLift.raisePart(map, 3, 3, Part::Jam, kHighlightZ, false); break;
+    case GuideAction::RaiseSyrup32: mBoardLift.raisePart(map, 3, 2, Part::Syrup, kHighlightZ, false); break;
+    case GuideAction::LowerSyrup32: boardstage::GuideLift::setPartOrder(map, 3, 2, Part::Syrup, 0); break;
     case GuideAction::RaiseSugar5354: sugar(kHighlightZ); break;
     case GuideAction::LowerSugar5354: sugar(0); break;
-    case GuideAction::RaisePeanutExit3: {
-      fz::Node* node = map ? map->getMapNode() : nullptr;
-      if (fz::Node* exit = node ? node->getChildByTag(GameMap::kHuaShengTag + kPeanutExitCol) : nullptr)
-        raiseNode(exit, kLiftedZ, false);
-      break;
-    }
+    case GuideAction::RaisePeanutExit3: mBoardLift.raisePeanutExit(map, kPeanutExitCol, kLiftedZ); break;
   }
 }
 
 // ---------------------------------------------------------------- lifting and lowering
 
-void NewGuide::showBoxGuideState(Box* box) {
-  if (!box) return;
-  box->setGlobalZOrder(kLiftedZ);
-  // What the element carries (its special icon, preview) must not stay under the dimming.
-  for (fz::Node* child : box->getChildren()) child->setGlobalZOrder(kLiftedZ);
-  if (box->getBearLabel()) box->getBearLabel()->setGlobalZOrder(kBearLabelZ);
-}
-
-void NewGuide::hideBoxGuideState(Box* box) {
-  if (!box) return;
-  box->setGlobalZOrder(0);
-  for (fz::Node* child : box->getChildren()) child->setGlobalZOrder(0);
-}
-
-void NewGuide::liftBox(Box* box) {
-  showBoxGuideState(box);
-  for (const auto& b : mLiftedBoxArr)
-    if (b.get() == box) return;
-  mLiftedBoxArr.emplace_back(box);
-}
-
-void NewGuide::liftGrid(Grid* grid) {
-  grid->showGuideState();
-  for (const auto& g : mLiftedGridArr)
-    if (g.get() == grid) return;
-  mLiftedGridArr.emplace_back(grid);
-}
-
-void NewGuide::lowerBoxAt(int row, int col) {
-  GameMap* map = liveMap();
-  if (Box* box = map ? map->getBox(row, col) : nullptr) hideBoxGuideState(box);
-}
-
-void NewGuide::raiseNode(fz::Node* node, float z, bool withChildren) {
-  node->setGlobalZOrder(z);
-  if (withChildren)
-    for (fz::Node* child : node->getChildren()) child->setGlobalZOrder(z);
-  mRaisedNodeArr.emplace_back(node);
-}
-
 void NewGuide::lowerAll() {
-  for (const auto& b : mLiftedBoxArr) hideBoxGuideState(b.get());
-  for (const auto& g : mLiftedGridArr) g->hideGuideState();
+  mBoardLift.lowerAll();
   for (const auto& n : mRaisedNodeArr) {
     n->setGlobalZOrder(0);
     GameInfo::hideGuideState(n.get());
   }
-  mLiftedBoxArr.clear();
-  mLiftedGridArr.clear();
   mRaisedNodeArr.clear();
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "board/BoardStage.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Scene.h"
 #include "level/Coord.h"
@@ -15,8 +16,6 @@ namespace fz {
 class Label;
 class Sprite;
 }  // namespace fz
-class Box;
-class Grid;
 
 class NewGuide : public fz::LayerColor {
  public:
@@ -78,16 +77,7 @@ class NewGuide : public fz::LayerColor {
   /// How many times a step's words have been laid out.
   int getWordsShownCount() const { return mWordsShownCount; }
 
-  /// Element lifted above the dimming: global order 2 for it and what it carries, 3 for a bear's
-  /// number; and back to 0.
-  static void showBoxGuideState(Box* box);
-  static void hideBoxGuideState(Box* box);
-
  private:
-  void liftBox(Box* box);
-  void liftGrid(Grid* grid);
-  void lowerBoxAt(int row, int col);
-  void raiseNode(fz::Node* node, float z, bool withChildren);
   /// Everything this tutorial lifted goes back under the board's normal drawing order.
   void lowerAll();
   void applyAction(int action);
@@ -116,9 +106,8 @@ class NewGuide : public fz::LayerColor {
   bool mIsFinished = false;
   int mWordsShownCount = 0;
 
-  // What was lifted, so that the end of the tutorial can put it back (elements may leave the
-  // board meanwhile: the references keep them valid).
-  std::vector<fz::RefPtr<Box>> mLiftedBoxArr;
-  std::vector<fz::RefPtr<Grid>> mLiftedGridArr;
+  // What was lifted, so that the end of the tutorial can put it back: the board's cells and
+  // covers, and the goal display's own nodes.
+  boardstage::GuideLift mBoardLift;
   std::vector<fz::RefPtr<fz::Node>> mRaisedNodeArr;
 };
