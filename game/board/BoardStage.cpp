@@ -1,6 +1,7 @@
 #include "board/BoardStage.h"
 
 #include "board/BoardSnapshot.h"
+#include "board/BoardSprite.h"
 #include "board/Box.h"
 #include "board/GameMap.h"
 #include "board/Grid.h"
@@ -60,6 +61,10 @@ fz::Sprite* sheetOrFileSprite(const std::string& name) {
   fz::Sprite* sprite = fz::Sprite::create(name);
   if (sprite) sprite->setResourceName(name);
   return sprite;
+}
+
+void showPicture(Box* box, const std::string& name) {
+  if (fz::SpriteFrame* frame = getBoardFrame(name)) box->setSpriteFrame(frame);
 }
 
 }  // namespace
@@ -257,20 +262,27 @@ void flashReleasedLink(GameMap* board) {
 struct PieceMark::Held {
   std::vector<fz::RefPtr<Box>> pieces;  // retained while marked
   std::vector<float> scales;
+  bool still = false;
 };
 
 PieceMark::PieceMark() : mHeld(std::make_unique<Held>()) {}
 PieceMark::~PieceMark() = default;
 
-void PieceMark::start(GameMap* board, const model::Link& link) {
+void PieceMark::start(GameMap* board, const model::Link& link, bool reducedMotion) {
   stop();
   if (!board) return;
+  mHeld->still = reducedMotion;
   for (const model::Pos& p : link) {
     Box* box = board->getBox(p.row, p.col);
     if (!box) continue;
     mHeld->pieces.emplace_back(box);
     const float s = box->getScaleX();
     mHeld->scales.push_back(s);
+    if (reducedMotion) {
+      // The linked picture alone, as a link looks with reduced motion (the peanut has none).
+      if (box->getBoxType() != Box::kPeanutType) showPicture(box, KernelGame::getImageOfBoxSelect(box->getBoxType()));
+      continue;
+    }
     auto* pulse = fz::RepeatForever::create(fz::Sequence::create(fz::EaseSineInOut::create(fz::ScaleTo::create(0.45f, s * 1.08f)),
                                                                  fz::EaseSineInOut::create(fz::ScaleTo::create(0.45f, s))));
     pulse->setTag(kPulseTag);
@@ -283,9 +295,12 @@ void PieceMark::stop() {
     Box* box = mHeld->pieces[i].get();
     box->stopActionByTag(kPulseTag);
     box->setScale(mHeld->scales[i]);
+    if (mHeld->still && box->getBoxType() != Box::kPeanutType)
+      showPicture(box, KernelGame::getImageNameByType(box->getBoxType()));
   }
   mHeld->pieces.clear();
   mHeld->scales.clear();
+  mHeld->still = false;
 }
 
 // ---------------------------------------------------------------- the move rewards

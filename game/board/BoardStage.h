@@ -93,8 +93,8 @@ void flashReleasedLink(GameMap* board);
 
 // ----- the hint
 
-/// The pieces of a link marked for the hint: a gentle pulse. Stopping puts every piece back as it
-/// was.
+/// The pieces of a link marked for the hint: a gentle pulse, or with reduced motion their linked
+/// picture, still. Stopping puts every piece back as it was.
 class PieceMark {
  public:
   PieceMark();
@@ -102,7 +102,7 @@ class PieceMark {
   PieceMark(const PieceMark&) = delete;
   PieceMark& operator=(const PieceMark&) = delete;
 
-  void start(GameMap* board, const model::Link& link);
+  void start(GameMap* board, const model::Link& link, bool reducedMotion);
   void stop();
   bool isOn() const;
 

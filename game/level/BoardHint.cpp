@@ -122,7 +122,7 @@ void BoardHint::show(const model::Link& link) {
   GameMap* map = GameScene::getGameMap();
   if (!boardstage::hasCells(map)) return;
   mShownLink = link;
-  mMark.start(map, link);
+  mMark.start(map, link, PlayerInfo::getInstance()->getReducedMotion() != 0);
   if (!mFinger || !getParent()) return;
   // The finger goes from the first piece through each next one, once, then lifts away.
   const fz::Vec2 first = convertToNodeSpace(boardstage::cellTouchPoint(map, link[0].row, link[0].col));

@@ -1,5 +1,6 @@
 // The idle hint: after a few seconds without a touch on a board at rest, the link the casual
-// player would play is shown (its pieces pulse gently and a finger traces it once); any touch
+// player would play is shown (its pieces pulse gently, or with reduced motion wear their linked
+// picture, and a finger traces it once); any touch
 // takes it away and the wait starts again once the board is at rest. The choice is made on a
 // copy of the board by the players' own generator, seeded from the moves left, so it never draws
 // from the board's generator and a headless run repeats exactly.
