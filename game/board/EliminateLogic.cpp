@@ -576,8 +576,18 @@ void EliminateLogic::eliminateEffectsSelectBox() {
   if (map) {
     const std::vector<Box*> selected = mEffectsSelectBoxArr.raw();
     for (Box* box : selected) {
-      Grid* grid = map->getGrid(box->getBoxRow(), box->getBoxCol());
-      if (grid && grid->getIsCanLink()) realEliminateBox(box, !mPopTogether);
+      const int row = box->getBoxRow(), col = box->getBoxCol();
+      Grid* grid = map->getGrid(row, col);
+      // An area's element pops when the plan pops it (what stands in a cell that takes no link,
+      // a package's, stays); without a plan the cell's flag says.
+      size_t begin = 0, end = 0;
+      const bool linkable = grid && grid->getIsCanLink();
+      bool pops = linkable;
+      if (mPlanned) {
+        pops = findStep(model::CycleStep::Pop, row, col, begin, end);
+        if (pops != linkable) noteUnplanned(pops ? "area pop in a closed cell" : "area pop", row, col);
+      }
+      if (pops) realEliminateBox(box, !mPopTogether);
     }
     playEffectHits();
   }
