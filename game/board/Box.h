@@ -69,14 +69,14 @@ class Box : public fz::Sprite {
   /// Runs the queued fall and hands `landed` back when it lands (at once with nothing queued).
   void move(const CycleWait::Token& landed);
   /// Pops the element: sound, its effect's visual, then the bear's or the element's removal,
-  /// which hands `removed` back. `counts` is what the board decided the pop counts toward the
-  /// goals when it scheduled it; the pop only reports it, at the moment the display shows it.
+  /// which hands `removed` back. `counts` is what the cycle's plan says the pop counts toward the
+  /// goals, read when the pop was scheduled; the pop only reports it, when the display shows it.
   /// `jam`: the cycle's plan lays jam in its cell, shown when the removal ends.
   void playEliminateAnimation(bool withSound, const CycleWait::Token& removed, const model::PopGoal& counts,
                               bool jam = false);
   /// The removal of a non-bear element; its callback hands `removed` back (and lays the jam).
   void eliminateBox(const CycleWait::Token& removed, const model::PopGoal& counts, bool jam = false);
-  /// The pop of a bear: it leaves (and counts) when the board decided the hit freed it.
+  /// The pop of a bear: it leaves (and counts) when the plan has the hit free it.
   void eliminateBear(const CycleWait::Token& removed, const model::PopGoal& counts);
 
   /// Queues a cell (row in x, column in y) the element will pass when it next moves.
