@@ -76,8 +76,9 @@ GameMap* liveBoard() { return GameMap::mGameMap; }
 void setLiveBoard(GameMap* board) { GameMap::mGameMap = board; }
 
 GameMap* addBoard(fz::Node* parent, const std::string& file, int z) {
+  if (!parent) return nullptr;  // a layer nobody holds would go with this frame's pool
   GameMap* board = GameMap::create(file);
-  if (board && parent) parent->addChild(board, z);
+  if (board) parent->addChild(board, z);
   return board;
 }
 
@@ -102,6 +103,7 @@ bool readState(const GameMap* board, model::BoardState& out) {
 
 fz::Vec2 cellTouchPoint(const GameMap* board, int row, int col) {
   fz::Vec2 point = GameMap::getGridPoint(row, col);
+  if (!hasCells(board)) return point;
   if (const Box* box = board->getBox(row, col)) point = box->getPosition() + fz::Vec2(0, 39);
   return board->getMapNode()->convertToWorldSpace(point);
 }
@@ -109,6 +111,7 @@ fz::Vec2 cellTouchPoint(const GameMap* board, int row, int col) {
 // ---------------------------------------------------------------- the event's board switch
 
 void sendOff(GameMap* old) {
+  if (!old) return;
   old->runAction(fz::Sequence::create(fz::DelayTime::create(1.0f), fz::MoveBy::create(0.4f, fz::Vec2(0, 500)),
                                       fz::RemoveSelf::create()));
   for (int r = 0; r < old->getMapRow(); ++r) {
@@ -127,9 +130,12 @@ void sendOff(GameMap* old) {
   }
 }
 
-void keep(GameMap* old) { old->stopAllActions(); }
+void keep(GameMap* old) {
+  if (old) old->stopAllActions();
+}
 
 void bringIn(GameMap* board) {
+  if (!board) return;
   board->setVisible(false);
   board->setPosition(board->getPosition() - fz::Vec2(0, 500));
   board->runAction(fz::Sequence::create(fz::DelayTime::create(1.5f), fz::Show::create(),

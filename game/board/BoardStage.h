@@ -29,7 +29,7 @@ GameMap* liveBoard();
 /// Makes `board` the live one again: a scene that could not be built puts back the one before.
 void setLiveBoard(GameMap* board);
 /// Makes the board layer of map `file`, adds it to `parent` at `z` and makes it the live board.
-/// nullptr (logged) when the map cannot be read; nothing is added then.
+/// nullptr (logged) when the map cannot be read, or without a parent; nothing is added then.
 GameMap* addBoard(fz::Node* parent, const std::string& file, int z);
 /// The board has its cells laid out (a layer whose map could not be laid has none).
 bool hasCells(const GameMap* board);
@@ -40,7 +40,8 @@ bool isLiveBoardCovered();
 /// The board as the model's state (cells, pieces, goals, moves, shown elements); false when
 /// there is no board or it is larger than the model holds.
 bool readState(const GameMap* board, model::BoardState& out);
-/// The middle of a cell's element touch area in world space (the cell's centre without one).
+/// The middle of a cell's element touch area in world space (the cell's centre without one; the
+/// cell's point on the layer when the board has no cells).
 fz::Vec2 cellTouchPoint(const GameMap* board, int row, int col);
 
 // ----- the event's board switch
