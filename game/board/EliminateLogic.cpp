@@ -652,6 +652,7 @@ void EliminateLogic::finishEliminate() {
     plan = model::planEndOfMove(state, {kernel->getIsEliminateMonster(), boardListener().shuffleWhenStuck()});
     adoptGenerator(state);
   } else {
+    // No board to plan on: touch comes back and the verdict is given.
     plan.steps.resize(2);
     plan.steps[1].kind = model::EndStep::Kind::Verdict;
   }

@@ -43,7 +43,6 @@ class PropLogic {
   }
   /// No ice counted any more (a test's fresh board).
   void clearIceCount() { mIceCount = 0; }
-  int getPropAnimCount() const { return mPropAnimCount; }
 
   // ----- aiming (points in board-node coordinates)
   /// The selected booster can be aimed at the point; on success mUsePropCoord is that cell.
