@@ -9,6 +9,8 @@
 #include "board/GameMap.h"
 #include "board/KernelGame.h"
 #include "board/SpecialLogic.h"
+#include "engine/base/Log.h"
+#include "engine/scene/SpriteFrame.h"
 #include "level/GameInfo.h"
 #include "level/LevelListener.h"
 
@@ -81,6 +83,35 @@ TEST_F(Moves, APeanutAboveAPassThroughHoleStaysAboveAPlainHoleItGoes) {
   EXPECT_EQ(map->getBox(2, 1) ? map->getBox(2, 1)->getBoxType() : -1, 18);  // the refill after it left
   EXPECT_EQ(info->getTargetProgressArr()[0], 1);
   EXPECT_EQ(info->getMoves(), 4);  // collecting spends no move
+}
+
+TEST_F(Moves, ANewPeanutWithoutAPictureIsNotCountedAsOnTheBoard) {
+  // The supply sends peanuts while at most one is on the board: one counted but never shown
+  // would hold the goal back for good.
+  openBoard(writeBoard("supply.tmx", {"r", "r", "r"}), {{18, 99}, {23, 3}}, 20);
+  GameMap* map = GameMap::getGameMap();
+  GameInfo* info = GameInfo::getGameInfo();
+  const std::string picture = KernelGame::getImageNameByType(23);
+  fz::SpriteFrameCache::getInstance()->removeSpriteFrameByName(picture);
+  int unshown = 0;
+  fz::setLogSink([&](const std::string& line) {
+    if (line.find("type 23") != std::string::npos && line.find("has no picture") != std::string::npos) ++unshown;
+    else if (line.find("missing resource") != std::string::npos && line.find(picture) == std::string::npos)
+      mMissingArr.push_back(line);
+  });
+  for (int refill = 0; refill < 40; ++refill) {
+    // A bottom cell the last refill could not show has nothing to take away.
+    if (Box* bottom = map->getBox(0, 0)) {
+      bottom->removeFromParent();
+      map->setBox(0, 0, nullptr);
+    }
+    KernelGame::getInstance()->findNeedToFill();
+    int shown = 0;
+    for (int r = 0; r < 3; ++r) shown += map->getBox(r, 0) && map->getBox(r, 0)->getBoxType() == 23 ? 1 : 0;
+    ASSERT_EQ(info->getHuaShengNum(), shown) << "refill " << refill;
+    tick(2);
+  }
+  EXPECT_GT(unshown, 0) << "no peanut was drawn: the case did not arise";
 }
 
 TEST_F(Moves, JamSpreadsFromALinkOnlyWhenALinkedElementStandsOnJam) {
