@@ -7,10 +7,12 @@
 #include "GoalsTestSupport.h"
 #include "board/BoardSnapshot.h"
 #include "board/Box.h"
+#include "board/EliminateLogic.h"
 #include "board/GameMap.h"
 #include "board/KernelGame.h"
 #include "board/ResetLogic.h"
 #include "board/model/BoardRules.h"
+#include "level/BoardHost.h"
 #include "level/GameInfo.h"
 
 using goalstest::GoalsTest;
@@ -117,6 +119,33 @@ TEST_F(Shuffle, NoLinkShowsTheNoticeAndTheShuffledBoardHasOne) {
         EXPECT_EQ(box->getBoxCol(), c);
         EXPECT_EQ(box->getPosition(), GameMap::getBoxPoint(r, c));
       }
+}
+
+TEST_F(Shuffle, AMoveThatLeavesNoLinkEndsWithTheNoticeWhereTheLevelWantsIt) {
+  // The linked row lies under sugar, which nothing falls through: after the move the board holds
+  // no element at all, so no link.
+  struct Level : BoardHost::PlainListener {
+    bool shuffle = false;
+    bool shuffleWhenStuck() override { return shuffle; }
+  } level;
+  for (bool shuffle : {true, false}) {
+    level.shuffle = shuffle;
+    BoardHost::setPlainListener(&level);
+    openBoard(writeBoard("under.tmx", {"S2 S2 S2", "r r r"}), {{18, 99}}, 5);
+    EliminateLogic* logic = KernelGame::getInstance()->getEliminateLogic();
+    drag({{0, 0}, {0, 1}, {0, 2}});
+    for (int frame = 0; frame < 600 && (logic->isCycleRunning() || logic->getEliminateState() != 0); ++frame)
+      tick(1.0f / 60);
+    ASSERT_FALSE(logic->isCycleRunning()) << shuffle;
+    ASSERT_FALSE(linkFrom(0)) << shuffle;
+    EXPECT_EQ(findNotice() != nullptr, shuffle) << shuffle;
+    EXPECT_EQ(reset()->getIsResetting(), shuffle) << shuffle;
+    EXPECT_EQ(KernelGame::getInstance()->getIsCanTouch(), !shuffle) << "touch waits for the notice";
+    tick(3.3f);
+    EXPECT_EQ(findNotice(), nullptr) << shuffle;
+    EXPECT_TRUE(KernelGame::getInstance()->getIsCanTouch()) << shuffle;
+  }
+  BoardHost::setPlainListener(nullptr);
 }
 
 TEST_F(Shuffle, FixedElementsAndHolesKeepTheirCells) {
