@@ -24,9 +24,14 @@ void startBlinking(fz::Node* monster) {
 
 void MonsterLogic::growMonster(Grid* source, int row, int col) {
   GameMap* map = GameMap::getGameMap();
-  if (!map || !source || !source->getMonster() || !map->getMapNode()) return;
-  Grid* target = map->getGrid(row, col);
-  if (!target) return;
+  Grid* target = map ? map->getGrid(row, col) : nullptr;
+  if (!map || !source || !source->getMonster() || !map->getMapNode() || !target) {
+    // Nothing can grow there (the board no longer matches the plan): touch would otherwise wait
+    // for an eating that never comes, so the move ends here.
+    fz::logDebug("MonsterLogic: no monster can grow into (%d, %d); the move ends without a spread", row, col);
+    KernelGame::getInstance()->setIsCanTouch(true);
+    return;
+  }
   fz::Sprite* monster = createBoardSprite("monster_blink_1.png");
   if (!monster) {
     // No picture: the cell is still taken, so the board stays consistent with the rules.

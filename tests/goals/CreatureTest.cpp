@@ -14,6 +14,7 @@
 #include "board/GameMap.h"
 #include "board/EliminateLogic.h"
 #include "board/KernelGame.h"
+#include "board/MonsterLogic.h"
 #include "board/model/BoardRules.h"
 #include "level/GameInfo.h"
 
@@ -68,6 +69,28 @@ TEST_F(Monsters, ASpreadingMonsterEatsTheElementWithoutCountingItAndRaisesTheGoa
   tick(2);
   EXPECT_EQ(target->getMonster()->getPosition(), GameMap::getGridPoint(1, 1));
   EXPECT_FLOAT_EQ(target->getMonster()->getScale(), 1.0f);
+}
+
+TEST_F(Monsters, ASpreadWhoseSourceHasNoMonsterGivesTouchBack) {
+  // The end of a move asks the board to grow a monster the board does not have (or into a cell
+  // off the board): nothing grows, and the player is not left without touch.
+  openBoard(writeBoard("s.tmx", {"# # #", "r r #", "# # #"}), {{7, 3}}, 5);
+  GameMap* map = GameMap::getGameMap();
+  struct Case { const char* name; Grid* source; int row, col; };
+  const Case cases[] = {{"no monster in the source", map->getGrid(1, 0), 1, 1},
+                        {"no source cell", nullptr, 1, 1}};
+  for (const Case& c : cases) {
+    KernelGame::getInstance()->setIsCanTouch(false);
+    MonsterLogic::growMonster(c.source, c.row, c.col);
+    EXPECT_TRUE(KernelGame::getInstance()->getIsCanTouch()) << c.name;
+    EXPECT_TRUE(map->getMonsterArr().empty()) << c.name;
+    EXPECT_NE(map->getBox(1, 1), nullptr) << c.name;
+  }
+  openBoard(writeBoard("m.tmx", {"M r"}), {{7, 1}}, 5);
+  KernelGame::getInstance()->setIsCanTouch(false);
+  MonsterLogic::growMonster(GameMap::getGameMap()->getGrid(0, 0), 5, 5);  // off the board
+  EXPECT_TRUE(KernelGame::getInstance()->getIsCanTouch());
+  EXPECT_EQ(GameMap::getGameMap()->getMonsterArr().size(), 1u);
 }
 
 TEST_F(Monsters, NoMonsterSpreadsAfterACatchUnderIceOrWhenBlocked) {
