@@ -49,7 +49,6 @@ EliminateLogic::~EliminateLogic() = default;
 
 void EliminateLogic::clearSetLists() {
   mEffectsSelectBoxArr.clear();
-  mGuoJiangBoxArr.clear();
   mEffectsSelectBarrierArr.clear();
   mEliminateBoxArr.clear();
   mBearBoxArr.clear();
@@ -94,7 +93,6 @@ void EliminateLogic::adoptSet() {
   clearSetLists();
   mSelectMask.fill(0);
   GameMap* map = GameMap::getGameMap();
-  mIsAddGuoJiang = mSet.addJam;
   for (size_t k = 0; k < mColorBoxNum.size(); ++k) mColorBoxNum[k] = mSet.colourCount[k];
   mAllBoxNum = mSet.allCount;
   mRemovalNum = mSet.removals;
@@ -116,7 +114,6 @@ void EliminateLogic::adoptSet() {
       mSelectMask[maskIndex(r, c)] = mSet.selectMask[size_t(i)];
       Box* box = map->getBox(r, c);
       if (!box) continue;
-      if (mSet.jamPiece[size_t(i)] != 0) pushGuoJiangBox(box);
       // A line the walks crossed with a line of its own direction turned: the board's element
       // carries the turned effect, as the model's piece does.
       const int effect = mSetState.piece(r, c).tempEffect;
@@ -158,10 +155,6 @@ bool EliminateLogic::isBoxAlreadyPushed(const Box* box) const {
 
 bool EliminateLogic::isSelected(int row, int col) const {
   return onMask(row, col) && mSelectMask[maskIndex(row, col)] != 0;
-}
-
-void EliminateLogic::pushGuoJiangBox(Box* box) {
-  if (box && !mGuoJiangBoxArr.contains(box)) mGuoJiangBoxArr.pushBack(box);
 }
 
 // ----------------------------------------------------------------------------- the cycle
@@ -261,6 +254,7 @@ void EliminateLogic::dropPlan() {
   mPopSteps.fill(PlanStep{});
   mBearSteps.fill(PlanStep{});
   mEffectsStep = mSpecialStep = PlanStep{};
+  mPopsBeforeEffects = 0;
   mUnplannedAround.fill(0);
 }
 
@@ -274,6 +268,7 @@ void EliminateLogic::makePlan(model::CycleKind kind) {
   model::runCycle(ctx, set, kind);
   mPlanned = true;
   PlanStep* open = nullptr;
+  bool effectsSeen = false;
   for (size_t i = 0; i < mPlan.events.size(); ++i) {
     const model::Event& e = mPlan.events[i];
     if (e.kind != model::EventKind::StepStart) continue;
@@ -286,7 +281,13 @@ void EliminateLogic::makePlan(model::CycleKind kind) {
       case model::CycleStep::Effects: open = &mEffectsStep; break;
       case model::CycleStep::Special: open = &mSpecialStep; break;
     }
-    if (open) open->begin = int(i) + 1;
+    if (!open) continue;
+    open->begin = int(i) + 1;
+    if (model::CycleStep(e.a) == model::CycleStep::Effects) effectsSeen = true;
+    if (model::CycleStep(e.a) != model::CycleStep::Pop) continue;
+    open->sequential = e.b != 0;
+    open->beforeEffects = !effectsSeen;
+    if (!effectsSeen) ++mPopsBeforeEffects;
   }
   if (open) open->end = int(mPlan.events.size());
 }
@@ -359,7 +360,22 @@ bool EliminateLogic::takeStep(model::CycleStep step, int row, int col, size_t& b
   begin = size_t(at->begin);
   end = size_t(at->end);
   at->begin = at->end = -1;
+  if (at->beforeEffects) --mPopsBeforeEffects;
+  at->beforeEffects = false;
   return true;
+}
+
+bool EliminateLogic::popsInTurn(const Box* box) const {
+  const int row = box->getBoxRow(), col = box->getBoxCol();
+  size_t begin = 0, end = 0;
+  if (findStep(model::CycleStep::Pop, row, col, begin, end)) return mPopSteps[maskIndex(row, col)].sequential;
+  // planPop counts the pop the plan lacks.
+  return !mPopTogether && mEliminateBoxArr.contains(box);
+}
+
+bool EliminateLogic::effectStepDue() const {
+  if (mWait.pending(CycleWait::What::kLinkedPop) == 0) return true;
+  return mPlanned ? mPopsBeforeEffects == 0 : mPopTogether;
 }
 
 void EliminateLogic::noteUnplanned(const char* what, int row, int col) {
@@ -399,12 +415,10 @@ bool EliminateLogic::playPopHits(int row, int col, bool kept, bool byEffect) {
   model::popDamage(ctx, mSet, mUnplannedAround, row, col, kept, byEffect);
   playHits(hits.events, 0, hits.events.size());
   if (kept || !onMask(row, col) || mSetState.rows == 0) return false;
-  // The piece the set was built with in that cell, against the set's jam candidates; a link
-  // through jam decides it when the removals start.
-  model::EliminationSet set = mSet;
-  set.addJam = mIsAddGuoJiang;
+  // The piece the set was built with in that cell, against the set's jam candidates (with those
+  // of the removals' start).
   const Grid* grid = map->getGrid(row, col);
-  return model::laysJam(set, model::cellIndex(row, col), mSetState.piece(row, col).id, grid && grid->getGuoJiang());
+  return model::laysJam(mSet, model::cellIndex(row, col), mSetState.piece(row, col).id, grid && grid->getGuoJiang());
 }
 
 void EliminateLogic::playEffectHits() {
@@ -427,21 +441,15 @@ void EliminateLogic::playEffectHits() {
 void EliminateLogic::eliminateBox() {
   GameMap* map = GameMap::getGameMap();
   if (!map) return;
-  for (Box* box : mEliminateBoxArr) {
-    Grid* grid = map->getGrid(box->getBoxRow(), box->getBoxCol());
-    if (grid && grid->getGuoJiang()) mIsAddGuoJiang = true;
-  }
+  // The set takes the jam of the removals' start (the plan was made with the same rule): a pop
+  // the plan lacks asks the set whether it lays jam.
+  if (mSetState.rows != 0) model::jamAtRemovals(mSetState, mSet);
   schedule([this](float dt) { updateEliminateEffects(dt); }, kStepInterval, kEffectsTimer);
 
   addSpecialBox();
 
   const std::vector<Box*> linked = mEliminateBoxArr.raw();
-  for (Box* box : linked) {
-    Grid* grid = map->getGrid(box->getBoxRow(), box->getBoxCol());
-    if (mIsAddGuoJiang && grid && !grid->getSugar() && !grid->getSyrup() && !grid->getGuoJiang())
-      pushGuoJiangBox(box);
-    realEliminateBox(box, !mPopTogether);
-  }
+  for (Box* box : linked) realEliminateBox(box, popsInTurn(box));
 }
 
 void EliminateLogic::addSpecialBox() {
@@ -532,8 +540,8 @@ void EliminateLogic::realEliminateBox(Box* box, bool sequential) {
 
 void EliminateLogic::popBox(Box* box, bool withSound, const CycleWait::Token& linked,
                             const CycleWait::Token& removed, const model::PopGoal& counts, bool jam) {
-  // A special sets off its area at once, and every later pop of the move goes together.
-  if (box->getTempBoxEffect() != 0) mPopTogether = true;
+  // A special's own picture of its effect plays with its pop; its area fires when the effect step
+  // comes due, which the plan puts right after the special's pop.
   box->playEliminateAnimation(withSound, removed, counts, jam);
   linked.giveBack();
 }
@@ -565,7 +573,7 @@ void EliminateLogic::cleanup() {
 
 void EliminateLogic::updateEliminateEffects(float dt) {
   (void)dt;
-  if (mWait.pending(CycleWait::What::kLinkedPop) != 0 && !mPopTogether) return;
+  if (!effectStepDue()) return;
   unschedule(kEffectsTimer);
   eliminateEffectsSelectBox();
 }
@@ -587,7 +595,7 @@ void EliminateLogic::eliminateEffectsSelectBox() {
         pops = findStep(model::CycleStep::Pop, row, col, begin, end);
         if (pops != linkable) noteUnplanned(pops ? "area pop in a closed cell" : "area pop", row, col);
       }
-      if (pops) realEliminateBox(box, !mPopTogether);
+      if (pops) realEliminateBox(box, popsInTurn(box));
     }
     playEffectHits();
   }

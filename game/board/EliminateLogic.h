@@ -74,9 +74,10 @@ class EliminateLogic : public fz::Node {
   void startEliminate();
   /// Removals or falls still running, or the effect step has not run yet.
   bool isBusy() const;
-  /// A special element popped: the rest of the move's pops go at once, as its area's do.
+  /// The set is a booster's or the move rewards': no link to pop one by one, so its cycle is
+  /// planned to pop all at once. Given when the set is made; within a cycle the plan says which
+  /// pops take turns and when the effect step comes due.
   void setPopTogether() { mPopTogether = true; }
-  bool getPopTogether() const { return mPopTogether; }
   /// The state machine, every 0.05 s while the cycle runs.
   void updateEliminate(float dt);
   /// A cycle is running (its timer is scheduled).
@@ -129,9 +130,8 @@ class EliminateLogic : public fz::Node {
   const fz::RefVector<Box>& getEffectsSelectBoxArr() const { return mEffectsSelectBoxArr; }
   const fz::RefVector<Grid>& getEffectsSelectBarrierArr() const { return mEffectsSelectBarrierArr; }
   const fz::RefVector<Box>& getBearBoxArr() const { return mBearBoxArr; }
-  const fz::RefVector<Box>& getGuoJiangBoxArr() const { return mGuoJiangBoxArr; }
-  bool getIsAddGuoJiang() const { return mIsAddGuoJiang; }
-  void setIsAddGuoJiang(bool on) { mIsAddGuoJiang = on; }
+  /// The model's set the plan is made from (its jam candidates, whether it lays jam, ...).
+  const model::EliminationSet& getSet() const { return mSet; }
   bool isSelected(int row, int col) const;
   int getAllBoxNum() const { return mAllBoxNum; }
   int getColorBoxNum(int colour) const { return colour >= 0 && colour < 5 ? mColorBoxNum[size_t(colour)] : 0; }
@@ -167,6 +167,12 @@ class EliminateLogic : public fz::Node {
     model::PopGoal counts;
   };
   PlannedPop planPop(const Box* box, bool sequential);
+  /// Whether the element's pop takes its turn in the 0.1 s sequence, as the plan has it; a pop
+  /// the plan lacks takes turns when linked in a link's cycle (an area's pops go at once).
+  bool popsInTurn(const Box* box) const;
+  /// The effect step may fire: the pops the plan puts before it have played (or every linked
+  /// pop has); without a plan, once every linked pop has, or at once in a booster's cycle.
+  bool effectStepDue() const;
   /// A planned step's events [begin, end) without taking it; false when the plan lacks it.
   bool findStep(model::CycleStep step, int row, int col, size_t& begin, size_t& end) const;
   /// Runs the model's cycle on copies of the set and its snapshot: the plan the callbacks play.
@@ -183,7 +189,6 @@ class EliminateLogic : public fz::Node {
   void playEffectHits();
   /// The live lists (elements, cells, masks, counts, turned line effects) from the model's set.
   void adoptSet();
-  void pushGuoJiangBox(Box* box);
   /// Counters stuck beyond the watchdog's limit: log, reset, and let the move end.
   bool checkWatchdog(float dt);
   void stopCycleTimers();
@@ -193,8 +198,6 @@ class EliminateLogic : public fz::Node {
   fz::RefVector<Box> mEffectsSelectBoxArr;
   fz::RefVector<Grid> mEffectsSelectBarrierArr;
   fz::RefVector<Box> mBearBoxArr;
-  fz::RefVector<Box> mGuoJiangBoxArr;
-  bool mIsAddGuoJiang = false;
   std::array<int, 5> mColorBoxNum{};
   int mAllBoxNum = 0;
   int mRemovalNum = 0;
@@ -205,10 +208,13 @@ class EliminateLogic : public fz::Node {
   model::MoveResult mPlan;
   struct PlanStep {
     int begin = -1, end = -1;  // events of the plan; begin < 0: not planned, or played already
+    bool sequential = false;     // a pop that takes its turn in the 0.1 s sequence
+    bool beforeEffects = false;  // a pop the effect step waits for (until it is played)
   };
   std::array<PlanStep, kMaxRows * kMaxCols> mPopSteps{};
   std::array<PlanStep, kMaxRows * kMaxCols> mBearSteps{};
   PlanStep mEffectsStep, mSpecialStep;
+  int mPopsBeforeEffects = 0;  // planned pops before the effect step not played yet
   /// What hits on neighbours asked of the model by themselves remember (see getUnplannedSteps).
   model::AroundMask mUnplannedAround{};
   int mUnplannedSteps = 0;
@@ -220,7 +226,7 @@ class EliminateLogic : public fz::Node {
   /// Sequential pops scheduled in this cycle: the turn of a pop the plan lacks.
   int mPopIndex = 0;
   bool mPlanned = false;  // the cycle has a plan (its set was built on a board)
-  bool mPopTogether = false;
+  bool mPopTogether = false;  // the set is a booster's or the rewards' (setPopTogether)
   bool mIsCycleRunning = false;
   float mWaitTime = 0;
   int mWatchdogCount = 0;

@@ -142,10 +142,11 @@ class Jam : public GoalsTest {
   static std::pair<Cells, bool> jamOf(const std::function<void(model::EliminationSet&, model::BoardState&)>& walk) {
     logic()->setEliminateBox();
     logic()->walkSet(walk);
+    const model::EliminationSet& set = logic()->getSet();
     Cells out;
-    for (const Box* box : logic()->getGuoJiangBoxArr()) out.emplace_back(box->getBoxRow(), box->getBoxCol());
-    std::sort(out.begin(), out.end());
-    return {out, logic()->getIsAddGuoJiang()};
+    for (int i = 0; i < model::kMaxCells; ++i)
+      if (set.jamPiece[size_t(i)] != 0) out.emplace_back(i / model::kMaxCols, i % model::kMaxCols);
+    return {out, set.addJam};
   }
   static std::pair<Cells, bool> lineJam(int row, int col, bool horizontal) {
     return jamOf([=](model::EliminationSet& set, model::BoardState& s) { set.collectLineJam(s, row, col, horizontal); });

@@ -64,6 +64,33 @@ TEST_P(PopPaceTest, LinkedElementsPopATenthOfASecondApartInLinkOrder) {
 
 INSTANTIATE_TEST_SUITE_P(Lengths, PopPaceTest, ::testing::Values(3, 10));
 
+TEST_F(CycleTest, ASpecialsAreaPopsAllAtOnceRightAfterTheLinksLastTurn) {
+  // A column special at the end of a link along row 0: the two elements above it pop together,
+  // after the special's own pop and sooner than a turn of the sequence would bring them.
+  openMap(5, 3);
+  placeSpecial(0, 4, model::kEffectCol);
+  std::vector<fz::RefPtr<Box>> watched;
+  for (int c = 0; c < 5; ++c) watched.emplace_back(box(0, c));
+  watched.emplace_back(box(1, 4));
+  watched.emplace_back(box(2, 4));
+  const int unplanned = logic()->getUnplannedSteps();
+  drag({{0, 0}, {0, 1}, {0, 2}, {0, 3}, {0, 4}});
+  std::vector<int> popped(watched.size(), -1);
+  for (int frame = 1; frame <= 120; ++frame) {
+    fz::Director::getInstance()->tick(1.0f / 60);
+    for (size_t i = 0; i < watched.size(); ++i)
+      if (popped[i] < 0 && !watched[i]->isVisible()) popped[i] = frame;
+  }
+  for (size_t i = 0; i < watched.size(); ++i) ASSERT_GE(popped[i], 0) << i;
+  for (size_t i = 1; i < 5; ++i) EXPECT_NEAR(popped[i] - popped[i - 1], 6, 1) << "linked " << i;
+  EXPECT_EQ(popped[5], popped[6]);
+  EXPECT_GT(popped[5], popped[4]);
+  EXPECT_LT(popped[5] - popped[4], 6);
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(findBoardFault(map()), "");
+  EXPECT_EQ(logic()->getUnplannedSteps(), unplanned);
+}
+
 struct SpecialCase {
   int length;
   int effect;

@@ -16,7 +16,9 @@ class JamTest : public LogicTest {
  protected:
   static EliminateLogic* logic() { return KernelGame::getInstance()->getEliminateLogic(); }
   static bool hasJam(int row, int col) { return map()->getGrid(row, col)->getGuoJiang() != nullptr; }
-  static bool isCandidate(int row, int col) { return logic()->getGuoJiangBoxArr().contains(box(row, col)); }
+  static bool isCandidate(int row, int col) {
+    return logic()->getSet().jamPiece[size_t(model::cellIndex(row, col))] != 0;
+  }
 };
 
 TEST_F(JamTest, ALinkThroughJamSpreadsAlongItsRowEffectUpToAWall) {
@@ -51,14 +53,14 @@ TEST_F(JamTest, TheRunStopsBeforeCoversAndPassesPassThroughHoles) {
   EXPECT_FALSE(isCandidate(1, 5));
   EXPECT_TRUE(isCandidate(1, 0));
   // Nothing was linked and no jam lies on the run: this walk spreads nothing.
-  EXPECT_FALSE(logic()->getIsAddGuoJiang());
+  EXPECT_FALSE(logic()->getSet().addJam);
 }
 
 TEST_F(JamTest, WithoutALinkAnAreaThroughJamSpreadsIt) {
   openMap(5, 3, {{100, 1, 3, ""}});
   logic()->setEliminateBox();
   logic()->setEffectsSelectBoxArr(1, 2, model::kEffectBomb, 1);
-  EXPECT_TRUE(logic()->getIsAddGuoJiang());
+  EXPECT_TRUE(logic()->getSet().addJam);
   EXPECT_FALSE(isCandidate(1, 3));  // already jam
   EXPECT_TRUE(isCandidate(0, 1));
 }

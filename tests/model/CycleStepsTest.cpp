@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 #include <utility>
 
 #include "ModelTestKit.h"
@@ -111,6 +112,95 @@ TEST(CycleSteps, MarkedStepsHoldEveryEventTheBoardPlaysAndChangeNothingElse) {
   }
   EXPECT_GT(cycles, 50);
   EXPECT_GT(steps, cycles);
+}
+
+/// A top row of red jellies ('R' with a row effect, 'C' with a column effect, 'K' a column
+/// effect under cowhide) over a row of yellow jellies, where a column effect's area lies.
+model::BoardState rowBoard(const std::string& row) {
+  model::BoardState s;
+  s.rows = 2;
+  s.cols = int8_t(row.size());
+  for (int c = 0; c < s.cols; ++c) {
+    for (int r = 0; r < 2; ++r) {
+      model::Cell& cell = s.cell(r, c);
+      cell.exists = true;
+      s.piece(r, c) = s.makePiece(model::jellyOf(r == 1 ? 0 : 1));
+    }
+    const char ch = row[size_t(c)];
+    const int effect = ch == 'R' ? model::kEffectRow : ch == 'C' || ch == 'K' ? model::kEffectCol : 0;
+    s.piece(1, c).effect = s.piece(1, c).tempEffect = uint8_t(effect);
+    s.cell(1, c).cowhide = ch == 'K';
+  }
+  s.goals.moves = 10;
+  s.rng.state = 0x5EEDull;
+  return s;
+}
+
+/// The marked steps in order: a pop as its cell and '>' when it takes its turn in the 0.1 s
+/// sequence or '=' when it goes at once, "E" the effect step, "S" the special's placing.
+std::string stepOrder(const model::MoveResult& result) {
+  std::string out;
+  for (const model::Event& e : result.events) {
+    if (e.kind != model::EventKind::StepStart) continue;
+    if (!out.empty()) out += ' ';
+    switch (model::CycleStep(e.a)) {
+      case model::CycleStep::Pop:
+        out += std::to_string(e.row) + std::to_string(e.col) + (e.b != 0 ? ">" : "=");
+        break;
+      case model::CycleStep::Effects: out += "E"; break;
+      case model::CycleStep::Special: out += "S"; break;
+      case model::CycleStep::BearEnd: out += "B"; break;
+    }
+  }
+  return out;
+}
+
+TEST(CycleSteps, TheMarksSayWhichPopsTakeTurnsAndWhenTheEffectStepComesDue) {
+  // The board fires the effect step once the pops marked before it have played and schedules
+  // each pop by its mark: a link's pops take turns (its specials' effects go with its last
+  // element), the area pops at once once a special has popped, in turns when none did (the
+  // special stayed under its cowhide); a booster's set pops at once from the start.
+  struct Case {
+    const char* name;
+    std::string row;
+    std::vector<int> linkCols;  // along the top row (row 1)
+    model::CycleKind kind;
+    std::string order;
+  };
+  const Case cases[] = {
+      {"plain link", "rrr", {0, 1, 2}, model::CycleKind::Link, "10> 11> 12> E"},
+      {"row special third", "rrRrr", {0, 1, 2, 3}, model::CycleKind::Link, "10> 11> 12> 13> E 14="},
+      {"column special first", "Crr", {0, 1, 2}, model::CycleKind::Link, "10> 11> 12> E 02="},
+      {"special kept by its cowhide", "rrK", {0, 1, 2}, model::CycleKind::Link, "10> 11> 12> E 02>"},
+  };
+  for (const Case& c : cases) {
+    const model::BoardState before = rowBoard(c.row);
+    model::Link link;
+    for (int col : c.linkCols) link.push_back(model::Pos{1, int8_t(col)});
+    ASSERT_TRUE(model::isLegalMove(before, link)) << c.name;
+    model::BoardState s = before;
+    model::combineLinkEffects(s, link);
+    model::EliminationSet set;
+    set.build(s, link);
+    model::MoveResult result;
+    model::CycleContext ctx{s, &result};
+    ctx.markSteps = true;
+    model::runCycle(ctx, set, c.kind);
+    EXPECT_EQ(stepOrder(result), c.order) << c.name;
+  }
+  // A booster's square: no link, the effect step first and every pop at once.
+  model::BoardState s = rowBoard("rrr");
+  model::EliminationSet set;
+  set.build(s, {});
+  set.walk(s, 1, 1, model::kEffectBomb, 1);
+  model::MoveResult result;
+  model::CycleContext ctx{s, &result};
+  ctx.markSteps = true;
+  model::runCycle(ctx, set, model::CycleKind::Booster);
+  const std::string order = stepOrder(result);
+  EXPECT_EQ(order.rfind("E ", 0), 0u) << order;
+  EXPECT_EQ(order.find('>'), std::string::npos) << order;
+  EXPECT_NE(order.find('='), std::string::npos) << order;
 }
 
 }  // namespace

@@ -178,8 +178,8 @@ class Runner {
   void popBear(const Pending& p);
   void effectStep();
   void placeSpecial();
-  void markStep(CycleStep step, int cell) {
-    if (ctx.markSteps) record(ctx.out, EventKind::StepStart, cell / kMaxCols, cell % kMaxCols, 0, int(step));
+  void markStep(CycleStep step, int cell, int b = 0) {
+    if (ctx.markSteps) record(ctx.out, EventKind::StepStart, cell / kMaxCols, cell % kMaxCols, 0, int(step), b);
   }
 
   CycleContext& ctx;
@@ -202,20 +202,14 @@ void Runner::run(CycleKind kind) {
   if (kind == CycleKind::Booster) effectPopped = true;  // no link to pop one by one: all at once
 
   // The removals start.
-  for (int k = 0; k < set.linkedCount; ++k)
-    if (s.cells[set.linked[size_t(k)]].jam) set.addJam = true;
+  jamAtRemovals(s, set);
   if (kind == CycleKind::Link) {
     const EarnedSpecial special = earnedSpecial(s, set);
     specialEffect = special.effect;
     specialType = special.type;
     specialCell = special.cell;
   }
-  for (int k = 0; k < set.linkedCount; ++k) {
-    const int i = set.linked[size_t(k)];
-    const Cell& c = s.cells[size_t(i)];
-    if (set.addJam && c.sugar == 0 && c.syrup == 0 && !c.jam) set.pushJam(s, i / kMaxCols, i % kMaxCols);
-    realEliminate(i, !effectPopped);
-  }
+  for (int k = 0; k < set.linkedCount; ++k) realEliminate(set.linked[size_t(k)], !effectPopped);
   // The effect step checks every 0.05 s; with nothing linked it fires at once.
   if (linCount == 0) {
     Pending step;
@@ -277,7 +271,7 @@ void Runner::realEliminate(int i, bool sequential) {
 void Runner::popCallback(const Pending& p) {
   const int row = p.cell / kMaxCols, col = p.cell % kMaxCols;
   const bool bear = isBear(p.piece.type);
-  markStep(CycleStep::Pop, p.cell);
+  markStep(CycleStep::Pop, p.cell, p.sequential ? 1 : 0);
   if (p.cowhide && bear) {
     popDamage(ctx, set, aroundMask, row, col, true, false);
     playPop(p, true);
@@ -398,6 +392,17 @@ EarnedSpecial earnedSpecial(const BoardState& s, const EliminationSet& set) {
     break;
   }
   return out;
+}
+
+void jamAtRemovals(const BoardState& s, EliminationSet& set) {
+  for (int k = 0; k < set.linkedCount; ++k)
+    if (s.cells[set.linked[size_t(k)]].jam) set.addJam = true;
+  if (!set.addJam) return;
+  for (int k = 0; k < set.linkedCount; ++k) {
+    const int i = set.linked[size_t(k)];
+    const Cell& c = s.cells[size_t(i)];
+    if (c.sugar == 0 && c.syrup == 0 && !c.jam) set.pushJam(s, i / kMaxCols, i % kMaxCols);
+  }
 }
 
 bool laysJam(const EliminationSet& set, int cell, uint16_t pieceId, bool cellHasJam) {

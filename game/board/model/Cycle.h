@@ -46,6 +46,9 @@ struct EarnedSpecial {
   int effect = 0;
 };
 EarnedSpecial earnedSpecial(const BoardState& s, const EliminationSet& set);
+/// The removals start: a link through jam makes the set lay jam, and then each linked piece on
+/// a cell without sugar, syrup or jam becomes one of its jam candidates.
+void jamAtRemovals(const BoardState& s, EliminationSet& set);
 /// Jam goes onto the cell of a popped piece: the cycle lays jam, the piece (by id) is one of the
 /// set's jam candidates and the cell has no jam yet.
 bool laysJam(const EliminationSet& set, int cell, uint16_t pieceId, bool cellHasJam);

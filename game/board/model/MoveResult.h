@@ -35,6 +35,8 @@ enum class EventKind : uint8_t {
   SwapInShuffle,  // the shuffle exchanged the pieces of the cell and cell a
   StepStart,      // a step of the cycle starts (a = CycleStep, at the cell of the pop or bear; the
                   // effect step at -1, -1); what follows up to the next StepStart happened in it.
+                  // A pop's b = 1 when it took its turn in the 0.1 s sequence (0: all at once).
+                  // The effect step comes due once the pops marked before it have played.
                   // Recorded only when the cycle is asked to mark its steps (CycleContext).
 };
 
