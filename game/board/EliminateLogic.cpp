@@ -292,14 +292,18 @@ void EliminateLogic::makePlan(model::CycleKind kind) {
   if (open) open->end = int(mPlan.events.size());
 }
 
-bool EliminateLogic::findStep(model::CycleStep step, int row, int col, size_t& begin, size_t& end) const {
-  const PlanStep* at = nullptr;
+EliminateLogic::PlanStep* EliminateLogic::stepSlot(model::CycleStep step, int row, int col) {
   switch (step) {
-    case model::CycleStep::Pop: at = onMask(row, col) ? &mPopSteps[maskIndex(row, col)] : nullptr; break;
-    case model::CycleStep::BearEnd: at = onMask(row, col) ? &mBearSteps[maskIndex(row, col)] : nullptr; break;
-    case model::CycleStep::Effects: at = &mEffectsStep; break;
-    case model::CycleStep::Special: at = &mSpecialStep; break;
+    case model::CycleStep::Pop: return onMask(row, col) ? &mPopSteps[maskIndex(row, col)] : nullptr;
+    case model::CycleStep::BearEnd: return onMask(row, col) ? &mBearSteps[maskIndex(row, col)] : nullptr;
+    case model::CycleStep::Effects: return &mEffectsStep;
+    case model::CycleStep::Special: return &mSpecialStep;
   }
+  return nullptr;
+}
+
+bool EliminateLogic::findStep(model::CycleStep step, int row, int col, size_t& begin, size_t& end) const {
+  const PlanStep* at = stepSlot(step, row, col);
   if (!at || at->begin < 0) return false;
   begin = size_t(at->begin);
   end = size_t(at->end);
@@ -349,13 +353,7 @@ EliminateLogic::PlannedPop EliminateLogic::planPop(const Box* box, bool sequenti
 }
 
 bool EliminateLogic::takeStep(model::CycleStep step, int row, int col, size_t& begin, size_t& end) {
-  PlanStep* at = nullptr;
-  switch (step) {
-    case model::CycleStep::Pop: at = onMask(row, col) ? &mPopSteps[maskIndex(row, col)] : nullptr; break;
-    case model::CycleStep::BearEnd: at = onMask(row, col) ? &mBearSteps[maskIndex(row, col)] : nullptr; break;
-    case model::CycleStep::Effects: at = &mEffectsStep; break;
-    case model::CycleStep::Special: at = &mSpecialStep; break;
-  }
+  PlanStep* at = stepSlot(step, row, col);
   if (!at || at->begin < 0) return false;
   begin = size_t(at->begin);
   end = size_t(at->end);

@@ -214,6 +214,11 @@ class EliminateLogic : public fz::Node {
   std::array<PlanStep, kMaxRows * kMaxCols> mPopSteps{};
   std::array<PlanStep, kMaxRows * kMaxCols> mBearSteps{};
   PlanStep mEffectsStep, mSpecialStep;
+  /// Where the plan keeps a step of that kind at that cell (nullptr off the board).
+  PlanStep* stepSlot(model::CycleStep step, int row, int col);
+  const PlanStep* stepSlot(model::CycleStep step, int row, int col) const {
+    return const_cast<EliminateLogic*>(this)->stepSlot(step, row, col);
+  }
   int mPopsBeforeEffects = 0;  // planned pops before the effect step not played yet
   /// What hits on neighbours asked of the model by themselves remember (see getUnplannedSteps).
   model::AroundMask mUnplannedAround{};

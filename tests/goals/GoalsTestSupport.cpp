@@ -12,27 +12,17 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
-#include "engine/io/FileUtils.h"
-#include "engine/io/KeyValueStore.h"
 #include "engine/io/TextureCache.h"
 #include "engine/scene/SpriteFrame.h"
 #include "level/GameInfo.h"
-#include "player/GameApp.h"
 #include "player/HostBridge.h"
 #include "player/PlayerInfo.h"
 
 namespace goalstest {
 
 void GoalsTest::SetUp() {
-  if (!std::filesystem::exists(std::string(FZ_RES_DIR) + "/plist/levels.plist"))
-    GTEST_SKIP() << "no generated resources in " << FZ_RES_DIR;
-  boardkit::startBoard();
-  mDir = boardkit::makeScratchDir("goals");
-  fz::FileUtils* files = fz::FileUtils::getInstance();
-  files->setResourceRoot(FZ_RES_DIR);
-  files->setSearchPaths(GameApp::getSearchPaths());
-  files->setWritablePath(mDir.string());
-  fz::KeyValueStore::getInstance()->open((mDir / "store.kv").string());
+  if (!boardkit::haveGameResources()) GTEST_SKIP() << "no generated resources in " << FZ_RES_DIR;
+  mDir = boardkit::startBoardOverGameResources("goals");
   HostBridge::setHost(&mHost);
   fz::setLogSink([this](const std::string& line) {
     if (line.find("missing resource") != std::string::npos) mMissingArr.push_back(line);

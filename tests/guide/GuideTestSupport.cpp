@@ -8,8 +8,6 @@
 #include "board/KernelGame.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
-#include "engine/io/FileUtils.h"
-#include "engine/io/KeyValueStore.h"
 #include "engine/io/TextureCache.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
@@ -17,23 +15,15 @@
 #include "level/GameInfo.h"
 #include "level/GameScene.h"
 #include "level/NewGuide.h"
-#include "player/GameApp.h"
 #include "player/HostBridge.h"
 #include "player/PlayerInfo.h"
 
 namespace guidetest {
 
 void GuideTest::SetUp() {
-  if (!std::filesystem::exists(std::string(FZ_RES_DIR) + "/plist/levels.plist"))
-    GTEST_SKIP() << "no generated resources in " << FZ_RES_DIR;
-  boardkit::startBoard();
+  if (!boardkit::haveGameResources()) GTEST_SKIP() << "no generated resources in " << FZ_RES_DIR;
+  mDir = boardkit::startBoardOverGameResources("guide");
   fz::Director* director = fz::Director::getInstance();
-  mDir = boardkit::makeScratchDir("guide");
-  fz::FileUtils* files = fz::FileUtils::getInstance();
-  files->setResourceRoot(FZ_RES_DIR);
-  files->setSearchPaths(GameApp::getSearchPaths());
-  files->setWritablePath(mDir.string());
-  fz::KeyValueStore::getInstance()->open((mDir / "store.kv").string());
   PlayerInfo::getInstance()->init();
   HostBridge::setHost(&mHost);
   KernelGame* kernel = KernelGame::getInstance();

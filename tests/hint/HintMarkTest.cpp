@@ -13,14 +13,11 @@
 #include "board/GameMap.h"
 #include "board/KernelGame.h"
 #include "engine/core/Director.h"
-#include "engine/io/FileUtils.h"
-#include "engine/io/KeyValueStore.h"
 #include "engine/io/TextureCache.h"
 #include "engine/scene/SpriteFrame.h"
 #include "level/BoardHint.h"
 #include "level/BoardHost.h"
 #include "level/GameScene.h"
-#include "player/GameApp.h"
 #include "player/HostBridge.h"
 #include "player/PlayerInfo.h"
 #include "player/RecordingHost.h"
@@ -30,15 +27,8 @@ namespace {
 class HintMarkTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!std::filesystem::exists(std::string(FZ_RES_DIR) + "/plist/levels.plist"))
-      GTEST_SKIP() << "no generated resources in " << FZ_RES_DIR;
-    boardkit::startBoard();
-    mDir = boardkit::makeScratchDir("hintmark");
-    fz::FileUtils* files = fz::FileUtils::getInstance();
-    files->setResourceRoot(FZ_RES_DIR);
-    files->setSearchPaths(GameApp::getSearchPaths());
-    files->setWritablePath(mDir.string());
-    fz::KeyValueStore::getInstance()->open((mDir / "store.kv").string());
+    if (!boardkit::haveGameResources()) GTEST_SKIP() << "no generated resources in " << FZ_RES_DIR;
+    mDir = boardkit::startBoardOverGameResources("hintmark");
     PlayerInfo::getInstance()->init();
     HostBridge::setHost(&mHost);
     KernelGame::getInstance()->setIsCanTouch(true);

@@ -15,12 +15,9 @@
 #include "board/SpecialLogic.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Director.h"
-#include "engine/io/FileUtils.h"
-#include "engine/io/KeyValueStore.h"
 #include "engine/io/TextureCache.h"
 #include "engine/scene/SpriteFrame.h"
 #include "level/GameInfo.h"
-#include "player/GameApp.h"
 #include "player/HostBridge.h"
 #include "player/PlayerInfo.h"
 
@@ -79,15 +76,8 @@ std::vector<std::vector<std::vector<Obj>>> readFixture(const std::filesystem::pa
 }  // namespace
 
 void PropsTest::SetUp() {
-  if (!std::filesystem::exists(std::string(FZ_RES_DIR) + "/plist/levels.plist"))
-    GTEST_SKIP() << "no generated resources in " << FZ_RES_DIR;
-  boardkit::startBoard();
-  mDir = boardkit::makeScratchDir("props");
-  fz::FileUtils* files = fz::FileUtils::getInstance();
-  files->setResourceRoot(FZ_RES_DIR);
-  files->setSearchPaths(GameApp::getSearchPaths());
-  files->setWritablePath(mDir.string());
-  fz::KeyValueStore::getInstance()->open((mDir / "store.kv").string());
+  if (!boardkit::haveGameResources()) GTEST_SKIP() << "no generated resources in " << FZ_RES_DIR;
+  mDir = boardkit::startBoardOverGameResources("props");
   PlayerInfo::getInstance()->init();
   HostBridge::setHost(&mHost);
   KernelGame* kernel = KernelGame::getInstance();

@@ -14,6 +14,9 @@
 #include "board/EliminateLogic.h"
 #include "board/KernelGame.h"
 #include "engine/core/Director.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/KeyValueStore.h"
+#include "player/GameApp.h"
 
 namespace boardkit {
 
@@ -72,6 +75,24 @@ inline void startBoard() {
   resetListeners();
   KernelGame::getInstance()->getEliminateLogic()->resetCycle();
 }
+
+#ifdef FZ_RES_DIR
+/// The game's generated resources are there (the tests over them skip without).
+inline bool haveGameResources() { return std::filesystem::exists(std::string(FZ_RES_DIR) + "/plist/levels.plist"); }
+
+/// startBoard over the game's own resources and search order, with a scratch folder named after
+/// `tag` as the writable path and the settings store opened in it. Returns the folder.
+inline std::filesystem::path startBoardOverGameResources(const std::string& tag) {
+  startBoard();
+  const std::filesystem::path dir = makeScratchDir(tag);
+  fz::FileUtils* files = fz::FileUtils::getInstance();
+  files->setResourceRoot(FZ_RES_DIR);
+  files->setSearchPaths(GameApp::getSearchPaths());
+  files->setWritablePath(dir.string());
+  fz::KeyValueStore::getInstance()->open((dir / "store.kv").string());
+  return dir;
+}
+#endif
 
 /// The move cycle stopped, the board's scene gone and its listeners reset.
 inline void endBoard() {
