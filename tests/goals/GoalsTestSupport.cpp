@@ -12,7 +12,6 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
-#include "engine/io/TextureCache.h"
 #include "engine/scene/SpriteFrame.h"
 #include "level/GameInfo.h"
 #include "player/HostBridge.h"
@@ -41,12 +40,7 @@ void GoalsTest::TearDown() {
   boardkit::endBoard();
   fz::setLogSink(nullptr);
   for (const std::string& line : mMissingArr) ADD_FAILURE() << line;
-  PlayerInfo::getInstance()->setCurLevelData(nullptr);
-  HostBridge::setHost(nullptr);
-  fz::SpriteFrameCache::getInstance()->removeSpriteFrames();
-  fz::TextureCache::getInstance()->removeAllTextures();
-  std::error_code ec;
-  if (!mDir.empty()) std::filesystem::remove_all(mDir, ec);
+  boardkit::releaseGameResources(mDir);
 }
 
 namespace {

@@ -8,7 +8,6 @@
 #include "board/KernelGame.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
-#include "engine/io/TextureCache.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrame.h"
@@ -45,12 +44,7 @@ void GuideTest::TearDown() {
   boardkit::endBoard();
   BoardHost::setSceneFactory(nullptr);
   failOnMissingResources();
-  PlayerInfo::getInstance()->setCurLevelData(nullptr);
-  HostBridge::setHost(nullptr);
-  fz::SpriteFrameCache::getInstance()->removeSpriteFrames();
-  fz::TextureCache::getInstance()->removeAllTextures();
-  std::error_code ec;
-  if (!mDir.empty()) std::filesystem::remove_all(mDir, ec);
+  boardkit::releaseGameResources(mDir);
 }
 
 bool GuideTest::openLevel(int n) {

@@ -13,7 +13,6 @@
 #include "board/GameMap.h"
 #include "board/KernelGame.h"
 #include "engine/core/Director.h"
-#include "engine/io/TextureCache.h"
 #include "engine/scene/SpriteFrame.h"
 #include "level/BoardHint.h"
 #include "level/BoardHost.h"
@@ -40,12 +39,7 @@ class HintMarkTest : public ::testing::Test {
     boardkit::endBoard();
     BoardHost::setSceneFactory(nullptr);
     PlayerInfo::getInstance()->saveReducedMotion(false);
-    PlayerInfo::getInstance()->setCurLevelData(nullptr);
-    HostBridge::setHost(nullptr);
-    fz::SpriteFrameCache::getInstance()->removeSpriteFrames();
-    fz::TextureCache::getInstance()->removeAllTextures();
-    std::error_code ec;
-    if (!mDir.empty()) std::filesystem::remove_all(mDir, ec);
+    boardkit::releaseGameResources(mDir);
   }
 
   static void tick(float seconds) {

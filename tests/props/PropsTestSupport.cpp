@@ -15,7 +15,6 @@
 #include "board/SpecialLogic.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Director.h"
-#include "engine/io/TextureCache.h"
 #include "engine/scene/SpriteFrame.h"
 #include "level/GameInfo.h"
 #include "player/HostBridge.h"
@@ -100,12 +99,7 @@ void PropsTest::TearDown() {
       if (line.find("missing resource") != std::string::npos) ADD_FAILURE() << line;
     mLog.reset();
   }
-  PlayerInfo::getInstance()->setCurLevelData(nullptr);
-  HostBridge::setHost(nullptr);
-  fz::SpriteFrameCache::getInstance()->removeSpriteFrames();
-  fz::TextureCache::getInstance()->removeAllTextures();
-  std::error_code ec;
-  if (!mDir.empty()) std::filesystem::remove_all(mDir, ec);
+  boardkit::releaseGameResources(mDir);
 }
 
 void PropsTest::openFixture(const std::string& name, const std::vector<Target>& targets, int moves,

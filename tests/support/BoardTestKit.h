@@ -16,6 +16,10 @@
 #include "engine/core/Director.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/KeyValueStore.h"
+#include "engine/scene/SpriteFrame.h"
+#include "engine/io/TextureCache.h"
+#include "player/HostBridge.h"
+#include "player/PlayerInfo.h"
 #include "player/GameApp.h"
 
 namespace boardkit {
@@ -91,6 +95,16 @@ inline std::filesystem::path startBoardOverGameResources(const std::string& tag)
   files->setWritablePath(dir.string());
   fz::KeyValueStore::getInstance()->open((dir / "store.kv").string());
   return dir;
+}
+
+/// After endBoard: no level, no host, no pictures held, and the scratch folder gone.
+inline void releaseGameResources(const std::filesystem::path& dir) {
+  PlayerInfo::getInstance()->setCurLevelData(nullptr);
+  HostBridge::setHost(nullptr);
+  fz::SpriteFrameCache::getInstance()->removeSpriteFrames();
+  fz::TextureCache::getInstance()->removeAllTextures();
+  std::error_code ec;
+  if (!dir.empty()) std::filesystem::remove_all(dir, ec);
 }
 #endif
 
