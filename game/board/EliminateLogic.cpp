@@ -273,14 +273,7 @@ void EliminateLogic::makePlan(model::CycleKind kind) {
     const model::Event& e = mPlan.events[i];
     if (e.kind != model::EventKind::StepStart) continue;
     if (open) open->end = int(i);
-    open = nullptr;
-    const bool onCell = onMask(e.row, e.col);
-    switch (model::CycleStep(e.a)) {
-      case model::CycleStep::Pop: open = onCell ? &mPopSteps[maskIndex(e.row, e.col)] : nullptr; break;
-      case model::CycleStep::BearEnd: open = onCell ? &mBearSteps[maskIndex(e.row, e.col)] : nullptr; break;
-      case model::CycleStep::Effects: open = &mEffectsStep; break;
-      case model::CycleStep::Special: open = &mSpecialStep; break;
-    }
+    open = stepSlot(model::CycleStep(e.a), e.row, e.col);
     if (!open) continue;
     open->begin = int(i) + 1;
     if (model::CycleStep(e.a) == model::CycleStep::Effects) effectsSeen = true;

@@ -111,8 +111,6 @@ class EliminateLogic : public fz::Node {
   /// Steps a callback played that the cycle's plan did not hold (each was asked of the model by
   /// itself instead). Board and model agree, so this stays 0; tests and the harness read it.
   int getUnplannedSteps() const { return mUnplannedSteps; }
-  /// The plan of the running cycle (empty when no cycle has been planned since the last reset).
-  const model::MoveResult& getPlan() const { return mPlan; }
   /// The hits of the pop at (row, col) as planned (its pop callback plays them); true when the
   /// plan lays jam where the popped element stood (played when its removal ends). A pop the plan
   /// lacks asks the model's rules on the board as it stands: `kept` (the piece stays under its
