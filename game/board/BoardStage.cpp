@@ -130,10 +130,6 @@ void sendOff(GameMap* old) {
   }
 }
 
-void keep(GameMap* old) {
-  if (old) old->stopAllActions();
-}
-
 void bringIn(GameMap* board) {
   if (!board) return;
   board->setVisible(false);

@@ -49,8 +49,6 @@ fz::Vec2 cellTouchPoint(const GameMap* board, int row, int col);
 /// The old board leaves: after 1 s it slides 500 up and goes; its elements fade out over 2 s and
 /// leave the cells, its jam goes at once.
 void sendOff(GameMap* old);
-/// The old board stays after all (the next one could not be made): its leaving stops.
-void keep(GameMap* old);
 /// The new board arrives from 500 below after 1.5 s; its elements and covers fade in over 2 s
 /// after 1 s, and touches come back with the elements (or after 3 s on a board without any).
 void bringIn(GameMap* board);

@@ -331,14 +331,15 @@ void GameScene::setGameMap() {
   int level = SpringEvent::takeNextSpringMap();
   std::string file = levelMapFile(level);
 
-  boardstage::sendOff(oldMap);
+  // The next board is made before the old one is sent off, so that the old one stays whole (its
+  // elements and jam in their cells) when the next cannot be made.
   GameMap* map = boardstage::addBoard(scene, file, kZMap);
   if (!map) {
     fz::logDebug("GameScene: the next Spring board %s cannot be made; the old one stays", file.c_str());
-    boardstage::keep(oldMap);
     kernel->setIsCanTouch(true);
     return;
   }
+  boardstage::sendOff(oldMap);
   mMapLayer = map;
   kernel->initDropLogic();
   if (!kernel->initMap(file, &scene->mListener)) fz::logDebug("GameScene: the Spring board %s was built with errors", file.c_str());
