@@ -460,15 +460,6 @@ void EliminateLogic::addSpecialBox() {
       effect = e.b;
       break;
     }
-  } else if (!mPlanned && mSetState.rows != 0) {
-    // No plan to read: the model's rule on the set's snapshot.
-    const model::EarnedSpecial earned = model::earnedSpecial(mSetState, mSet);
-    if (earned.cell < 0) return;
-    noteUnplanned("special", earned.cell / model::kMaxCols, earned.cell % model::kMaxCols);
-    row = earned.cell / model::kMaxCols;
-    col = earned.cell % model::kMaxCols;
-    type = earned.type;
-    effect = earned.effect;
   }
   if (effect == 0 || !onMask(row, col)) return;
   Box* special = SpecialLogic::createSpecialBox(row, col, type, effect);
