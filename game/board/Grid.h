@@ -3,9 +3,12 @@
 // board node and the cell keeps plain pointers to them. Walls are held with a reference each.
 #pragma once
 #include "board/LineBarrier.h"
-#include "board/model/MoveResult.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Sprite.h"
+
+namespace model {
+struct Event;
+}
 
 class Grid : public fz::Ref {
  public:

@@ -13,6 +13,7 @@
 #include "board/Grid.h"
 #include "board/KernelGame.h"
 #include "board/PropLogic.h"
+#include "board/model/MoveResult.h"
 #include "engine/action/Actions.h"
 
 namespace {
