@@ -55,19 +55,6 @@ fz::Node* createArrowsIcon(float angle, const fz::Vec2& a, const fz::Vec2& b, co
   return icon;
 }
 
-/// Frames named pattern 1..count from the sheets or files; missing ones are left out.
-fz::Animate* createFrameAnimate(const char* pattern, int count, float delay) {
-  fz::Animation* animation = fz::Animation::create();
-  animation->setDelayPerUnit(delay);
-  char name[64];
-  for (int i = 1; i <= count; ++i) {
-    std::snprintf(name, sizeof name, pattern, i);
-    if (fz::SpriteFrame* frame = getBoardFrame(name)) animation->addSpriteFrame(frame);
-  }
-  if (animation->getFrames().empty()) return nullptr;
-  return fz::Animate::create(animation);
-}
-
 /// Runs `animate` (when there is one) and then removes the sprite.
 void playAndRemove(fz::Sprite* sprite, fz::Animate* animate) {
   if (animate) {
