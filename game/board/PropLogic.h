@@ -35,11 +35,10 @@ class PropLogic {
   int getIceTurn() const { return mIceTurn; }
   /// Frozen monsters not caught yet.
   int getIceCount() const { return mIceCount; }
-  /// A frozen monster's ice broke; false once no ice is left on the board.
-  bool breakIce() {
-    if (--mIceCount > 0) return true;
-    mIceCount = 0;
-    return false;
+  /// A frozen monster's ice broke: one ice fewer on the board (whether that was the last is the
+  /// cycle's plan's answer).
+  void breakIce() {
+    if (--mIceCount < 0) mIceCount = 0;
   }
   /// No ice counted any more (a test's fresh board).
   void clearIceCount() { mIceCount = 0; }
