@@ -243,8 +243,13 @@ void EliminateLogic::eliminateAllBox() {
     useProp();
   }
   // The set is final: the model plays the cycle through on copies, and the board's callbacks
-  // play what it decided. Rewards and boosters pop all at once, as the booster cycle does.
-  makePlan(mPopTogether ? model::CycleKind::Booster : model::CycleKind::Link);
+  // play what it decided. Rewards and boosters pop all at once, as the booster cycle does; the
+  // peanuts' own cycle is no link, so it earns no special however many leave.
+  const model::CycleKind kind = mPopTogether   ? model::CycleKind::Booster
+                                : mPeanutCycle ? model::CycleKind::Peanuts
+                                               : model::CycleKind::Link;
+  mPeanutCycle = false;
+  makePlan(kind);
   eliminateBox();
 }
 
@@ -535,6 +540,7 @@ void EliminateLogic::resetCycle() {
   mEliminateState = 0;
   mPopIndex = 0;
   mPopTogether = false;
+  mPeanutCycle = false;
   mWaitTime = 0;
   clearSetLists();
   mSpecialBox.reset();
@@ -720,6 +726,7 @@ void EliminateLogic::deleteHuaSheng(const std::vector<model::Pos>& peanuts) {
     return;
   }
   // The peanuts leave in a cycle of their own; it spends no move.
+  mPeanutCycle = true;
   KernelGame::getInstance()->touchEnd(true);
   map->eliminateBox();
 }

@@ -230,6 +230,7 @@ class EliminateLogic : public fz::Node {
   int mPopIndex = 0;
   bool mPlanned = false;  // the cycle has a plan (its set was built on a board)
   bool mPopTogether = false;  // the set is a booster's or the rewards' (setPopTogether)
+  bool mPeanutCycle = false;  // the set is the peanuts leaving at the bottom (no link: no special)
   bool mIsCycleRunning = false;
   float mWaitTime = 0;
   int mWatchdogCount = 0;

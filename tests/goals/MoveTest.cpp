@@ -85,6 +85,22 @@ TEST_F(Moves, APeanutAboveAPassThroughHoleStaysAboveAPlainHoleItGoes) {
   EXPECT_EQ(info->getMoves(), 4);  // collecting spends no move
 }
 
+TEST_F(Moves, PeanutsLeavingTogetherEarnNoSpecialHoweverManyTheyAre) {
+  // Seven peanuts reach their exits in the same move: they leave in a cycle of their own, which
+  // is no link the player drew, so no special element is made in their place.
+  openBoard(writeBoard("exits.tmx", {"y y y b b b y", "r r r y y y b", "n n n n n n n"}), {{23, 9}}, 5);
+  GameMap* map = GameMap::getGameMap();
+  drag({{1, 0}, {1, 1}, {1, 2}});
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(GameInfo::getGameInfo()->getTargetProgressArr()[0], 7);
+  for (int r = 0; r < map->getMapRow(); ++r) {
+    for (int c = 0; c < map->getMapCol(); ++c) {
+      if (Box* box = map->getBox(r, c)) EXPECT_EQ(box->getBoxEffect(), 0) << "a special at (" << r << ", " << c << ")";
+    }
+  }
+  EXPECT_EQ(KernelGame::getInstance()->getEliminateLogic()->getUnplannedSteps(), 0);
+}
+
 TEST_F(Moves, ANewPeanutWithoutAPictureIsNotCountedAsOnTheBoard) {
   // The supply sends peanuts while at most one is on the board: one counted but never shown
   // would hold the goal back for good.
