@@ -95,7 +95,8 @@ TEST_F(Moves, PeanutsLeavingTogetherEarnNoSpecialHoweverManyTheyAre) {
   EXPECT_EQ(GameInfo::getGameInfo()->getTargetProgressArr()[0], 7);
   for (int r = 0; r < map->getMapRow(); ++r) {
     for (int c = 0; c < map->getMapCol(); ++c) {
-      if (Box* box = map->getBox(r, c)) EXPECT_EQ(box->getBoxEffect(), 0) << "a special at (" << r << ", " << c << ")";
+      Box* box = map->getBox(r, c);
+      EXPECT_TRUE(!box || box->getBoxEffect() == 0) << "a special at (" << r << ", " << c << ")";
     }
   }
   EXPECT_EQ(KernelGame::getInstance()->getEliminateLogic()->getUnplannedSteps(), 0);
