@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "art/Pictures.h"
+#include "engine/action/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/TextureCache.h"
@@ -144,6 +145,11 @@ fz::Animate* createBoardAnimate(int type, int count, float delay) {
   animation->setDelayPerUnit(delay);
   animation->setRestoreOriginalFrame(true);
   return fz::Animate::create(animation);
+}
+
+fz::FiniteTimeAction* animateOrWait(int type, int count, float delay) {
+  if (fz::Animate* animate = createBoardAnimate(type, count, delay)) return animate;
+  return fz::DelayTime::create(float(count) * delay);
 }
 
 fz::Animate* createFrameAnimate(const std::string& pattern, int count, float delay) {

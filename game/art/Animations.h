@@ -11,6 +11,9 @@
 /// previous frame back when it ends. nullptr for an unknown type or when none of its frames can
 /// be found (each missing frame is logged and left out).
 fz::Animate* createBoardAnimate(int type, int count, float delay);
+/// createBoardAnimate, or a plain wait as long as it would have been, so a missing picture never
+/// changes when the next step comes.
+fz::FiniteTimeAction* animateOrWait(int type, int count, float delay);
 /// The frame names animation `type` plays for `count`, in order; empty for unknown types.
 std::vector<std::string> boardAnimateFrameNames(int type, int count);
 /// Whether animation `type` takes its frames from image files (else from the loaded sheets).

@@ -22,3 +22,10 @@ fz::Sprite* createBoardSprite(const std::string& name) {
   if (sprite) sprite->setResourceName(name);
   return sprite;
 }
+
+fz::Sprite* createSheetOrFileSprite(const std::string& name) {
+  if (fz::SpriteFrameCache::getInstance()->getSpriteFrameByName(name)) return fz::Sprite::createWithSpriteFrameName(name);
+  fz::Sprite* sprite = fz::Sprite::create(name);
+  if (sprite) sprite->setResourceName(name);
+  return sprite;
+}

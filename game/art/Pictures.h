@@ -10,3 +10,6 @@
 fz::SpriteFrame* getBoardFrame(const std::string& name);
 /// A sprite showing getBoardFrame(name), with the name recorded; nullptr when missing.
 fz::Sprite* createBoardSprite(const std::string& name);
+/// The sheet frame of that name, else a sprite of the image file as the texture cache reads it
+/// (the dialogs' rule); nullptr when neither.
+fz::Sprite* createSheetOrFileSprite(const std::string& name);

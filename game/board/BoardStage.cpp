@@ -55,14 +55,6 @@ fz::Sprite* partOf(GameMap* board, int row, int col, GuideLift::Part part) {
   return nullptr;
 }
 
-// The picture of that name from the loaded sheets, else its own file (the dialogs' rule).
-fz::Sprite* sheetOrFileSprite(const std::string& name) {
-  if (fz::SpriteFrameCache::getInstance()->getSpriteFrameByName(name)) return fz::Sprite::createWithSpriteFrameName(name);
-  fz::Sprite* sprite = fz::Sprite::create(name);
-  if (sprite) sprite->setResourceName(name);
-  return sprite;
-}
-
 void showPicture(Box* box, const std::string& name) {
   if (fz::SpriteFrame* frame = getBoardFrame(name)) box->setSpriteFrame(frame);
 }
@@ -246,7 +238,7 @@ void flashReleasedLink(GameMap* board) {
   const size_t n = link.size();
   for (size_t i = 0; i < n; ++i) {
     Box* box = link[n - 1 - i];
-    fz::Sprite* flash = sheetOrFileSprite("box_shadow.png");
+    fz::Sprite* flash = createSheetOrFileSprite("box_shadow.png");
     if (!box || !flash) continue;
     const fz::Size bs = box->getContentSize();
     flash->setPosition(bs.width * 0.5f, bs.height * 0.5f);

@@ -362,9 +362,8 @@ bool EliminateLogic::takeStep(model::CycleStep step, int row, int col, size_t& b
 }
 
 bool EliminateLogic::popsInTurn(const Box* box) const {
-  const int row = box->getBoxRow(), col = box->getBoxCol();
-  size_t begin = 0, end = 0;
-  if (findStep(model::CycleStep::Pop, row, col, begin, end)) return mPopSteps[maskIndex(row, col)].sequential;
+  const PlanStep* step = stepSlot(model::CycleStep::Pop, box->getBoxRow(), box->getBoxCol());
+  if (step && step->begin >= 0) return step->sequential;
   // planPop counts the pop the plan lacks.
   return !mPopTogether && mEliminateBoxArr.contains(box);
 }
@@ -394,6 +393,14 @@ void EliminateLogic::playHits(const std::vector<model::Event>& events, size_t be
   }
 }
 
+void EliminateLogic::playModelHits(GameMap* map, const std::function<void(model::CycleContext&)>& deal) {
+  model::BoardState state = snapshotBoard(map);
+  model::MoveResult hits;
+  model::CycleContext ctx{state, &hits};
+  deal(ctx);
+  playHits(hits.events, 0, hits.events.size());
+}
+
 bool EliminateLogic::playPopHits(int row, int col, bool kept, bool byEffect) {
   size_t begin = 0, end = 0;
   if (takeStep(model::CycleStep::Pop, row, col, begin, end)) {
@@ -405,11 +412,9 @@ bool EliminateLogic::playPopHits(int row, int col, bool kept, bool byEffect) {
   noteUnplanned("pop", row, col);
   GameMap* map = GameMap::getGameMap();
   if (!map) return false;
-  model::BoardState state = snapshotBoard(map);
-  model::MoveResult hits;
-  model::CycleContext ctx{state, &hits};
-  model::popDamage(ctx, mSet, mUnplannedAround, row, col, kept, byEffect);
-  playHits(hits.events, 0, hits.events.size());
+  playModelHits(map, [&](model::CycleContext& ctx) {
+    model::popDamage(ctx, mSet, mUnplannedAround, row, col, kept, byEffect);
+  });
   if (kept || !onMask(row, col) || mSetState.rows == 0) return false;
   // The piece the set was built with in that cell, against the set's jam candidates (with those
   // of the removals' start).
@@ -427,11 +432,9 @@ void EliminateLogic::playEffectHits() {
   noteUnplanned("effect step", -1, -1);
   GameMap* map = GameMap::getGameMap();
   if (!map) return;
-  model::BoardState state = snapshotBoard(map);
-  model::MoveResult hits;
-  model::CycleContext ctx{state, &hits};
-  for (Grid* grid : mEffectsSelectBarrierArr) model::barrierDamage(ctx, grid->getGridRow(), grid->getGridCol());
-  playHits(hits.events, 0, hits.events.size());
+  playModelHits(map, [&](model::CycleContext& ctx) {
+    for (Grid* grid : mEffectsSelectBarrierArr) model::barrierDamage(ctx, grid->getGridRow(), grid->getGridCol());
+  });
 }
 
 void EliminateLogic::eliminateBox() {

@@ -28,6 +28,7 @@
 #include "engine/scene/Node.h"
 
 class Box;
+class GameMap;
 class Grid;
 
 class EliminateLogic : public fz::Node {
@@ -183,6 +184,9 @@ class EliminateLogic : public fz::Node {
   void noteUnplanned(const char* what, int row, int col);
   /// Plays the hits of the events [begin, end) of `events` on the board's cells.
   static void playHits(const std::vector<model::Event>& events, size_t begin, size_t end);
+  /// Hits a step the plan lacks: `deal` asks the model's rules on a snapshot of `map`, and the
+  /// cells play what they answer.
+  void playModelHits(GameMap* map, const std::function<void(model::CycleContext&)>& deal);
   /// The effect step's hits on the area's barriers, as planned.
   void playEffectHits();
   /// The live lists (elements, cells, masks, counts, turned line effects) from the model's set.

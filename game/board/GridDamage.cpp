@@ -30,10 +30,7 @@ void reportGoal(int type) {
 /// Plays the cover's animation (when its frames exist) on the sprite, then removes it.
 void playAndRemove(fz::Node* sprite, int animation, int count, float delay) {
   if (!sprite) return;
-  fz::Animate* animate = createBoardAnimate(animation, count, delay);
-  fz::FiniteTimeAction* first = animate ? static_cast<fz::FiniteTimeAction*>(animate)
-                                        : fz::DelayTime::create(float(count) * delay);
-  sprite->runAction(fz::Sequence::create(first, fz::RemoveSelf::create()));
+  sprite->runAction(fz::Sequence::create(animateOrWait(animation, count, delay), fz::RemoveSelf::create()));
 }
 
 }  // namespace
@@ -118,9 +115,8 @@ void Grid::playMonsterCaught(bool frozen, bool lastIce) {
     kernel->getPropLogic()->breakIce();
     if (lastIce) kernel->setIsHaveIce(false);
     fz::RefPtr<Grid> self(this);
-    fz::Animate* thaw = createBoardAnimate(kThawAnimation, 6, 0.05f);
-    fz::FiniteTimeAction* first = thaw ? static_cast<fz::FiniteTimeAction*>(thaw) : fz::DelayTime::create(0.3f);
-    ice->runAction(fz::Sequence::create(first, fz::CallFunc::create([self] { self->eliminateMonster(); }),
+    ice->runAction(fz::Sequence::create(animateOrWait(kThawAnimation, 6, 0.05f),
+                                        fz::CallFunc::create([self] { self->eliminateMonster(); }),
                                         fz::RemoveSelf::create()));
   } else {
     eliminateMonster();
@@ -153,9 +149,7 @@ void Grid::playWallHit(int edge, int lifeLeft) {
   fz::RefPtr<LineBarrier> keep(line);
   line->setLife(lifeLeft);
   if (lifeLeft >= 1) {
-    fz::Animate* animate = createBoardAnimate(kLine2Animation, 4, 0.1f);
-    fz::FiniteTimeAction* first = animate ? static_cast<fz::FiniteTimeAction*>(animate) : fz::DelayTime::create(0.4f);
-    line->runAction(fz::Sequence::create(first, fz::CallFunc::create([keep] {
+    line->runAction(fz::Sequence::create(animateOrWait(kLine2Animation, 4, 0.1f), fz::CallFunc::create([keep] {
       if (fz::SpriteFrame* frame = getBoardFrame("single_line.png")) keep->setSpriteFrame(frame);
     })));
     return;

@@ -31,13 +31,6 @@ constexpr int kBottleFrames = 13;
 constexpr float kCollectGlobalZ = 2;
 constexpr uint8_t kDimOpacity = 100;
 
-/// A frame animation of the catalogue, or a plain wait as long as it would have been, so a
-/// missing picture never changes when the next step comes.
-fz::FiniteTimeAction* animateOrWait(int type, int frames, float delay) {
-  if (fz::Animate* animate = createBoardAnimate(type, frames, delay)) return animate;
-  return fz::DelayTime::create(float(frames) * delay);
-}
-
 /// A sprite of an image file or sheet frame; an empty sprite (logged) when it is missing, so
 /// the animation around it keeps its timing.
 fz::Sprite* spriteOrEmpty(const std::string& name) {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <typeinfo>
 
+#include "art/Pictures.h"
 #include "engine/action/Actions.h"
 #include "engine/audio/Audio.h"
 #include "engine/base/Log.h"
@@ -75,13 +76,7 @@ void BaseDialog::coverVisibleScreen(fz::Node* picture) {
   if (scale > 1) picture->setScale(scale);
 }
 
-fz::Sprite* BaseDialog::createSprite(const std::string& name) {
-  if (fz::SpriteFrameCache::getInstance()->getSpriteFrameByName(name))
-    return fz::Sprite::createWithSpriteFrameName(name);
-  fz::Sprite* sprite = fz::Sprite::create(name);
-  if (sprite) sprite->setResourceName(name);
-  return sprite;
-}
+fz::Sprite* BaseDialog::createSprite(const std::string& name) { return createSheetOrFileSprite(name); }
 
 void BaseDialog::addTo(fz::Node* parent, fz::Node* child, int z) {
   if (parent && child) parent->addChild(child, z);
