@@ -12,7 +12,9 @@ const types = {
   '.wasm': 'application/wasm', '.data': 'application/octet-stream', '.png': 'image/png', '.json': 'application/json',
 };
 
-export function startServer(dir = root, listenPort = port) {
+// onSent(path, bytes), when given, hears every answer's path and body size (what a bench or a test
+// counts as transferred).
+export function startServer(dir = root, listenPort = port, { onSent } = {}) {
   const server = createServer(async (req, res) => {
     try {
       const path = decodeURIComponent(new URL(req.url, 'http://localhost').pathname);
@@ -24,6 +26,7 @@ export function startServer(dir = root, listenPort = port) {
       const body = await readFile(file);
       res.writeHead(200, { 'Content-Type': types[extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-store' });
       res.end(req.method === 'HEAD' ? undefined : body);
+      if (onSent) onSent(path, req.method === 'HEAD' ? 0 : body.length);
     } catch (e) {
       res.writeHead(404, { 'Content-Type': 'text/plain' });
       res.end('not found\n');

@@ -265,6 +265,101 @@
     canvas.addEventListener('webglcontextrestored', function() { call('fz_page_context_restored'); });
   }
 
+  // ----- one tab owns the game. The player's files are one store that each tab copies whole to
+  // IndexedDB, so two tabs running at once would each write their own stale copy over the other's.
+  // The tab holding the Web Lock "fizzlemoor" owns the store; another tab does not start the game
+  // but shows that it is open elsewhere (Module.fzOnElsewhere) and can take over: it asks the owner
+  // to let go (BroadcastChannel), the owner stops writing, lets its running copy finish and frees
+  // the lock, and the new owner then loads what was saved last (IndexedDB and the journal). An
+  // owner that does not answer within a few seconds loses the lock anyway (steal). A token in
+  // localStorage names the owner as well, checked before every write: a tab that is not named
+  // there never writes, also in a browser without Web Locks, where the newest tab owns the store.
+  var ownerKey = 'fizzlemoor-owner', lockName = 'fizzlemoor';
+  var me = Math.random().toString(36).slice(2) + Date.now().toString(36);
+  var owning = false, letGo = null, channel = null;
+  try { channel = new BroadcastChannel('fizzlemoor'); } catch (e) { channel = null; }
+
+  function readOwner() { try { return localStorage.getItem(ownerKey); } catch (e) { return null; } }
+
+  // Ownership ends: no more writes from this tab, the game pauses, the page says why.
+  function lose() {
+    if (!owning) return;
+    owning = false;
+    Module['fzStorageRevoked'] = true;
+    var f = Module['_fz_page_suspend'];
+    if (f) f();
+    if (Module['fzOnElsewhere']) Module['fzOnElsewhere'](true);
+  }
+
+  function become(then) {
+    owning = true;
+    Module['fzStorageRevoked'] = false;
+    try { localStorage.setItem(ownerKey, me); } catch (e) {}
+    then();
+  }
+
+  // Holds the lock until lose() and the running copy to IndexedDB has finished.
+  function hold() {
+    return new Promise(function(release) {
+      letGo = function() {
+        lose();
+        var wait = function() { if (Module['fzPersistBusy']) setTimeout(wait, 20); else release(); };
+        wait();
+      };
+    });
+  }
+
+  if (channel) channel.onmessage = function(e) {
+    if (e.data && e.data.type === 'take' && e.data.from !== me && owning && letGo) letGo();
+  };
+  window.addEventListener('storage', function(e) {
+    if (e.key === ownerKey && e.newValue !== me && owning) {
+      if (letGo) letGo(); else lose();
+    }
+  });
+
+  var owner = {
+    /// Whether this tab may write the player's files now.
+    mayWrite: function() {
+      if (!owning) return false;
+      var named = readOwner();
+      if (named !== null && named !== me) { if (letGo) letGo(); else lose(); return false; }
+      return true;
+    },
+    /// Runs `then` once this tab owns the store; with `take`, takes it from another tab, else
+    /// reports Module.fzOnElsewhere(false) when another tab has it.
+    claim: function(take, then) {
+      var locks = navigator.locks;
+      if (!locks || !locks.request) { become(then); return; }
+      var granted = function(lock) {
+        if (!lock) { if (Module['fzOnElsewhere']) Module['fzOnElsewhere'](false); return; }
+        become(then);
+        return hold();
+      };
+      // The request's promise fails when another tab steals the lock: that ends this tab's turn.
+      var stolen = function() { if (owning) lose(); };
+      if (!take) { locks.request(lockName, { ifAvailable: true }, granted).catch(stolen); return; }
+      if (channel) channel.postMessage({ type: 'take', from: me });
+      var asked = new AbortController(), timer = setTimeout(function() { asked.abort(); }, 3000);
+      var waited = false;
+      locks.request(lockName, { signal: asked.signal }, function(lock) { waited = true; clearTimeout(timer); return granted(lock); })
+        .catch(function() {
+          if (waited) { stolen(); return; }
+          // The owner never answered (a hung page): its lock is taken from it.
+          locks.request(lockName, { steal: true }, granted).catch(stolen);
+        });
+    },
+    /// "Play here" on a page that shows the game is open elsewhere: a page whose game never
+    /// started takes the store and starts; one whose game ran starts afresh with the newest files.
+    takeOver: function() {
+      if (Module['fzStartWaiting']) { var start = Module['fzStartWaiting']; Module['fzStartWaiting'] = null; owner.claim(true, start); return; }
+      try { sessionStorage.setItem('fizzlemoor-take', '1'); } catch (e) {}
+      location.reload();
+    },
+    owns: function() { return owning; }
+  };
+  Module['fzOwner'] = owner;
+
   // ----- what a test may ask
   window.fizzlemoor = {
     /// One harness query ("state", "board", "where IMAGE", "cell R,C", "store KEY"): its JSON
@@ -294,6 +389,9 @@
     /// Frame timing (bench/web_frame.mjs): measure(true) starts afresh, frameStats() reports.
     measure: function(on) { if (Module['_fz_page_measure']) Module['_fz_page_measure'](on ? 1 : 0); },
     frameStats: function() { return Module['_fz_page_frame_stats'] ? UTF8ToString(Module['_fz_page_frame_stats']()) : ''; },
+    /// Whether this tab owns the player's store, and "Play here" for a tab that does not.
+    owns: function() { return owner.owns(); },
+    takeOver: function() { owner.takeOver(); },
     firstFrameAt: null,
     readyAt: null
   };
