@@ -14,7 +14,6 @@ if (existsSync(join(dir, 'icons'))) for (const f of readdirSync(join(dir, 'icons
 const files = {};
 for (const name of names) {
   if (!existsSync(join(dir, name))) {
-    if (name === 'manifest.webmanifest' || name === 'favicon.ico') continue;  // a build without them yet
     console.error(`offline.mjs: ${name} is missing in ${dir}`);
     process.exit(1);
   }

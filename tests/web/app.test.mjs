@@ -1,0 +1,58 @@
+// The page as an installable app on a phone: Chromium reads the manifest without errors and finds
+// nothing in the way of installing it; every file the page asks for exists (no favicon 404s);
+// the program's debug lines are not warnings; the browser was asked to keep the game's storage.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+
+import { launch, startServer, titleReady, until, webDir } from './support.mjs';
+
+test('installable: the manifest reads cleanly, no installability errors, no 404s, no stray warnings', async () => {
+  const failed = [];
+  const server = await startServer(webDir, 0);
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  const profile = mkdtempSync(join(tmpdir(), 'fz-chromium-'));
+  const context = await launch(profile, { hasTouch: true, isMobile: true, viewport: { width: 390, height: 844 } });
+  try {
+    const page = await context.newPage();
+    const warnings = [];
+    // (The software GL's own performance notes are the browser's, not the page's.)
+    page.on('console', (m) => {
+      if ((m.type() === 'warning' || m.type() === 'error') && !m.text().startsWith('[.WebGL-')) warnings.push(`${m.type()}: ${m.text()}`);
+    });
+    page.on('response', (r) => { if (r.status() >= 400) failed.push(`${r.status()} ${r.url()}`); });
+    await page.goto(url);
+    await until(page, 'the title', titleReady);
+    await until(page, 'the service worker', () => !!navigator.serviceWorker.controller);
+    await page.waitForTimeout(1000);  // the icons, asked for by the browser after the load
+
+    const cdp = await context.newCDPSession(page);
+    const manifest = await cdp.send('Page.getAppManifest');
+    assert.deepEqual(manifest.errors, [], JSON.stringify(manifest.errors));
+    const parsed = JSON.parse(manifest.data);
+    assert.equal(parsed.name, 'Fizzlemoor');
+    assert.equal(parsed.display, 'fullscreen');
+    assert.equal(parsed.orientation, 'portrait');
+    const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+    assert.deepEqual(installabilityErrors, [], JSON.stringify(installabilityErrors));
+    // Every icon the manifest names is there, and is the size it says.
+    for (const icon of parsed.icons) {
+      const size = await page.evaluate(async (src) => {
+        const img = new Image();
+        img.src = src;
+        await img.decode();
+        return `${img.naturalWidth}x${img.naturalHeight}`;
+      }, new URL(icon.src, url).href);
+      assert.equal(size, icon.sizes, icon.src);
+    }
+    assert.equal(typeof await page.evaluate(() => window.fizzlemoor.storagePersisted), 'boolean', 'storage.persist() was asked');
+    assert.deepEqual(failed, []);
+    assert.deepEqual(warnings, []);
+  } finally {
+    await context.close();
+    server.close();
+    rmSync(profile, { recursive: true, force: true });
+  }
+});
