@@ -1,6 +1,7 @@
 // The page as an installable app on a phone: Chromium reads the manifest without errors and finds
 // nothing in the way of installing it; every file the page asks for exists (no favicon 404s);
-// the program's debug lines are not warnings; the browser was asked to keep the game's storage.
+// the program's debug lines are not warnings; the browser was asked to keep the game's storage;
+// a phone turned on its side is asked to turn back.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdtempSync, rmSync } from 'node:fs';
@@ -48,6 +49,18 @@ test('installable: the manifest reads cleanly, no installability errors, no 404s
       assert.equal(size, icon.sizes, icon.src);
     }
     assert.equal(typeof await page.evaluate(() => window.fizzlemoor.storagePersisted), 'boolean', 'storage.persist() was asked');
+
+    // Turned on its side, the phone shows the picture that asks to turn it back, not a game
+    // squeezed into the middle; upright again, the title is there as it was.
+    const turnShown = () => page.evaluate(() => getComputedStyle(document.getElementById('turn')).display !== 'none');
+    assert.equal(await turnShown(), false);
+    await page.setViewportSize({ width: 844, height: 390 });
+    await until(page, 'the turn-your-phone picture', () => getComputedStyle(document.getElementById('turn')).display !== 'none');
+    assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById('canvas')).visibility), 'hidden');
+    await page.setViewportSize({ width: 390, height: 844 });
+    await until(page, 'the picture to go', () => getComputedStyle(document.getElementById('turn')).display === 'none');
+    await until(page, 'the title again', titleReady);
+
     assert.deepEqual(failed, []);
     assert.deepEqual(warnings, []);
   } finally {

@@ -253,11 +253,17 @@
       });
     } catch (e) { /* a page without history (file://) keeps the keys only */ }
 
-    document.addEventListener('visibilitychange', function() { call('fz_page_visibility', document.hidden ? 0 : 1); });
+    // A phone turned on its side shows the page's "turn your phone" picture instead of a game
+    // squeezed into the middle (index.html's style sheet decides when); the game waits meanwhile
+    // as it does in the background.
+    var turned = window.matchMedia ? window.matchMedia('(orientation: landscape) and (pointer: coarse) and (max-height: 540px)') : null;
+    var shown = function() { return !document.hidden && !(turned && turned.matches); };
+    var follow = function() { call('fz_page_visibility', shown() ? 1 : 0); };
+    document.addEventListener('visibilitychange', follow);
     window.addEventListener('pagehide', function() { call('fz_page_visibility', 0); });
-    window.addEventListener('pageshow', function() { if (!document.hidden) call('fz_page_visibility', 1); });
-    window.addEventListener('resize', function() { call('fz_page_resized'); });
-    window.addEventListener('orientationchange', function() { call('fz_page_resized'); });
+    window.addEventListener('pageshow', function() { if (shown()) call('fz_page_visibility', 1); });
+    window.addEventListener('resize', function() { call('fz_page_resized'); follow(); });
+    window.addEventListener('orientationchange', function() { call('fz_page_resized'); follow(); });
     canvas.addEventListener('webglcontextlost', function(e) {
       e.preventDefault();  // without it the browser never gives the context back
       call('fz_page_context_lost');
