@@ -50,6 +50,20 @@ test('installable: the manifest reads cleanly, no installability errors, no 404s
     }
     assert.equal(typeof await page.evaluate(() => window.fizzlemoor.storagePersisted), 'boolean', 'storage.persist() was asked');
 
+    // The bands above and below the 9:16 game take the colours of its own top and bottom rows.
+    const bands = await until(page, 'the bands to take the picture\'s colours', () => window.fizzlemoor.bands);
+    const edges = await page.evaluate(() => {
+      const c = document.getElementById('canvas'), gl = c.getContext('webgl');
+      const at = (y) => { const px = new Uint8Array(4); gl.readPixels(c.width >> 1, y, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, px); return Array.from(px.slice(0, 3)); };
+      const body = getComputedStyle(document.body).backgroundImage;
+      return { top: at(c.height - 2), bottom: at(1), body, bandTop: c.getBoundingClientRect().top };
+    });
+    assert.ok(edges.bandTop > 20, 'a 390 x 844 phone has bands above and below');
+    const rgb = (hex) => [1, 3, 5].map((i) => parseInt(hex.slice(i, i + 2), 16));
+    const near = (a, b) => a.every((v, i) => Math.abs(v - b[i]) < 60);
+    assert.ok(near(rgb(bands.top), edges.top) && near(rgb(bands.bottom), edges.bottom), JSON.stringify({ bands, edges }));
+    assert.ok(!/29, 22, 48/.test(edges.body) && /gradient/.test(edges.body), edges.body);
+
     // Turned on its side, the phone shows the picture that asks to turn it back, not a game
     // squeezed into the middle; upright again, the title is there as it was.
     const turnShown = () => page.evaluate(() => getComputedStyle(document.getElementById('turn')).display !== 'none');

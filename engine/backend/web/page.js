@@ -271,6 +271,40 @@
     canvas.addEventListener('webglcontextrestored', function() { call('fz_page_context_restored'); });
   }
 
+  // ----- the bands. The game is drawn for a 9:16 portrait, so a taller phone has bands above and
+  // below the canvas; they take the colours of the picture's own top and bottom rows (read twice
+  // a second from the kept drawing buffer), so the scene's sky and ground run on to the screen's
+  // edges instead of stopping at dark bars. The phone's status bar follows the top colour.
+  var bandTimer = null, bandsShown = '';
+  function rowColour(gl, y, width) {
+    var row = new Uint8Array(width * 4), n = 0, r = 0, g = 0, b = 0;
+    gl.readPixels(0, y, width, 1, gl.RGBA, gl.UNSIGNED_BYTE, row);
+    for (var i = 0; i < row.length; i += 16) { r += row[i]; g += row[i + 1]; b += row[i + 2]; n++; }
+    var hex = function(v) { return ('0' + Math.round(v / n).toString(16)).slice(-2); };
+    return '#' + hex(r) + hex(g) + hex(b);
+  }
+  function paintBands() {
+    var canvas = Module['canvas'];
+    if (document.hidden || !canvas || !window.fizzlemoor || window.fizzlemoor.firstFrameAt === null) return;
+    var r = canvas.getBoundingClientRect();
+    if (window.innerHeight - r.height < 2 && window.innerWidth - r.width < 2) return;  // no bands to fill
+    var gl = canvas.getContext('webgl');
+    if (!gl || gl.isContextLost()) return;
+    // Rows 1 in from each edge: the very first may be a frame's anti-aliased border.
+    var top = rowColour(gl, canvas.height - 2, canvas.width), bottom = rowColour(gl, 1, canvas.width);
+    var wide = window.innerWidth - r.width > window.innerHeight - r.height;
+    var shown = [top, bottom, wide, r.top, r.bottom].join();
+    if (shown === bandsShown) return;
+    bandsShown = shown;
+    // Side bands (a wide window) take the same colours, split where the canvas's middle is.
+    document.body.style.background = wide ? 'linear-gradient(' + top + ' 50%, ' + bottom + ' 50%)'
+      : 'linear-gradient(' + top + ' 0, ' + top + ' ' + r.top + 'px, ' + bottom + ' ' + r.bottom + 'px, ' + bottom + ' 100%)';
+    var theme = document.querySelector('meta[name="theme-color"]');
+    if (theme) theme.setAttribute('content', top);
+    window.fizzlemoor.bands = { top: top, bottom: bottom };
+  }
+  function startBands() { if (!bandTimer) bandTimer = setInterval(paintBands, 500); }
+
   // ----- one tab owns the game. The player's files are one store that each tab copies whole to
   // IndexedDB, so two tabs running at once would each write their own stale copy over the other's.
   // The tab holding the Web Lock "fizzlemoor" owns the store; another tab does not start the game
@@ -399,9 +433,11 @@
     owns: function() { return owner.owns(); },
     takeOver: function() { owner.takeOver(); },
     firstFrameAt: null,
+    /// The colours the bands around the canvas took last ({top, bottom}), null before.
+    bands: null,
     readyAt: null
   };
-  Module['fzOnFirstFrame'] = function() { window.fizzlemoor.firstFrameAt = performance.now(); };
+  Module['fzOnFirstFrame'] = function() { window.fizzlemoor.firstFrameAt = performance.now(); startBands(); };
   var ready = Module['fzOnReady'];
   Module['fzOnReady'] = function(ok) {
     window.fizzlemoor.readyAt = performance.now();
