@@ -10,7 +10,7 @@ import { copyFileSync, existsSync, mkdirSync, mkdtempSync, readdirSync, readFile
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
-import { here, launch, point, startServer, tap, titleReady, until, webDir } from './support.mjs';
+import { dragCells, here, launch, point, startServer, tap, titleReady, until, webDir } from './support.mjs';
 
 function copyBuild(to) {
   for (const name of ['index.html', 'fizzlemoor.js', 'fizzlemoor.wasm', 'fizzlemoor.data', 'manifest.webmanifest', 'favicon.ico', 'sw.js'])
@@ -83,8 +83,17 @@ test('offline: a return visit under 50 KB, an offline reload that plays, a new b
     await tap(cdp, await point(page, 'where btn_play.png'));
     await until(page, 'level 1 offline', () => {
       const s = window.fizzlemoor.state();
-      return s && s.scene === 'GameScene' && s.guide && s.guide.next;
+      return s && s.scene === 'GameScene' && s.guide && s.guide.next && !window.fizzlemoor.query('where btn_next1.png').startsWith('error');
     });
+    await page.waitForTimeout(600);
+    await tap(cdp, await point(page, 'where btn_next1.png'));
+    const guide = await until(page, 'the tutorial to ask for a link offline', () => {
+      const s = window.fizzlemoor.state();
+      return s && s.guide && s.guide.finger && s.canTouch && s.guide.path.length >= 3 ? s.guide : null;
+    });
+    const movesBefore = (await page.evaluate(() => window.fizzlemoor.state())).moves;
+    await dragCells(page, cdp, guide.path);
+    await until(page, 'the link to be played offline', (before) => window.fizzlemoor.state().moves === before - 1, movesBefore);
     await context.setOffline(false);
 
     // A server whose files do not match its worker's list (a build half copied): the new worker
