@@ -3,6 +3,8 @@
 // daily reward, the shop), read from the game's layout and scaled to the page's CSS pixels,
 // must be at least 44 x 44. The table of what is smaller goes to build-web/touch-targets.json.
 // Marked todo until the screens' buttons grow: it measures and reports without failing the run.
+// The layout lists a level's scene by its top layer only, so the level's own buttons (pause, the
+// tutorial's Next) are measured once it reports the layers under it.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
