@@ -1,7 +1,8 @@
 // Two tabs of the game in one browser: only one runs it and writes the player's files; the other
 // says the game is open elsewhere and can take over with what was saved last. The two roads that
 // used to lose a win: tab A wins level 1 while tab B, opened earlier, waits and then takes over and
-// taps Play; and tab B (or A after B took over) merely coming back to the front.
+// taps Play; and tab B (or A after B took over) merely coming back to the front. A tab that waits
+// starts by itself once the owner closes.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdtempSync, rmSync } from 'node:fs';
@@ -92,12 +93,15 @@ test('two tabs: one owns the game; taking over and coming back to the front keep
     await toBackAndFront(a);
     assert.equal(await elsewhereShown(a), true);
 
-    // What is saved is B's: a fresh start after both tabs close reads it.
-    await a.close();
-    await b.close();
+    // A tab opened now waits for B; when B closes it starts by itself, with what B saved last.
     const c = await context.newPage();
+    c.on('pageerror', (e) => errors.push('C: ' + e.message));
     await c.goto(url);
-    await until(c, 'the title in a new tab', titleReady);
+    await until(c, 'tab C to wait', () => getComputedStyle(document.getElementById('elsewhere')).display !== 'none');
+    await b.close();
+    await until(c, 'the title in tab C once B closed', titleReady);
+    assert.equal(await c.evaluate(() => window.fizzlemoor.owns()), true);
+    assert.equal(await elsewhereShown(a), true, 'A, whose game ran, stays stepped back');
     const kept = await player(c);
     assert.equal(kept.maxLevel, won.maxLevel, 'the win is kept');
     assert.ok(await c.evaluate(taken), 'the reward B took after A stepped back is kept');

@@ -317,6 +317,10 @@
   var ownerKey = 'fizzlemoor-owner', lockName = 'fizzlemoor';
   var me = Math.random().toString(36).slice(2) + Date.now().toString(36);
   var owning = false, letGo = null, channel = null;
+  // A page whose game never started here queues for the store (waitTurn aborts its place): once
+  // the owner closes it starts by itself, so "open in another tab" never outlives the other tab.
+  // It steps out of the queue while a third tab takes the store over, and queues again after.
+  var waitTurn = null, queueTurn = null, takeSeenAt = 0;
   try { channel = new BroadcastChannel('fizzlemoor'); } catch (e) { channel = null; }
 
   function readOwner() { try { return localStorage.getItem(ownerKey); } catch (e) { return null; } }
@@ -350,7 +354,14 @@
   }
 
   if (channel) channel.onmessage = function(e) {
-    if (e.data && e.data.type === 'take' && e.data.from !== me && owning && letGo) letGo();
+    if (!e.data || e.data.type !== 'take' || e.data.from === me) return;
+    takeSeenAt = Date.now();
+    if (owning && letGo) letGo();
+    if (waitTurn) {
+      waitTurn.abort();
+      waitTurn = null;
+      setTimeout(function() { if (queueTurn) queueTurn(); }, 5000);
+    }
   };
   window.addEventListener('storage', function(e) {
     if (e.key === ownerKey && e.newValue !== me && owning) {
@@ -378,7 +389,28 @@
       };
       // The request's promise fails when another tab steals the lock: that ends this tab's turn.
       var stolen = function() { if (owning) lose(); };
-      if (!take) { locks.request(lockName, { ifAvailable: true }, granted).catch(stolen); return; }
+      if (!take) {
+        locks.request(lockName, { ifAvailable: true }, function(lock) {
+          if (lock) return granted(lock);
+          if (Module['fzOnElsewhere']) Module['fzOnElsewhere'](false);
+          queueTurn = function() {
+            if (owning || !Module['fzStartWaiting'] || waitTurn) return;
+            waitTurn = new AbortController();
+            locks.request(lockName, { signal: waitTurn.signal }, function(next) {
+              waitTurn = null;
+              if (owning || !Module['fzStartWaiting']) return;
+              // Handed the store while a third tab asks for it: leave it to that one.
+              if (Date.now() - takeSeenAt < 5000) { setTimeout(queueTurn, 5000); return; }
+              Module['fzStartWaiting'] = null;
+              if (Module['fzOnOwned']) Module['fzOnOwned']();
+              return granted(next);
+            }).catch(function() { if (owning) lose(); });
+          };
+          queueTurn();
+        }).catch(stolen);
+        return;
+      }
+      if (waitTurn) { waitTurn.abort(); waitTurn = null; }
       if (channel) channel.postMessage({ type: 'take', from: me });
       var asked = new AbortController(), timer = setTimeout(function() { asked.abort(); }, 3000);
       var waited = false;
