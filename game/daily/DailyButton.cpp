@@ -13,7 +13,7 @@
 namespace {
 
 constexpr float kPanelWidth = 640;
-constexpr float kPanelHeight = 250;
+constexpr float kPanelHeight = 210;
 // Above every dialog of the level scene: the panel is what the day's game ends with.
 constexpr int kZPanel = 70000;
 // The last moves' cascade plays out before the result shows.
@@ -54,13 +54,13 @@ fz::Node* createResultPanel() {
   if (!panel) return nullptr;
   panel->setName(kPanelName);
   const std::string stars = std::to_string(run->stars()) + (run->stars() == 1 ? " star" : " stars");
-  const std::string verdict = (run->isWon() ? "Won with " + stars + " in " : "Lost after ") +
-                              std::to_string(run->linksPlayed()) + " of " + std::to_string(run->movesGiven()) +
-                              " moves, " + (run->isPractice() ? "practice" : "first try");
-  addLine(panel, "Daily puzzle " + codes::formatDate(run->pick().day), 34, kPanelHeight - 36, kPanelWidth - 40);
-  addLine(panel, verdict, 28, kPanelHeight - 82, kPanelWidth - 40);
-  addLine(panel, "Result code:", 24, kPanelHeight - 122, kPanelWidth - 40);
-  addLine(panel, run->code(), 20, 66, kPanelWidth - 110);
+  const std::string verdict = (run->isWon() ? "Won: " + stars + ", " : "Lost after ") + std::to_string(run->linksPlayed()) +
+                              " of " + std::to_string(run->movesGiven()) + " moves";
+  addLine(panel, "Daily puzzle " + codes::formatDate(run->pick().day), 30, kPanelHeight - 30, kPanelWidth - 40);
+  addLine(panel, verdict, 24, kPanelHeight - 66, kPanelWidth - 40);
+  addLine(panel, std::string(run->isPractice() ? "Practice" : "First try") + " - result code:", 22, kPanelHeight - 98,
+          kPanelWidth - 40);
+  addLine(panel, run->code(), 20, 52, kPanelWidth - 110);
   if (fz::Button* close = fz::Button::create("ok.png")) {
     close->setPosition(kPanelWidth - 34, 34);
     close->addClickEventListener([panel](fz::Ref*) {
@@ -81,7 +81,8 @@ void showResultWhenOver() {
         fz::Node* panel = createResultPanel();
         if (!panel) return;
         const fz::Size size = fz::Director::getInstance()->getVisibleSize();
-        panel->setPosition((size.width - kPanelWidth) * 0.5f, size.height - kPanelHeight - 190);
+        // Below the level's end windows, over the booster bar that has no use any more.
+        panel->setPosition((size.width - kPanelWidth) * 0.5f, 10);
         scene->addChild(panel, kZPanel);
       },
       kShowDelay, "daily-result");

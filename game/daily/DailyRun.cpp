@@ -14,6 +14,7 @@
 #include "engine/io/FileUtils.h"
 #include "engine/io/KeyValueStore.h"
 #include "level/BoardHost.h"
+#include "level/LevelCommon.h"
 
 namespace {
 
@@ -123,6 +124,13 @@ DailyRun* DailyRun::getLive() {
 void DailyRun::stop() {
   current().reset();
   currentBoard() = nullptr;
+}
+
+void DailyRun::afterEnd(int day, bool again) {
+  std::string error;
+  if (again && start(day, &error)) return;
+  stop();
+  LevelCommon::replaceWithLevelMap(0);
 }
 
 void DailyRun::noteCycleStart() {

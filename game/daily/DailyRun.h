@@ -21,6 +21,9 @@ class DailyRun {
   static DailyRun* getLive();
   /// The daily game ends (the level scene left).
   static void stop();
+  /// The end window of the day's game was left: with `again` the day's board opens once more
+  /// (practice, the same seed), else the level map (a daily game is no step on it).
+  static void afterEnd(int day, bool again);
 
   /// The board's hooks: a cycle starts (a released link is still held by the board), a move was
   /// spent (that link was played).

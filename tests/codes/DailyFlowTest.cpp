@@ -128,6 +128,95 @@ TEST_F(DailyFlow, PlayedInTheLevelSceneTheCodeIsTheModelsAndVerifies) {
   EXPECT_EQ(bad.lines[0].rfind("refused: ", 0), 0u) << bad.lines[0];
 }
 
+// Headless, the wall clock stands at 2026-01-01: the title's button opens that day's puzzle, and
+// the game ends with the result panel on screen and no step on the map.
+TEST_F(DailyFlow, FromTheTitleTodaysPuzzleEndsWithItsCodeOnScreen) {
+  codes::DailyPick pick;
+  ASSERT_TRUE(codes::dailyFor(codes::firstDailyDay(), pick));
+  model::BoardState start;
+  uint32_t hash = 0;
+  ASSERT_TRUE(daily::loadDailyBoard(FZ_RES_DIR, pick.level, pick.seed, start, hash));
+  std::ostringstream script;
+  // The player's frontier is the day's level: winning the daily must not open the next one.
+  script << "setstore max_level " << pick.level << "\nwait 4\npress btn_daily.png\nwait 6\nboard\n";
+  model::BoardState s = start;
+  solver::Rng rng(9);
+  bool won = false, out = false;
+  while (!won && !out) {
+    const model::Link link = solver::chooseMove(s, solver::Strength::Expert, rng);
+    ASSERT_FALSE(link.empty());
+    ASSERT_TRUE(model::applyMove(s, link));
+    model::judgeMove(s, won, out);
+    script << "link";
+    for (const model::Pos& p : link) script << " " << cellText(p);
+    script << "\nsettle\nwait 1\n";
+  }
+  script << "wait 12\nresult\nlayout\npress btn_menu1.png\nwait 6\nstate\nquit\n";
+  const flowrun::RunResult r = run(script.str());
+  ASSERT_EQ(r.exitCode, 0);
+  std::string board, result, layout, state;
+  for (const std::string& line : r.lines) {
+    if (line.rfind("{\"rows\":", 0) == 0) board = line;
+    if (line.rfind("{\"result\":", 0) == 0) result = line;
+    if (line.rfind("{\"layout\":", 0) == 0) layout = line;
+    if (line.rfind("{\"canTouch\"", 0) == 0) state = line;
+  }
+  EXPECT_EQ(board, model::toBoardJson(start));
+  const std::string code = fieldAfter(result, "code");
+  ASSERT_FALSE(code.empty()) << result;
+  EXPECT_NE(layout.find("\"text\":\"Daily puzzle 2026-01-01\""), std::string::npos);
+  EXPECT_NE(layout.find(code.substr(0, 20)), std::string::npos) << "the code is not on screen";
+  ASSERT_TRUE(won) << "the expert's game of 2026-01-01 is a loss: pick another generator seed";
+  EXPECT_NE(state.find("\"maxLevel\":" + std::to_string(pick.level) + ","), std::string::npos) << state.substr(0, 600);
+}
+
+// After the day's game, "Again" opens the same board once more (practice), and "Next" leads
+// to the map, never to the level after the day's.
+TEST_F(DailyFlow, AgainReplaysTheDaysBoardAndNextGoesToTheMap) {
+  int day = 0;
+  ASSERT_TRUE(codes::parseDate("2027-01-06", day));
+  codes::DailyPick pick;
+  ASSERT_TRUE(codes::dailyFor(day, pick));
+  model::BoardState start;
+  uint32_t hash = 0;
+  ASSERT_TRUE(daily::loadDailyBoard(FZ_RES_DIR, pick.level, pick.seed, start, hash));
+  std::ostringstream game;
+  model::BoardState s = start;
+  solver::Rng rng(4);
+  bool won = false, out = false;
+  while (!won && !out) {
+    const model::Link link = solver::chooseMove(s, solver::Strength::Expert, rng);
+    ASSERT_FALSE(link.empty());
+    ASSERT_TRUE(model::applyMove(s, link));
+    model::judgeMove(s, won, out);
+    game << "link";
+    for (const model::Pos& p : link) game << " " << cellText(p);
+    game << "\nsettle\nwait 1\n";
+  }
+  ASSERT_TRUE(won) << "the expert's game of 2027-01-06 is a loss: pick another generator seed";
+  const std::string end = "wait 12\nresult\n";
+  const flowrun::RunResult r = run("daily 2027-01-06\n" + game.str() + end + "press btn_again1.png\nwait 3\nboard\nstate\n" +
+                                   game.str() + end + "press btn_next1.png\nwait 6\nstate\nquit\n");
+  ASSERT_EQ(r.exitCode, 0);
+  std::vector<std::string> results, boards, states;
+  for (const std::string& line : r.lines) {
+    if (line.rfind("{\"result\":", 0) == 0) results.push_back(line);
+    if (line.rfind("{\"rows\":", 0) == 0) boards.push_back(line);
+    if (line.rfind("{\"canTouch\"", 0) == 0) states.push_back(line);
+  }
+  ASSERT_EQ(results.size(), 2u);
+  ASSERT_EQ(boards.size(), 1u);
+  ASSERT_EQ(states.size(), 2u);
+  EXPECT_EQ(boards[0], model::toBoardJson(start));
+  EXPECT_NE(states[0].find("\"practice\":true,\"played\":0"), std::string::npos) << states[0].substr(0, 500);
+  EXPECT_NE(results[0].find("first try"), std::string::npos);
+  EXPECT_NE(results[1].find("practice"), std::string::npos);
+  // The same moves on the same board: the same game, only the claim of the try differs.
+  EXPECT_EQ(fieldAfter(results[0], "moves"), fieldAfter(results[1], "moves"));
+  EXPECT_NE(states[1].find("\"scene\":\"LevelsScene\""), std::string::npos) << states[1].substr(0, 800);
+  EXPECT_NE(states[1].find("\"daily\":null"), std::string::npos);
+}
+
 TEST_F(DailyFlow, RefusesDaysWithoutAPuzzleAndBoostersInADailyGame) {
   const flowrun::RunResult r = run("daily 2025-12-31\nquit\n");
   EXPECT_EQ(r.exitCode, 4);

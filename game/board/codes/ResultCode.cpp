@@ -123,7 +123,7 @@ bool readResultHeader(const std::string& rawText, ResultHeader& h, std::vector<u
   const std::string text = rawText.substr(b, e - b);
   if (text.empty()) return fail(error, "the code is empty"), false;
   std::vector<uint8_t> bytes;
-  if (!fromBase64Url(text, bytes)) return fail(error, "not a result code (a character is not one a code holds)"), false;
+  if (!fromBase64Url(text, bytes)) return fail(error, "not a result code (a character is mistyped, missing or one no code holds)"), false;
   if (bytes.size() < kHeaderBytes + kCrcBytes) return fail(error, "too short to be a result code"), false;
   const size_t body = bytes.size() - kCrcBytes;
   if (crc32(bytes.data(), body) != get32(bytes.data() + body)) {
