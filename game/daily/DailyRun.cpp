@@ -31,6 +31,10 @@ std::unique_ptr<DailyRun>& current() {
   static std::unique_ptr<DailyRun> run;
   return run;
 }
+bool& opening() {
+  static bool flag = false;
+  return flag;
+}
 GameMap*& currentBoard() {
   static GameMap* board = nullptr;
   return board;
@@ -90,7 +94,10 @@ bool DailyRun::start(int day, std::string* error) {
     return false;
   }
   KernelGame::setSrand(long(pick.seed));
-  if (!BoardHost::openLevel(pick.level, {}, &why)) {
+  opening() = true;
+  const bool levelOpened = BoardHost::openLevel(pick.level, {}, &why);
+  opening() = false;
+  if (!levelOpened) {
     setError(error, why);
     return false;
   }
@@ -112,6 +119,8 @@ bool DailyRun::start(int day, std::string* error) {
 bool DailyRun::startToday(std::string* error) {
   return start(codes::dayOfTime(fz::WallClock::nowSeconds()), error);
 }
+
+bool DailyRun::isOpening() { return opening(); }
 
 DailyRun* DailyRun::getLive() {
   DailyRun* run = current().get();

@@ -29,6 +29,8 @@ class DailyRun {
   /// spent (that link was played).
   static void noteCycleStart();
   static void noteMoveSpent();
+  /// The day's board is being opened: a daily try costs no life (and a win gives none back).
+  static bool isOpening();
   /// Boosters are refused while a daily game is live.
   static bool blocksBoosters() { return getLive() != nullptr; }
 

@@ -53,7 +53,7 @@ bool WinDialog::init() {
   mVisibleSize = fz::Director::getInstance()->getVisibleSize();
   initUI();
   showUI();
-  if (!eventMode) {
+  if (!eventMode && !daily) {
     player->addLife(1);
     LevelCommon::setStoredInt("userConjianLife", LevelCommon::getStoredInt("userConjianLife", 0) - 1);
   }

@@ -138,7 +138,8 @@ TEST_F(DailyFlow, FromTheTitleTodaysPuzzleEndsWithItsCodeOnScreen) {
   ASSERT_TRUE(daily::loadDailyBoard(FZ_RES_DIR, pick.level, pick.seed, start, hash));
   std::ostringstream script;
   // The player's frontier is the day's level: winning the daily must not open the next one.
-  script << "setstore max_level " << pick.level << "\nwait 4\npress btn_daily.png\nwait 6\nboard\n";
+  // Nor must it cost a life or give one: a player without lives plays it and stays without.
+  script << "setstore max_level " << pick.level << "\nsetstore life_num 0\nwait 4\npress btn_daily.png\nwait 6\nboard\n";
   model::BoardState s = start;
   solver::Rng rng(9);
   bool won = false, out = false;
@@ -168,6 +169,7 @@ TEST_F(DailyFlow, FromTheTitleTodaysPuzzleEndsWithItsCodeOnScreen) {
   EXPECT_NE(layout.find(code.substr(0, 20)), std::string::npos) << "the code is not on screen";
   ASSERT_TRUE(won) << "the expert's game of 2026-01-01 is a loss: pick another generator seed";
   EXPECT_NE(state.find("\"maxLevel\":" + std::to_string(pick.level) + ","), std::string::npos) << state.substr(0, 600);
+  EXPECT_NE(state.find("\"lives\":0,"), std::string::npos) << state.substr(0, 600);
 }
 
 // After the day's game, "Again" opens the same board once more (practice), and "Next" leads
