@@ -29,6 +29,7 @@
 #include "engine/core/EventDispatcher.h"
 #include "engine/io/FileUtils.h"
 #include "engine/net/HttpClient.h"
+#include "daily/DailyVerify.h"
 #include "player/DesktopHost.h"
 #include "screens/TestPurchaseDialog.h"
 #include "player/GameApp.h"
@@ -45,7 +46,8 @@ const char* kUsage =
     "usage: fizzlemoor [--headless] [--script FILE] [--seed N] [--data-dir DIR] [--res DIR]\n"
     "                  [--store approve|decline] [--extra-data FILE] [--size WxH]\n"
     "                  [--frame-stats] [--network] [--probe-input] [--demo-scene] [--level N]\n"
-    "                  [--record FILE] [--startup-times]\n";
+    "                  [--record FILE] [--startup-times]\n"
+    "       fizzlemoor --verify CODE [--res DIR]\n";
 
 struct Options {
   bool headless = false;
@@ -65,6 +67,8 @@ struct Options {
   long level = 0;           // open this level's scene first (0: the title)
   std::string record;       // write a replay of the run to this file
   bool startupTimes = false;  // window: print when the first frame and the title's buttons showed, then end
+  bool verify = false;        // check a daily result code against the levels and end
+  std::string code;
 };
 
 bool parseLong(const char* s, long& out) {
@@ -124,6 +128,10 @@ bool parseOptions(int argc, char** argv, Options& o) {
         return false;
       }
       o.haveSeed = true;
+    } else if (a == "--verify") {
+      if (!value(v)) return false;
+      o.verify = true;
+      o.code = v;
     } else if (a == "--record") {
       if (!value(v)) return false;
       o.record = v;
@@ -306,6 +314,12 @@ int main(int argc, char** argv) {
   if (!parseOptions(argc, argv, opt)) {
     std::fputs(kUsage, stderr);
     return 2;
+  }
+  if (opt.verify) {
+    // The model alone replays the code: no window, no engine, no store.
+    const daily::Verification v = daily::verifyResultCode(opt.code, opt.resDir);
+    std::puts(v.line.c_str());
+    return v.ok ? 0 : 1;
   }
 
   fz::Director* director = fz::Director::getInstance();

@@ -23,6 +23,7 @@
 #include "screens/CloudCurtain.h"
 #include "screens/FrontLinks.h"
 #include "screens/ImageButton.h"
+#include "daily/DailyButton.h"
 #include "screens/LevelsScene.h"
 #include "screens/Promotion.h"
 
@@ -315,6 +316,10 @@ void MainScene::showUI() {
         })));
   }
   if (mHome) mHome->runAction(fz::EaseBounceOut::create(fz::MoveTo::create(1.0f, fz::Vec2(size.width * 0.5f, 0))));
+  if (fz::Button* daily = DailyButton::create()) {
+    daily->setPosition(100, 165);
+    addChild(daily, 4);
+  }
   if (mSettingButton) {
     mSettingButton->setPosition(100, -65);
     mSettingButton->runAction(fz::EaseExponentialOut::create(fz::MoveTo::create(1.0f, fz::Vec2(size.width - 100, 165))));
