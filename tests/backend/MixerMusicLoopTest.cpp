@@ -2,6 +2,8 @@
 // file, as fast as it can), and the second turn of each tune must carry on sample for sample
 // from the first, with no gap where the file's encoder delay and padding would sit.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -31,6 +33,11 @@ class DiskAudio {
     unsetenv("SDL_DISKAUDIODELAY");
   }
 };
+
+long fileSize(const std::string& path) {
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0 ? long(st.st_size) : 0;
+}
 
 // Appends the left channel of the 16-bit stereo frames the disk driver has written since the last
 // call (left holds one sample per frame read so far).
@@ -84,13 +91,16 @@ TEST(MixerMusicLoop, TunesTurnWithoutAGap) {
       ASSERT_TRUE(device.isOpen());
       device.playMusic(path, true);
       const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-      while (std::chrono::steady_clock::now() < deadline) {
+      // Read only until the opening is found; after that only the file's size is watched.
+      while (start < 0 && std::chrono::steady_clock::now() < deadline) {
         readLeft(raw, left);
-        if (start < 0) start = findStart(left, ref.pcm);
-        if (start >= 0 && long(left.size()) >= start + n + ref.rate / 2) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        start = findStart(left, ref.pcm);
+        if (start < 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
       }
+      while (start >= 0 && fileSize(raw) < (start + n + ref.rate / 2) * 4 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
+    readLeft(raw, left);
     ASSERT_GE(start, 0) << "the tune's opening is nowhere in the mixer's output";
     ASSERT_GE(long(left.size()), start + n + ref.rate / 2) << "the mixer wrote too little";
     // A quarter second either side of the join matches the tune read round: 16-bit rounding
