@@ -204,7 +204,7 @@ void GameScene::initUI() {
   // The attempt costs a life from here on, whichever way the level is left; the win gives it back.
   if (!eventMode) {
     player->costLife();
-    LevelCommon::setStoredInt("userConjianLife", LevelCommon::getStoredInt("userConjianLife", 0) + 1);
+    LevelCommon::addStoredInt("userConjianLife", 1);
   }
 }
 

@@ -51,9 +51,9 @@ bool WinDialog::init() {
   showUI();
   if (!eventMode) {
     player->addLife(1);
-    LevelCommon::setStoredInt("userConjianLife", LevelCommon::getStoredInt("userConjianLife", 0) - 1);
+    LevelCommon::addStoredInt("userConjianLife", -1);
   }
-  if (mIsFrontier) LevelCommon::setStoredInt("UserGuobenciLevel", LevelCommon::getStoredInt("UserGuobenciLevel", 0) + 1);
+  if (mIsFrontier) LevelCommon::addStoredInt("UserGuobenciLevel", 1);
   return true;
 }
 
