@@ -4,6 +4,13 @@
 // never writes (stored blocks, optional gzip header fields), and two streams from zlib itself
 // (dynamic Huffman codes, a named gzip member) are kept as text.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include <cstdlib>
 #include <filesystem>
@@ -296,6 +303,39 @@ TEST(TmxTiledFilesTest, BrokenTemplatesRefuseTheMapNamingTheTemplate) {
     EXPECT_FALSE(fz::loadTmxPath(m.dir.file("level.tmx"), out, &err));
     EXPECT_EQ(log.count(), 1u);
     EXPECT_NE(err.find(c.message), std::string::npos) << err;
+  }
+}
+
+// A template or an external tileset that is a FIFO: opening it for reading waited for a writer
+// for ever. Refused at once like an unreadable file. (Should the load still wait, the test opens
+// the FIFO's other end to let it go and fails.)
+TEST(TmxTiledFilesTest, TemplatesAndTilesetsThatAreFifosAreRefusedWithoutWaiting) {
+  for (const char* file : {"templates/jelly.tx", "sets/pieces.tsx"}) {
+    SCOPED_TRACE(file);
+    TemplateMap m;
+    std::filesystem::remove(m.dir.file(file));
+    ASSERT_EQ(mkfifo(m.dir.file(file).c_str(), 0644), 0);
+    std::atomic<bool> done{false};
+    bool loaded = true;
+    std::string err;
+    std::thread load([&] {
+      TmxMapInfo out;
+      loaded = fz::loadTmxPath(m.dir.file("level.tmx"), out, &err);
+      done = true;
+    });
+    for (int i = 0; i < 500 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const bool waited = !done;
+    while (!done) {
+      int fd = ::open(m.dir.file(file).c_str(), O_WRONLY | O_NONBLOCK);
+      if (fd >= 0) ::close(fd);
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    load.join();
+    EXPECT_FALSE(waited) << "the load waited on the FIFO";
+    EXPECT_FALSE(loaded);
+    EXPECT_NE(err.find(file == std::string("sets/pieces.tsx") ? "tileset sets/pieces.tsx" : "template templates/jelly.tx"),
+              std::string::npos)
+        << err;
   }
 }
 
