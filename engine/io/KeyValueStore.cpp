@@ -29,7 +29,8 @@ namespace fz {
 // quotes round-trip and a truncated file always lacks its end line.
 namespace {
 constexpr const char* kHeader = "fzkv 1\n";
-constexpr size_t kMaxFileBytes = 16u << 20;
+// The header and the end line ("end <count> <crc>\n") with room to spare.
+constexpr size_t kFrameBytes = 64;
 
 uint32_t crc32(const char* data, size_t n) {
   static uint32_t table[256];
@@ -63,6 +64,16 @@ void escapeInto(const std::string& in, std::string& out) {
     }
   }
 }
+
+size_t escapedSize(const std::string& in) {
+  if (in.empty()) return 2;
+  size_t n = 0;
+  for (unsigned char ch : in) n += (ch <= 0x20 || ch == 0x7f || ch == '\\') ? 4 : 1;
+  return n;
+}
+
+// "<type> <key> <value>\n"
+size_t lineSize(const std::string& key, const std::string& text) { return 4 + escapedSize(key) + escapedSize(text); }
 
 int hexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -139,6 +150,7 @@ void KeyValueStore::removeStaleTempFiles() const {
 
 bool KeyValueStore::open(const std::string& filePath) {
   mEntryMap.clear();
+  mEntryBytes = 0;
   mFilePath = filePath;
   removeStaleTempFiles();
   std::error_code ec;
@@ -157,6 +169,7 @@ bool KeyValueStore::open(const std::string& filePath) {
   }
   if (!deserialize(text)) {
     mEntryMap.clear();
+    mEntryBytes = 0;
     setAside("damaged");
     return false;
   }
@@ -214,6 +227,7 @@ bool KeyValueStore::deserialize(const std::string& text) {
       if (nl + 1 != text.size()) return false;  // bytes after the end line
       if (count != entries.size() || crc != crc32(text.data(), pos)) return false;
       mEntryMap = std::move(entries);
+      mEntryBytes = pos - headerLen;
       return true;
     }
     size_t s1 = line.find(' ');
@@ -266,11 +280,32 @@ std::string KeyValueStore::getString(const std::string& key, const std::string& 
   return e.text;
 }
 
-void KeyValueStore::setBool(const std::string& key, bool v) { mEntryMap[key] = Entry{'b', v ? "1" : "0"}; }
-void KeyValueStore::setInt(const std::string& key, int v) { mEntryMap[key] = Entry{'i', std::to_string(v)}; }
-void KeyValueStore::setString(const std::string& key, const std::string& v) { mEntryMap[key] = Entry{'s', v}; }
+bool KeyValueStore::put(const std::string& key, Entry entry) {
+  auto it = mEntryMap.find(key);
+  const size_t old = it == mEntryMap.end() ? 0 : lineSize(key, it->second.text);
+  const size_t line = lineSize(key, entry.text);
+  // Written, the store would be refused at the next start and the whole profile set aside.
+  if (line > kMaxFileBytes || mEntryBytes - old > kMaxFileBytes - kFrameBytes - line) {
+    logDebug("store: value of %.40s (%zu bytes) refused: the store would be over %zu bytes", key.c_str(),
+             entry.text.size(), kMaxFileBytes);
+    return false;
+  }
+  mEntryBytes = mEntryBytes - old + line;
+  if (it == mEntryMap.end()) mEntryMap.emplace(key, std::move(entry));
+  else it->second = std::move(entry);
+  return true;
+}
+
+bool KeyValueStore::setBool(const std::string& key, bool v) { return put(key, Entry{'b', v ? "1" : "0"}); }
+bool KeyValueStore::setInt(const std::string& key, int v) { return put(key, Entry{'i', std::to_string(v)}); }
+bool KeyValueStore::setString(const std::string& key, const std::string& v) { return put(key, Entry{'s', v}); }
 bool KeyValueStore::hasKey(const std::string& key) const { return mEntryMap.count(key) != 0; }
-void KeyValueStore::removeKey(const std::string& key) { mEntryMap.erase(key); }
+void KeyValueStore::removeKey(const std::string& key) {
+  auto it = mEntryMap.find(key);
+  if (it == mEntryMap.end()) return;
+  mEntryBytes -= lineSize(key, it->second.text);
+  mEntryMap.erase(it);
+}
 
 bool KeyValueStore::flush() {
   if (mFilePath.empty()) {
@@ -294,6 +329,7 @@ bool KeyValueStore::releaseFlushes() {
 
 void KeyValueStore::closeForTests() {
   mEntryMap.clear();
+  mEntryBytes = 0;
   mFilePath.clear();
   mHolds = 0;
   mFlushDue = false;

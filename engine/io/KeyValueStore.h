@@ -22,9 +22,13 @@ class KeyValueStore {
   int getInt(const std::string& key, int def = 0) const;
   /// Ints and bools as their text ("12", "true").
   std::string getString(const std::string& key, const std::string& def = "") const;
-  void setBool(const std::string& key, bool v);
-  void setInt(const std::string& key, int v);
-  void setString(const std::string& key, const std::string& v);
+  /// A change that would make the file larger than a reader takes (kMaxFileBytes) is refused with
+  /// one log line: false, and the key keeps its old value.
+  bool setBool(const std::string& key, bool v);
+  bool setInt(const std::string& key, int v);
+  bool setString(const std::string& key, const std::string& v);
+  /// The largest store file that is read back; a larger one is set aside as unreadable.
+  static constexpr size_t kMaxFileBytes = 16u << 20;
   bool hasKey(const std::string& key) const;
   void removeKey(const std::string& key);
 
@@ -52,9 +56,11 @@ class KeyValueStore {
   };
   KeyValueStore() = default;
   void setAside(const std::string& reason);
+  bool put(const std::string& key, Entry entry);
   void removeStaleTempFiles() const;
 
   std::map<std::string, Entry> mEntryMap;
+  size_t mEntryBytes = 0;  // the entry lines' bytes in the file, kept with every change
   std::string mFilePath;
   int mHolds = 0;
   bool mFlushDue = false;  // a flush was asked for while held

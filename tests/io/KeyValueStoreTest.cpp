@@ -310,3 +310,34 @@ TEST_F(KeyValueStoreTest, TempFilesOfKilledSavesAreRemovedAtOpen) {
   EXPECT_EQ(dir.list(), (std::vector<std::string>{"other.kv.tmp-1-2147483000", "store.kv", "store.kv.tmp-4-1",
                                                    "store.kv.tmp-notes"}));
 }
+
+// The store never writes what it would refuse to read: a value that would take the file over the
+// reader's limit is refused when set, with one log line, and the profile around it is kept (a
+// 12.7 MB value, escaped to 16.9 MB, made the next start set the whole store aside).
+TEST_F(KeyValueStoreTest, AValueThatWouldMakeTheStoreUnreadableIsRefusedWhenSet) {
+  const std::string path = dir.file("store.kv");
+  ASSERT_TRUE(store->open(path));
+  store->setInt("coin_num", 777);
+  store->setString("PIC", "http://x.test/small.png");
+  // Bytes below 0x21 are written as four: 5 MiB of them make 20 MiB.
+  const std::string big(5u << 20, '\x01');
+  {
+    LogCapture log;
+    store->setString("PIC", big);
+    EXPECT_EQ(log.count(), 1u);
+  }
+  EXPECT_EQ(store->getString("PIC"), "http://x.test/small.png") << "the refused value kept the old one";
+  // Values that together stay within the limit are taken; the one that would cross it is not.
+  store->setString("a", std::string(8u << 20, 'a'));
+  store->setString("b", std::string(8u << 20, 'b'));
+  EXPECT_TRUE(store->hasKey("a"));
+  EXPECT_FALSE(store->hasKey("b"));
+  store->removeKey("a");
+  store->setString("b", std::string(8u << 20, 'b'));
+  EXPECT_TRUE(store->hasKey("b"));
+  ASSERT_TRUE(store->flush());
+  EXPECT_LE(readAll(path).size(), size_t(16u << 20));
+  store->closeForTests();
+  EXPECT_TRUE(store->open(path)) << "the store written reads back";
+  EXPECT_EQ(store->getInt("coin_num"), 777);
+}
