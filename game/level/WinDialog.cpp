@@ -7,6 +7,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Event.h"
 #include "engine/core/EventDispatcher.h"
+#include "engine/io/KeyValueStore.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Sprite.h"
 #include "level/GameInfo.h"
@@ -37,6 +38,14 @@ int WinDialog::getStarCount(int movesLeft) {
 
 bool WinDialog::init() {
   if (!GameBaseDialog::init()) return false;
+  // Everything the win stores below (the stars, the life given back, the counters) is written in
+  // one save: a process killed in between must not keep the stars without the life.
+  fz::KeyValueStore* store = fz::KeyValueStore::getInstance();
+  store->holdFlushes();
+  struct Release {
+    fz::KeyValueStore* store;
+    ~Release() { store->releaseFlushes(); }
+  } release{store};
   MwinDialog = this;
   blockBackKey();
   playEffect("win.mp3");
