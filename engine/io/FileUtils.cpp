@@ -141,8 +141,24 @@ bool FileUtils::getContents(const std::string& name, std::string& out) const {
   return readFile(path, out);
 }
 
+namespace {
+std::function<bool(const std::string&, std::string&)>& fileSource() {
+  static std::function<bool(const std::string&, std::string&)> source;
+  return source;
+}
+}  // namespace
+
+void FileUtils::setFileSource(std::function<bool(const std::string& path, std::string& out)> source) {
+  fileSource() = std::move(source);
+}
+
 bool FileUtils::readFile(const std::string& path, std::string& out, size_t maxBytes) {
   out.clear();
+  if (fileSource()) {
+    if (fileSource()(path, out) && out.size() <= maxBytes) return true;
+    out.clear();
+    return false;
+  }
 #ifdef FZ_HAVE_POSIX_FILES
   // Only a regular file is read. Opened without waiting (a FIFO's open blocks until a writer
   // comes, its read until one writes) and checked on the open file itself, so nothing swapped in

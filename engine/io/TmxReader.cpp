@@ -248,13 +248,6 @@ std::string besideFile(const std::string& dir, const std::string& name) {
   return std::filesystem::path(joined).lexically_normal().generic_string();
 }
 
-// The size a file read would take (0 when there is nothing to read: the read itself then fails).
-size_t fileSizeOrZero(const std::string& path) {
-  std::error_code ec;
-  auto size = std::filesystem::file_size(std::filesystem::path(path), ec);
-  return ec ? 0 : size_t(size);
-}
-
 // The attributes an object states itself, over `obj` as it stands (a template's object or a
 // blank one): what the object does not state keeps the template's value.
 bool readObjectAttributes(const Node* o, TmxObject& obj, Budget& budget, std::string& err) {
@@ -303,7 +296,6 @@ bool readTilesetBody(const Node* n, TmxTileset& ts, std::string& err) {
 bool readExternalTileset(const std::string& mapDir, TmxTileset& ts, Budget& budget, std::string& err) {
   const std::string path = besideFile(mapDir, ts.source);
   std::string text;
-  if (!budget.takeFileBytes(fileSizeOrZero(path), err)) return false;
   XmlDocument doc;
   if (!FileUtils::readFile(path, text, XmlDocument::kMaxBytes)) {
     std::error_code ec;
@@ -314,6 +306,7 @@ bool readExternalTileset(const std::string& mapDir, TmxTileset& ts, Budget& budg
     err = "tileset " + ts.source + " unreadable or over 16 MiB";
     return false;
   }
+  if (!budget.takeFileBytes(text.size(), err)) return false;
   if (!doc.parse(text, err)) {
     err = "tileset " + ts.source + ": " + err;
     return false;
@@ -356,11 +349,11 @@ struct TemplateReader {
     const std::string path = besideFile(mapDir, name);
     std::string text;
     XmlDocument doc;
-    if (!budget->takeFileBytes(fileSizeOrZero(path), err)) return nullptr;
     if (!FileUtils::readFile(path, text, XmlDocument::kMaxBytes)) {
       err = "template " + name + " missing or unreadable";
       return nullptr;
     }
+    if (!budget->takeFileBytes(text.size(), err)) return nullptr;
     if (!doc.parse(text, err)) {
       err = "template " + name + ": " + err;
       return nullptr;
