@@ -172,9 +172,9 @@ TEST_F(ShopAndTitleTest, OtherFormatsNamedPngAreRefusedBeforeAnyDecoder) {
     fz::Scene* scene = fz::Scene::create();
     runScene(scene);
     fztest::LogCapture log;
-    ImageButton* button = ImageButton::create(path, Promotion::kPictureFile, [] {});
-    ASSERT_NE(button, nullptr);
-    scene->addChild(button);
+    fz::RefPtr<ImageButton> button = ImageButton::create(path, Promotion::kPictureFile, [] {});
+    ASSERT_TRUE(button);
+    scene->addChild(button.get());
     fz::waitForUntrustedDecodes();
     run(0.05f);
     EXPECT_EQ(button->getParent(), nullptr) << "a refused picture takes its button away";
