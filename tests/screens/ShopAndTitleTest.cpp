@@ -212,7 +212,18 @@ TEST_F(ShopAndTitleTest, TheDownloadedPictureIsDecodedOffTheMainThread) {
   EXPECT_EQ(answers, 1);
   EXPECT_TRUE(saved);
   EXPECT_TRUE(std::filesystem::exists(Promotion::getPicturePath()));
+  // The real decoders on their thread: a damaged JPEG is refused there (and the error the library
+  // keeps for that thread goes with it), a real picture is taken.
   fz::installSdlImageDecoder();
+  for (const auto& [bytes, taken] : {std::pair<std::string, bool>{fzrepro::jpegHuffmanOverflow(), false},
+                                     std::pair<std::string, bool>{pngBytes(8, 8), true}}) {
+    answers = 0;
+    Promotion::savePictureAsync(bytes, [&](bool ok, const std::string&) { ++answers, saved = ok; });
+    fz::waitForUntrustedDecodes();
+    run(0.05f);
+    EXPECT_EQ(answers, 1);
+    EXPECT_EQ(saved, taken);
+  }
 }
 
 TEST_F(ShopAndTitleTest, OnlyARealPictureWithinTheCapIsWrittenAsThePromotion) {
