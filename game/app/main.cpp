@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -181,6 +182,20 @@ bool parseOptions(int argc, char** argv, Options& o) {
   if (o.startupTimes && o.headless) {
     std::fprintf(stderr, "fizzlemoor: --startup-times measures a window; it cannot run --headless\n");
     return false;
+  }
+  if (!o.record.empty()) {
+    // The same check as a screenshot's: a regular file (or none yet) in a folder that exists,
+    // never a link, a FIFO or a device, and never the script the recording is made from.
+    std::string error;
+    if (!fz::FileUtils::checkRegularFileTarget(o.record, error)) {
+      std::fprintf(stderr, "fizzlemoor: --record: %s\n", error.c_str());
+      return false;
+    }
+    std::error_code ec;
+    if (!o.script.empty() && std::filesystem::equivalent(o.record, o.script, ec)) {
+      std::fprintf(stderr, "fizzlemoor: --record '%s' is the script itself\n", o.record.c_str());
+      return false;
+    }
   }
   if (o.width == 0) {
     o.width = o.headless ? 720 : 477;
@@ -449,6 +464,8 @@ int main(int argc, char** argv) {
   lateMixer.finish();
   Startup::releaseLaunchWrite();  // a window closed before its first frame
   Startup::shutDownEngine();
+  // A recording that could not be written whole (a full disk) fails the run, as it said.
+  if (Recorder::writeFailed() && rc == 0) rc = 1;
   HostBridge::setHost(nullptr);
   window.reset();
   fz::Audio::getInstance()->setDevice(nullptr);

@@ -207,7 +207,7 @@ void GameScene::initUI() {
   // The daily puzzle's tries are free.
   if (!eventMode && !DailyRun::isOpening()) {
     player->costLife();
-    LevelCommon::setStoredInt("userConjianLife", LevelCommon::getStoredInt("userConjianLife", 0) + 1);
+    LevelCommon::addStoredInt("userConjianLife", 1);
   }
 }
 

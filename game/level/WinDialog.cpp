@@ -9,6 +9,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Event.h"
 #include "engine/core/EventDispatcher.h"
+#include "engine/io/KeyValueStore.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Sprite.h"
 #include "level/GameInfo.h"
@@ -39,6 +40,14 @@ int WinDialog::getStarCount(int movesLeft) {
 
 bool WinDialog::init() {
   if (!GameBaseDialog::init()) return false;
+  // Everything the win stores below (the stars, the life given back, the counters) is written in
+  // one save: a process killed in between must not keep the stars without the life.
+  fz::KeyValueStore* store = fz::KeyValueStore::getInstance();
+  store->holdFlushes();
+  struct Release {
+    fz::KeyValueStore* store;
+    ~Release() { store->releaseFlushes(); }
+  } release{store};
   MwinDialog = this;
   blockBackKey();
   playEffect("win.mp3");
@@ -55,9 +64,9 @@ bool WinDialog::init() {
   showUI();
   if (!eventMode && !daily) {
     player->addLife(1);
-    LevelCommon::setStoredInt("userConjianLife", LevelCommon::getStoredInt("userConjianLife", 0) - 1);
+    LevelCommon::addStoredInt("userConjianLife", -1);
   }
-  if (mIsFrontier) LevelCommon::setStoredInt("UserGuobenciLevel", LevelCommon::getStoredInt("UserGuobenciLevel", 0) + 1);
+  if (mIsFrontier) LevelCommon::addStoredInt("UserGuobenciLevel", 1);
   return true;
 }
 
