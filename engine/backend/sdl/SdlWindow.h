@@ -1,6 +1,7 @@
 // The desktop window: an SDL2 window (resizable) with the OpenGL renderer, showing the design
 // resolution at full height. The mouse is the one finger (left button), Escape, Backspace and the
-// Android back key are the back key, and minimising or losing focus sends the application to the
+// Android back key are the back key, the arrows, WASD, the numeric keypad, Space, Enter, Delete
+// and Tab are reported as the engine's keys, and minimising or losing focus sends the application to the
 // background until the window is restored or focused again.
 #pragma once
 #include <SDL.h>

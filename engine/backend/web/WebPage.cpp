@@ -105,6 +105,15 @@ void WebPage::backKey(bool pressed) {
   Director::getInstance()->queueKey(KeyCode::Back, pressed);
 }
 
+void WebPage::key(int code, bool pressed) {
+  if (mInBackground) return;
+  // Only the codes the page's table sends: the arrows, WASD, Space, Enter, Delete, Tab, the keypad.
+  const bool known = code == int(KeyCode::Space) || code == int(KeyCode::Enter) ||
+                     (code >= int(KeyCode::Tab) && code <= int(KeyCode::D)) ||
+                     (code >= int(KeyCode::Keypad1) && code <= int(KeyCode::KeypadEnter));
+  if (known) Director::getInstance()->queueKey(KeyCode(code), pressed);
+}
+
 void WebPage::visibility(bool visible) {
   if (visible == !mInBackground) return;
   mInBackground = !visible;
@@ -171,6 +180,7 @@ void WebPage::run() { emscripten_set_main_loop(loopBody, 0, 0); }
 extern "C" {
 EMSCRIPTEN_KEEPALIVE void fz_page_touch(int phase, float x, float y) { fz::WebPage::getInstance()->touch(phase, x, y); }
 EMSCRIPTEN_KEEPALIVE void fz_page_back(int pressed) { fz::WebPage::getInstance()->backKey(pressed != 0); }
+EMSCRIPTEN_KEEPALIVE void fz_page_key(int code, int pressed) { fz::WebPage::getInstance()->key(code, pressed != 0); }
 EMSCRIPTEN_KEEPALIVE void fz_page_visibility(int visible) { fz::WebPage::getInstance()->visibility(visible != 0); }
 EMSCRIPTEN_KEEPALIVE void fz_page_resized() { fz::WebPage::getInstance()->resized(); }
 EMSCRIPTEN_KEEPALIVE void fz_page_context_lost() { fz::WebPage::getInstance()->contextLost(); }

@@ -233,13 +233,31 @@
 
     // Escape and Backspace are the back key; so is the browser's back gesture, caught by keeping
     // one extra history entry that the gesture pops.
+    // The keys that play without a finger go to the engine as its key codes (engine/core/Event.h).
+    var keyCodes = {
+      ArrowLeft: 101, ArrowRight: 102, ArrowUp: 103, ArrowDown: 104, Delete: 105, KeyW: 106, KeyA: 107,
+      KeyS: 108, KeyD: 109, Space: 59, Enter: 35, Tab: 100, Numpad1: 120, Numpad2: 121, Numpad3: 122,
+      Numpad4: 123, Numpad5: 124, Numpad6: 125, Numpad7: 126, Numpad8: 127, Numpad9: 128, NumpadEnter: 129
+    };
     window.addEventListener('keydown', function(e) {
       unlock();
+      var code = keyCodes[e.code];
+      if (code) {
+        e.preventDefault();
+        if (!e.repeat) call('fz_page_key', code, 1);
+        return;
+      }
       if (e.key !== 'Escape' && e.key !== 'Backspace') return;
       e.preventDefault();
       if (!e.repeat) call('fz_page_back', 1);
     });
     window.addEventListener('keyup', function(e) {
+      var code = keyCodes[e.code];
+      if (code) {
+        e.preventDefault();
+        call('fz_page_key', code, 0);
+        return;
+      }
       if (e.key !== 'Escape' && e.key !== 'Backspace') return;
       e.preventDefault();
       call('fz_page_back', 0);

@@ -1,0 +1,304 @@
+#include "level/BoardInput.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "board/BoardStage.h"
+#include "board/GameMap.h"
+#include "engine/action/Actions.h"
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "level/BoardHint.h"
+#include "level/GameInfo.h"
+#include "level/GameScene.h"
+#include "player/PlayerInfo.h"
+
+namespace {
+
+// Before the hint's and the goals' touch listeners and every node's keys: the layer looks first.
+constexpr int kKeyPriority = -130;
+constexpr int kTouchPriority = -120;
+// Over the pieces, their link lines and what the tutorial lifts; under the hint's finger.
+constexpr float kCursorZ = 3.5f;
+constexpr int kCursorPixels = 92;
+constexpr int kPulseTag = 0x6C2B;
+
+bool hasDialogChild(const fz::Node* node) {
+  if (!node) return false;
+  for (const fz::Node* child : node->getChildren())
+    if (child->getLocalZOrder() >= GameScene::kZDialog) return true;
+  return false;
+}
+
+bool reducedMotion() { return PlayerInfo::getInstance()->getReducedMotion() != 0; }
+
+// A square ring a little larger than a piece: a thick white band between two dark edges, so that it
+// reads on light and dark pieces alike.
+fz::Texture* cursorTexture() {
+  const int n = kCursorPixels;
+  std::vector<uint8_t> pixels(size_t(n * n * 4), 0);
+  for (int y = 0; y < n; ++y) {
+    for (int x = 0; x < n; ++x) {
+      const int edge = std::min(std::min(x, y), std::min(n - 1 - x, n - 1 - y));
+      // Rounded corners: the distance from the corner's circle counts as the edge there.
+      const int r = 14;
+      int cornerEdge = edge;
+      const int cx = x < r ? r - x : (x > n - 1 - r ? x - (n - 1 - r) : 0);
+      const int cy = y < r ? r - y : (y > n - 1 - r ? y - (n - 1 - r) : 0);
+      if (cx > 0 && cy > 0) {
+        const int d2 = cx * cx + cy * cy;
+        int d = 0;
+        while ((d + 1) * (d + 1) <= d2) ++d;
+        cornerEdge = r - d;
+        if (cornerEdge < 0) continue;
+      }
+      uint8_t* p = &pixels[size_t((y * n + x) * 4)];
+      if (cornerEdge < 2 || (cornerEdge >= 8 && cornerEdge < 10)) {
+        p[0] = 40, p[1] = 24, p[2] = 60, p[3] = 255;
+      } else if (cornerEdge < 8) {
+        p[0] = p[1] = p[2] = p[3] = 255;
+      }
+    }
+  }
+  return fz::Texture::createWithRgba(n, n, std::move(pixels), "board_cursor");
+}
+
+// The arrows, their letters and the numeric keypad's eight directions, as steps of (row, column).
+bool directionOf(fz::KeyCode code, int& dRow, int& dCol, int& arrow) {
+  using K = fz::KeyCode;
+  arrow = -1;
+  dRow = dCol = 0;
+  switch (code) {
+    case K::Up: case K::W: case K::PadUp: dRow = 1, arrow = 0; return true;
+    case K::Down: case K::S: case K::PadDown: dRow = -1, arrow = 1; return true;
+    case K::Left: case K::A: case K::PadLeft: dCol = -1, arrow = 2; return true;
+    case K::Right: case K::D: case K::PadRight: dCol = 1, arrow = 3; return true;
+    case K::Keypad8: dRow = 1; return true;
+    case K::Keypad2: dRow = -1; return true;
+    case K::Keypad4: dCol = -1; return true;
+    case K::Keypad6: dCol = 1; return true;
+    case K::Keypad7: dRow = 1, dCol = -1; return true;
+    case K::Keypad9: dRow = 1, dCol = 1; return true;
+    case K::Keypad1: dRow = -1, dCol = -1; return true;
+    case K::Keypad3: dRow = -1, dCol = 1; return true;
+    default: return false;
+  }
+}
+
+bool isActKey(fz::KeyCode code) {
+  using K = fz::KeyCode;
+  return code == K::Space || code == K::Enter || code == K::Keypad5 || code == K::KeypadEnter || code == K::PadA;
+}
+
+const int kArrowStep[4][2] = {{1, 0}, {-1, 0}, {0, -1}, {0, 1}};
+
+}  // namespace
+
+BoardInput* BoardInput::sLive = nullptr;
+
+BoardInput* BoardInput::create() { return fz::createAuto<BoardInput>(); }
+
+bool BoardInput::init() { return fz::Node::init(); }
+
+BoardInput::~BoardInput() {
+  if (sLive == this) sLive = nullptr;
+}
+
+void BoardInput::onEnter() {
+  fz::Node::onEnter();
+  sLive = this;
+  fz::EventDispatcher* dispatcher = fz::Director::getInstance()->getEventDispatcher();
+  mKeyListener = fz::EventListenerKeyboard::create();
+  mKeyListener->onKeyPressed = [this](fz::KeyCode code, fz::Event* event) {
+    if (onKey(code, true)) event->stopPropagation();
+  };
+  mKeyListener->onKeyReleased = [this](fz::KeyCode code, fz::Event* event) {
+    if (onKey(code, false)) event->stopPropagation();
+  };
+  dispatcher->addEventListenerWithFixedPriority(mKeyListener, kKeyPriority);
+  mTouchListener = fz::EventListenerTouchOneByOne::create();
+  mTouchListener->setSwallowTouches(false);
+  mTouchListener->onTouchBegan = [this](fz::Touch*, fz::Event*) {
+    // The player took up the finger: the cursor goes until the next key, unless a link the keys
+    // started is still being drawn (the board takes no finger then).
+    if (!mOwnsLink) hideCursor();
+    return false;
+  };
+  dispatcher->addEventListenerWithFixedPriority(mTouchListener, kTouchPriority);
+}
+
+void BoardInput::onExit() {
+  fz::EventDispatcher* dispatcher = fz::Director::getInstance()->getEventDispatcher();
+  if (mKeyListener) dispatcher->removeEventListener(mKeyListener);
+  if (mTouchListener) dispatcher->removeEventListener(mTouchListener);
+  mKeyListener = nullptr;
+  mTouchListener = nullptr;
+  if (sLive == this) sLive = nullptr;
+  fz::Node::onExit();
+}
+
+std::optional<Coord> BoardInput::cursor() const {
+  if (!mShown) return std::nullopt;
+  return Coord(mRow, mCol);
+}
+
+bool BoardInput::boardTakesKeys() {
+  GameScene* scene = GameScene::getGameScene();
+  if (!scene || !boardstage::hasCells(GameScene::getGameMap())) return false;
+  return !hasDialogChild(scene) && !hasDialogChild(GameInfo::getGameInfo()) && !hasDialogChild(scene->getParent());
+}
+
+bool BoardInput::ownsLink(GameMap* board) {
+  if (mOwnsLink && boardstage::linkCells(board).empty()) mOwnsLink = false;
+  return mOwnsLink;
+}
+
+bool BoardInput::onKey(fz::KeyCode code, bool pressed) {
+  using K = fz::KeyCode;
+  int dRow = 0, dCol = 0, arrow = -1;
+  const bool direction = directionOf(code, dRow, dCol, arrow);
+  GameMap* board = GameScene::getGameMap();
+  const bool takes = boardTakesKeys();
+  if (!pressed) {
+    if (arrow >= 0) mHeld[arrow] = false;
+    if (code == K::Back && mBackPressedForLink) {
+      mBackPressedForLink = false;
+      return true;
+    }
+    if ((code == K::PadB || code == K::PadStart) && mPadBackDown) {
+      mPadBackDown = false;
+      fz::Director::getInstance()->getEventDispatcher()->dispatchKey(K::Back, false);
+      return true;
+    }
+    return takes && (direction || isActKey(code) || code == K::Delete);
+  }
+  if (code == K::Back) {
+    // The back key drops a link the keys are drawing; without one it is the level's back key.
+    if (!takes || !ownsLink(board)) return false;
+    boardstage::cancelLink(board);
+    mOwnsLink = false;
+    mBackPressedForLink = true;
+    return true;
+  }
+  if (code == K::PadB || code == K::PadStart) {
+    // B takes back the link's last cell; without a link B, and Start always, are the back key
+    // (which pauses the level).
+    if (code == K::PadB && takes && ownsLink(board)) {
+      takeBack(board);
+      return true;
+    }
+    mPadBackDown = true;
+    fz::Director::getInstance()->getEventDispatcher()->dispatchKey(K::Back, true);
+    return true;
+  }
+  if (!direction && !isActKey(code) && code != K::Delete) return false;
+  if (arrow >= 0) mHeld[arrow] = true;
+  if (!takes) return false;
+  if (BoardHint* hint = BoardHint::getLive()) hint->clear();
+  if (!mShown) {
+    showCursor(board);  // the first key only shows where the cursor stands
+    return true;
+  }
+  placeCursor(board);
+  if (direction) {
+    // A second arrow pressed while the one that moved the cursor last is still held makes that
+    // step a diagonal (arrows of the same axis do not combine).
+    const int last = mLastArrow;
+    if (arrow >= 0 && last >= 0 && mHeld[last] && last != arrow && (last < 2) != (arrow < 2)) {
+      mRow = mBeforeLast.row;
+      mCol = mBeforeLast.col;
+      mLastArrow = -1;
+      moveCursor(board, kArrowStep[last][0] + dRow, kArrowStep[last][1] + dCol);
+      return true;
+    }
+    mBeforeLast = Coord(mRow, mCol);
+    mLastArrow = arrow;
+    moveCursor(board, dRow, dCol);
+    return true;
+  }
+  mLastArrow = -1;
+  if (code == K::Delete) {
+    if (ownsLink(board)) takeBack(board);
+    return true;
+  }
+  act(board);
+  return true;
+}
+
+void BoardInput::act(GameMap* board) {
+  if (!ownsLink(board)) {
+    // A finger's link is the finger's; otherwise a link starts here (or a picked booster fires).
+    if (boardstage::linkCells(board).empty()) mOwnsLink = boardstage::startLinkAt(board, mRow, mCol);
+    return;
+  }
+  const std::vector<Coord> cells = boardstage::linkCells(board);
+  const Coord here(mRow, mCol);
+  if (cells.back() == here) {
+    boardstage::releaseLink(board);
+    mOwnsLink = false;
+    return;
+  }
+  if (cells.size() >= 2 && cells[cells.size() - 2] == here) {
+    takeBack(board);
+    return;
+  }
+  boardstage::growLinkTo(board, mRow, mCol);
+}
+
+void BoardInput::takeBack(GameMap* board) {
+  boardstage::takeBackLink(board);
+  ownsLink(board);
+}
+
+void BoardInput::showCursor(GameMap* board) {
+  if (!mShown) {
+    mRow = board->getMapRow() / 2;
+    mCol = board->getMapCol() / 2;
+  }
+  mShown = true;
+  if (!mCursor) {
+    fz::Texture* texture = cursorTexture();
+    mCursor = texture ? fz::Sprite::createWithTexture(texture) : nullptr;
+    if (!mCursor) return;
+    mCursor->setGlobalZOrder(kCursorZ);
+    addChild(mCursor);
+  }
+  mCursor->setVisible(true);
+  placeCursor(board);
+}
+
+void BoardInput::hideCursor() {
+  mShown = false;
+  mLastArrow = -1;
+  if (!mCursor) return;
+  mCursor->stopActionByTag(kPulseTag);
+  mCursor->setVisible(false);
+}
+
+void BoardInput::placeCursor(GameMap* board) {
+  // A board of another size (the event's next board) keeps the cursor on its cells.
+  mRow = std::clamp(mRow, 0, std::max(0, board->getMapRow() - 1));
+  mCol = std::clamp(mCol, 0, std::max(0, board->getMapCol() - 1));
+  if (!mCursor) return;
+  mCursor->setPosition(convertToNodeSpace(boardstage::cellTouchPoint(board, mRow, mCol)));
+  // A gentle breath shows where the cursor is; with reduced motion it stands still.
+  if (reducedMotion()) {
+    mCursor->stopActionByTag(kPulseTag);
+    mCursor->setScale(1.0f);
+  } else if (!mCursor->getActionByTag(kPulseTag)) {
+    fz::Action* pulse = fz::RepeatForever::create(
+        fz::Sequence::create(fz::ScaleTo::create(0.6f, 1.06f), fz::ScaleTo::create(0.6f, 1.0f)));
+    pulse->setTag(kPulseTag);
+    mCursor->runAction(pulse);
+  }
+}
+
+void BoardInput::moveCursor(GameMap* board, int dRow, int dCol) {
+  mRow += dRow;
+  mCol += dCol;
+  placeCursor(board);
+}

@@ -1,0 +1,67 @@
+// Playing a level without dragging: the keys and a game controller's buttons become the same
+// board intents a finger gives (start a link at a cell, grow it into a cell, take the last cell
+// back, release, cancel), aimed by a cursor over the cells. The board decides whether each
+// intent is allowed, so every input obeys the finger's rules. The cursor shows from the first
+// key on (that key only brings it up) and goes when a finger touches the screen.
+#pragma once
+#include <optional>
+
+#include "engine/core/Event.h"
+#include "engine/scene/Node.h"
+#include "level/Coord.h"
+
+namespace fz {
+class EventListenerKeyboard;
+class EventListenerTouchOneByOne;
+class Sprite;
+}  // namespace fz
+
+class GameMap;
+
+class BoardInput : public fz::Node {
+ public:
+  static BoardInput* create();
+  bool init() override;
+  ~BoardInput() override;
+  void onEnter() override;
+  void onExit() override;
+
+  /// The input layer of the level on screen, nullptr without one.
+  static BoardInput* getLive() { return sLive; }
+  /// The cell under the cursor (row 0 at the bottom), none while the cursor does not show.
+  std::optional<Coord> cursor() const;
+
+  /// One key (or controller button) going down or up; answers whether the layer used it (then
+  /// nothing else hears it).
+  bool onKey(fz::KeyCode code, bool pressed);
+
+ private:
+  static BoardInput* sLive;
+
+  enum Arrow { kUp, kDown, kLeft, kRight, kArrowCount };
+
+  /// The board takes keys now: a level is on screen with its cells and no dialog over it.
+  static bool boardTakesKeys();
+  void showCursor(GameMap* board);
+  void hideCursor();
+  void placeCursor(GameMap* board);
+  void moveCursor(GameMap* board, int dRow, int dCol);
+  void act(GameMap* board);
+  void takeBack(GameMap* board);
+  /// The link on the board is the one these keys started (a finger's is left alone).
+  bool ownsLink(GameMap* board);
+
+  int mRow = 0, mCol = 0;
+  bool mShown = false;
+  bool mOwnsLink = false;
+  bool mBackPressedForLink = false;  // the back key's release must not reach the level either
+  bool mPadBackDown = false;         // B or Start were passed on as the back key
+  bool mHeld[kArrowCount] = {};
+  // The arrow whose press moved the cursor last, and where the cursor stood before it: a second
+  // arrow pressed while that one is held turns the step into a diagonal.
+  int mLastArrow = -1;
+  Coord mBeforeLast;
+  fz::Sprite* mCursor = nullptr;
+  fz::EventListenerKeyboard* mKeyListener = nullptr;
+  fz::EventListenerTouchOneByOne* mTouchListener = nullptr;
+};

@@ -1,0 +1,160 @@
+// The keys and controller buttons on a small board (tests/fixtures/input/stripes.tmx: three rows of
+// five, one colour a row), driven through the harness as a player presses them: the cursor's first
+// showing and its edges, a link grown, refused, taken back, released and cancelled, the back key
+// with and without a link, the controller's A and B, the finger taking the cursor away, and the
+// harness's refusal of names it does not know. The link tones (`sounds`) show what the link did.
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "../support/ScriptPipe.h"
+
+namespace {
+
+std::string program() { return std::string(FZ_BIN_DIR) + "/fizzlemoor"; }
+std::string fixture() { return std::string(FZ_FIXTURES_DIR) + "/input/stripes.tmx"; }
+
+class KeysScript : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::filesystem::exists(program())) GTEST_SKIP() << "the program is not built";
+    if (!std::filesystem::exists(std::string(FZ_RES_DIR) + "/plist/levels.plist"))
+      GTEST_SKIP() << "no generated resources in " << FZ_RES_DIR;
+    char tmpl[] = "/tmp/fz-keyscript-XXXXXX";
+    const char* p = mkdtemp(tmpl);
+    ASSERT_NE(p, nullptr);
+    mDir = p;
+    ASSERT_TRUE(mPipe.start(program(), {"--headless", "--script", "-", "--data-dir", mDir + "/data", "--res", FZ_RES_DIR},
+                            mDir + "/err.txt"));
+  }
+  void TearDown() override {
+    if (!mDir.empty()) {
+      mPipe.send("quit");
+      mPipe.finish();
+      std::error_code ec;
+      std::filesystem::remove_all(mDir, ec);
+    }
+  }
+
+  void run(const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) ASSERT_TRUE(mPipe.send(line)) << line;
+  }
+  /// One field of the `state` line, as JSON text.
+  std::string field(const char* key) {
+    std::string line;
+    if (!mPipe.send("state") || !mPipe.readLine(line)) return "<no state>";
+    rapidjson::Document doc;
+    doc.Parse(line.c_str());
+    if (doc.HasParseError() || !doc.HasMember(key)) return "<missing>";
+    const auto& v = doc[key];
+    if (v.IsNull()) return "null";
+    if (v.IsInt()) return std::to_string(v.GetInt());
+    if (v.IsArray()) {
+      std::string out = "[";
+      for (const auto& e : v.GetArray()) {
+        if (out.size() > 1) out += ",";
+        out += e.IsInt() ? std::to_string(e.GetInt()) : e.IsString() ? e.GetString() : "?";
+      }
+      return out + "]";
+    }
+    return "<other>";
+  }
+  /// The sound effects since the last call, as one line ("[...]").
+  std::string sounds() {
+    std::string line;
+    if (!mPipe.send("sounds") || !mPipe.readLine(line)) return "<no sounds>";
+    return line;
+  }
+
+  std::string mDir;
+  scriptpipe::ScriptPipe mPipe;
+};
+
+TEST_F(KeysScript, CursorAndLinkFollowTheKeys) {
+  run({"moves 10", "map " + fixture()});
+  EXPECT_EQ(field("cursor"), "null") << "no cursor before a key";
+  run({"key right"});
+  EXPECT_EQ(field("cursor"), "[1,2]") << "the first key shows the cursor in the middle, without moving it";
+  run({"key left", "key left", "key a", "key left"});
+  EXPECT_EQ(field("cursor"), "[1,0]") << "the board's edge holds the cursor";
+  run({"key up", "key kp3", "key s", "frame 0.016666667 keydown up keydown right keyup up keyup right"});
+  EXPECT_EQ(field("cursor"), "[1,2]") << "up, keypad 3, S, then up with right together (a diagonal)";
+  sounds();
+
+  // A link along the middle row: started, grown, refused across rows, taken back, grown again.
+  run({"key kp9", "key kp1", "key kp4", "key kp4", "key space", "key right", "key enter", "key up", "key space"});
+  EXPECT_EQ(sounds(), R"(["connect_1.mp3","connect_2.mp3"])") << "another row's colour does not grow the link";
+  run({"key down", "key right", "key space", "key delete"});
+  EXPECT_EQ(sounds(), R"(["connect_3.mp3","connect_3.mp3"])") << "grown to three, the third taken back";
+  run({"key space", "key space"});
+  EXPECT_EQ(field("moves"), "9") << "Space on the link's last cell plays it";
+  run({"settle"});
+
+  // Escape drops a link in progress (the level stays open); without one it is the back key.
+  sounds();
+  run({"key space", "key left", "key space", "key left", "key space", "key escape"});
+  EXPECT_EQ(field("dialogs"), "[]");
+  EXPECT_EQ(field("moves"), "9") << "a cancelled link is no move";
+  run({"key escape"});
+  EXPECT_EQ(field("dialogs"), "[PauseDialog]");
+  run({"key right", "key space"});
+  EXPECT_EQ(field("cursor"), "[1,0]") << "the keys leave the board alone under a dialog";
+  EXPECT_EQ(field("moves"), "9");
+}
+
+TEST_F(KeysScript, ControllerButtonsPlayAndGoBack) {
+  run({"moves 10", "map " + fixture(), "pad up", "pad left", "pad left", "pad a", "pad right", "pad a",
+       "pad right", "pad a", "pad b"});
+  EXPECT_EQ(field("cursor"), "[1,2]");
+  run({"pad a", "pad a"});
+  EXPECT_EQ(field("moves"), "9") << "B took the third cell back, A grew it again and released the link";
+  run({"settle", "pad b"});
+  EXPECT_EQ(field("dialogs"), "[PauseDialog]") << "without a link B is the back key";
+}
+
+TEST_F(KeysScript, AFingerTakesTheCursorAway) {
+  run({"moves 10", "map " + fixture(), "key up"});
+  EXPECT_EQ(field("cursor"), "[1,2]");
+  run({"tap 10 10"});
+  EXPECT_EQ(field("cursor"), "null");
+  run({"key up"});
+  EXPECT_EQ(field("cursor"), "[1,2]") << "the next key shows it again where it stood";
+}
+
+TEST(KeysHarness, RefusesUnknownNames) {
+  const std::string program = std::string(FZ_BIN_DIR) + "/fizzlemoor";
+  if (!std::filesystem::exists(program)) GTEST_SKIP() << "the program is not built";
+  struct Case {
+    const char* line;
+    const char* message;
+  } cases[] = {
+      {"key", "usage: key left|right|up|down|space|enter|delete|escape|tab"},
+      {"key shift", "usage: key left|right|up|down|space|enter|delete|escape|tab"},
+      {"key left right", "usage: key"},
+      {"pad x", "usage: pad up|down|left|right|a|b|start"},
+      {"frame 0.1 keydown nope", "frame: 'nope' is no key"},
+      {"frame 0.1 padup", "usage: frame"},
+  };
+  for (const Case& c : cases) {
+    char tmpl[] = "/tmp/fz-keyname-XXXXXX";
+    const char* dir = mkdtemp(tmpl);
+    ASSERT_NE(dir, nullptr);
+    scriptpipe::ScriptPipe pipe;
+    const std::string err = std::string(dir) + "/err.txt";
+    ASSERT_TRUE(pipe.start(program, {"--headless", "--script", "-", "--data-dir", std::string(dir) + "/data", "--res",
+                                     FZ_RES_DIR},
+                           err));
+    pipe.send(c.line);
+    pipe.send("quit");
+    EXPECT_EQ(pipe.finish(), 2) << c.line;
+    EXPECT_NE(scriptpipe::readWhole(err).find(c.message), std::string::npos) << c.line << ": " << scriptpipe::readWhole(err);
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+}
+
+}  // namespace
