@@ -1,11 +1,13 @@
 #include "level/BoardInput.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
 #include "board/BoardStage.h"
 #include "board/GameMap.h"
+#include "board/KernelGame.h"
 #include "engine/action/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
@@ -121,13 +123,14 @@ void BoardInput::onEnter() {
   };
   dispatcher->addEventListenerWithFixedPriority(mKeyListener, kKeyPriority);
   mTouchListener = fz::EventListenerTouchOneByOne::create();
-  mTouchListener->setSwallowTouches(false);
-  mTouchListener->onTouchBegan = [this](fz::Touch*, fz::Event*) {
+  mTouchListener->setSwallowTouches(true);
+  mTouchListener->onTouchBegan = [this](fz::Touch* touch, fz::Event*) {
     // The player took up the finger: the cursor goes until the next key, unless a link the keys
     // started is still being drawn (the board takes no finger then).
-    if (!mOwnsLink) hideCursor();
-    return false;
+    if (!mOwnsLink || PlayerInfo::getInstance()->getTapToLink() != 0) hideCursor();
+    return onTapBegan(touch->getLocation());
   };
+  mTouchListener->onTouchEnded = [this](fz::Touch* touch, fz::Event*) { onTapEnded(touch->getLocation()); };
   dispatcher->addEventListenerWithFixedPriority(mTouchListener, kTouchPriority);
 }
 
@@ -227,6 +230,64 @@ bool BoardInput::onKey(fz::KeyCode code, bool pressed) {
   }
   act(board);
   return true;
+}
+
+std::optional<Coord> BoardInput::cellAt(GameMap* board, const fz::Vec2& point) {
+  // The pieces' touch areas: 70 points square round each piece's middle.
+  constexpr float kHalf = 35;
+  for (int r = 0; r < board->getMapRow(); ++r) {
+    for (int c = 0; c < board->getMapCol(); ++c) {
+      const fz::Vec2 middle = boardstage::cellTouchPoint(board, r, c);
+      if (std::fabs(point.x - middle.x) <= kHalf && std::fabs(point.y - middle.y) <= kHalf) return Coord(r, c);
+    }
+  }
+  return std::nullopt;
+}
+
+bool BoardInput::onTapBegan(const fz::Vec2& point) {
+  if (PlayerInfo::getInstance()->getTapToLink() == 0 || !boardTakesKeys()) return false;
+  GameMap* board = GameScene::getGameMap();
+  // A link the finger drags is the finger's (a tap's link is drawn between touches).
+  if (!ownsLink(board) && !boardstage::linkCells(board).empty()) return false;
+  // A board at work, or a tutorial (whose steps wait for a drag or a tap of their own), hears
+  // the finger as it is.
+  if (!mOwnsLink && (!KernelGame::getInstance()->getIsCanTouch() || GameScene::getNewGuide())) return false;
+  if (!cellAt(board, point)) {
+    // Off the pieces: a tap link is dropped, and the touch goes on (to a button, a booster...).
+    if (ownsLink(board)) {
+      boardstage::cancelLink(board);
+      mOwnsLink = false;
+    }
+    return false;
+  }
+  if (BoardHint* hint = BoardHint::getLive()) hint->clear();
+  return true;
+}
+
+void BoardInput::onTapEnded(const fz::Vec2& point) {
+  GameMap* board = GameScene::getGameMap();
+  if (!boardTakesKeys()) return;
+  const std::optional<Coord> cell = cellAt(board, point);
+  if (!cell) return;  // lifted off the pieces: no tap
+  mRow = cell->row;
+  mCol = cell->col;
+  if (!ownsLink(board)) {
+    act(board);
+    return;
+  }
+  const std::vector<Coord> cells = boardstage::linkCells(board);
+  if (cells.back() == *cell) {
+    boardstage::releaseLink(board);
+    mOwnsLink = false;
+    return;
+  }
+  // A neighbour the link may take grows it, its last-but-one cell steps it back; any other
+  // piece drops it.
+  if (!boardstage::growLinkTo(board, cell->row, cell->col)) {
+    boardstage::cancelLink(board);
+    mOwnsLink = false;
+  }
+  ownsLink(board);
 }
 
 void BoardInput::act(GameMap* board) {

@@ -2,7 +2,9 @@
 // board intents a finger gives (start a link at a cell, grow it into a cell, take the last cell
 // back, release, cancel), aimed by a cursor over the cells. The board decides whether each
 // intent is allowed, so every input obeys the finger's rules. The cursor shows from the first
-// key on (that key only brings it up) and goes when a finger touches the screen.
+// key on (that key only brings it up) and goes when a finger touches the screen. With the "Tap
+// to link" switch on, taps make the same intents: a tap on a piece starts a link, on a neighbour
+// adds it, on the last piece again releases it, anywhere else drops it.
 #pragma once
 #include <optional>
 
@@ -34,6 +36,10 @@ class BoardInput : public fz::Node {
   /// One key (or controller button) going down or up; answers whether the layer used it (then
   /// nothing else hears it).
   bool onKey(fz::KeyCode code, bool pressed);
+  /// With "Tap to link" on: a finger going down (answers whether the layer takes the tap) and
+  /// lifting, at world points.
+  bool onTapBegan(const fz::Vec2& point);
+  void onTapEnded(const fz::Vec2& point);
 
  private:
   static BoardInput* sLive;
@@ -50,6 +56,8 @@ class BoardInput : public fz::Node {
   void takeBack(GameMap* board);
   /// The link on the board is the one these keys started (a finger's is left alone).
   bool ownsLink(GameMap* board);
+  /// The cell whose piece's touch area holds the world point.
+  static std::optional<Coord> cellAt(GameMap* board, const fz::Vec2& point);
 
   int mRow = 0, mCol = 0;
   bool mShown = false;

@@ -47,6 +47,7 @@ void PlayerInfo::init() {
   mReducedMotion = SdStore::getIntegerDataFromSD("is_reduce_motion", 0, 0, 1);
   mQuickCelebrations = SdStore::getIntegerDataFromSD("is_quick_celebrate", 0, 0, 1);
   mHints = SdStore::getIntegerDataFromSD("is_show_hint", 1, 0, 1);
+  mTapToLink = SdStore::getIntegerDataFromSD("is_tap_link", 0, 0, 1);
   mPropKeyArr = {"prop_bottle", "prop_donut", "prop_ice"};
   mPropPriceArr[0] = 80;
   mPropPriceArr[1] = 70;
@@ -156,6 +157,11 @@ void PlayerInfo::saveReducedMotion(bool on) {
 void PlayerInfo::saveHints(bool on) {
   mHints = on ? 1 : 0;
   SdStore::saveIntegerDataToSD("is_show_hint", mHints);
+}
+
+void PlayerInfo::saveTapToLink(bool on) {
+  mTapToLink = on ? 1 : 0;
+  SdStore::saveIntegerDataToSD("is_tap_link", mTapToLink);
 }
 
 void PlayerInfo::saveQuickCelebrations(bool on) {

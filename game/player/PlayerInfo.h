@@ -34,6 +34,9 @@ class PlayerInfo {
   virtual int getQuickCelebrations() const { return mQuickCelebrations; }
   /// The "Hints" switch: an idle board at rest shows a link to play (on unless switched off).
   virtual int getHints() const { return mHints; }
+  /// The "Tap to link" switch (off by default): links are made by tapping their cells one by
+  /// one instead of dragging over them.
+  virtual int getTapToLink() const { return mTapToLink; }
   virtual int getMaxLevel() const { return mMaxLevel; }
   virtual int getCoinNum() const { return mCoinNum; }
   virtual int getLifeNum() const { return mLifeNum; }
@@ -64,6 +67,7 @@ class PlayerInfo {
   void saveReducedMotion(bool on);
   void saveQuickCelebrations(bool on);
   void saveHints(bool on);
+  void saveTapToLink(bool on);
 
  /// Reloads the cached booster counts from the store (grants change the stored counts).
   void reloadPropNums();
@@ -78,6 +82,7 @@ class PlayerInfo {
   int mReducedMotion = 0;
   int mQuickCelebrations = 0;
   int mHints = 1;
+  int mTapToLink = 0;
   int mMaxLevel = 1;
   int mCoinNum = 100;
   int mLifeNum = kMaxLife;

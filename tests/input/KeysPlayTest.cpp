@@ -1,9 +1,9 @@
 // Playing without dragging gives the same game as the finger: the golden test's chooser picks each
 // move of levels 1-120 (seeds 1 and 2), the move is played with keys only (the cursor walked to
 // the link's first cell, Space there, a step and Space for every next cell, Space on the last
-// to release) and every board and rule state must hash as the golden table recorded it for the
-// finger's `link`. Half the runs step diagonally with the numeric keypad, half with two arrows
-// pressed together. Beside it, the keys' own behaviour on a small script: the cursor's first
+// to release), or with "Tap to link" by a tap on each cell and one more on the last, and every
+// board and rule state must hash as the golden table recorded it for the finger's `link`. Half
+// the key runs step diagonally with the numeric keypad, half with two arrows pressed together. Beside it, the keys' own behaviour on a small script: the cursor's first
 // showing, its edges, take-back, cancel and the back key.
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
@@ -26,7 +26,7 @@ constexpr int kMaxMoves = 15;
 
 std::string program() { return std::string(FZ_BIN_DIR) + "/fizzlemoor"; }
 
-enum class Way { Keypad, Arrows };
+enum class Way { Keypad, Arrows, Taps };
 
 struct Cell {
   int row = 0, col = 0;
@@ -90,10 +90,36 @@ Played playByKeys(int level, int seed, Way way, const std::string& dir) {
     run.moves.push_back(what);
     return true;
   };
-  bool ok = pipe.send("level " + std::to_string(level)) && look("the opening");
+  // A board opened by `level` runs from the end of the next frame; `tap`, unlike `link`, does
+  // not wait for it.
+  bool ok = (way != Way::Taps || pipe.send("setstore is_tap_link 1")) && pipe.send("level " + std::to_string(level)) &&
+            (way != Way::Taps || pipe.send("wait 0.0166667")) && look("the opening");
   for (int move = 0; ok && move < kMaxMoves && goldentable::stillPlaying(state); ++move) {
     const linkchooser::Link link = linkchooser::choose(board);
     if (link.empty()) break;
+    std::string what = (way == Way::Taps ? "taps for " : "keys for ") + linkchooser::linkCommand(link);
+    if (way == Way::Taps) {
+      // A tap on each cell in turn, and on the last one again to release.
+      std::vector<std::string> taps;
+      for (const auto& [r, c] : link) {
+        std::string point;
+        ok = ok && pipe.send("cell " + std::to_string(r) + "," + std::to_string(c)) && pipe.readLine(point);
+        rapidjson::Document doc;
+        doc.Parse(point.c_str());
+        if (!ok || doc.HasParseError() || !doc.HasMember("x")) {
+          run.error = "no point for a cell: " + point;
+          ok = false;
+          break;
+        }
+        taps.push_back("tap " + std::to_string(doc["x"].GetDouble()) + " " + std::to_string(doc["y"].GetDouble()));
+      }
+      if (!ok) break;
+      taps.push_back(taps.back());
+      taps.push_back("settle");
+      for (const std::string& line : taps) ok = ok && pipe.send(line);
+      ok = ok && look(what);
+      continue;
+    }
     std::vector<std::string> lines;
     Cell at;
     if (!cursorOf(state, at)) {
@@ -108,7 +134,6 @@ Played playByKeys(int level, int seed, Way way, const std::string& dir) {
         at.col += dc;
       }
     };
-    std::string what = "keys for " + linkchooser::linkCommand(link);
     for (size_t i = 0; i < link.size() && ok; ++i) {
       if (at.row < 0) {
         // Where the cursor came up is known only from the program.
@@ -154,30 +179,42 @@ class KeysPlay : public ::testing::TestWithParam<int> {
     if (!mDir.empty()) std::filesystem::remove_all(mDir, ec);
   }
   std::string mDir;
-};
 
-TEST_P(KeysPlay, GiveTheGoldenTable) {
-  const auto table = goldentable::read();
-  ASSERT_FALSE(table.empty()) << "no golden table at " << goldentable::path();
-  for (int level = GetParam(); level < GetParam() + kGroup && level <= kLastLevel; ++level) {
-    for (int seed : {1, 2}) {
-      const Way way = (level + seed) % 2 ? Way::Keypad : Way::Arrows;
-      const std::string dir = mDir + "/" + std::to_string(level) + "-" + std::to_string(seed);
-      std::filesystem::create_directories(dir);
-      const Played run = playByKeys(level, seed, way, dir);
-      EXPECT_EQ(run.error, "") << "level " << level << " seed " << seed;
-      auto it = table.find(std::to_string(level) + " " + std::to_string(seed));
-      ASSERT_NE(it, table.end()) << "level " << level << " seed " << seed << " is not in the table";
-      for (size_t i = 0; i < std::max(it->second.size(), run.hashes.size()); ++i) {
-        if (i < it->second.size() && i < run.hashes.size() && it->second[i] == run.hashes[i]) continue;
-        ADD_FAILURE() << "level " << level << " seed " << seed << " by "
-                      << (way == Way::Keypad ? "the keypad" : "arrows") << ": step " << i
-                      << (i < run.moves.size() ? " (" + run.moves[i] + ")" : std::string()) << " differs from the table ("
-                      << it->second.size() << " steps recorded, " << run.hashes.size() << " played)";
-        break;
+  /// Plays levels from GetParam() on by `wayOf(level, seed)` and compares every step with the table.
+  void playGroup(Way (*wayOf)(int level, int seed)) {
+    const auto table = goldentable::read();
+    ASSERT_FALSE(table.empty()) << "no golden table at " << goldentable::path();
+    for (int level = GetParam(); level < GetParam() + kGroup && level <= kLastLevel; ++level) {
+      for (int seed : {1, 2}) {
+        const Way way = wayOf(level, seed);
+        SCOPED_TRACE(way == Way::Keypad ? "the keypad" : way == Way::Arrows ? "arrows" : "taps");
+        const std::string dir = mDir + "/" + std::to_string(level) + "-" + std::to_string(seed);
+        std::filesystem::create_directories(dir);
+        const Played run = playByKeys(level, seed, way, dir);
+        EXPECT_EQ(run.error, "") << "level " << level << " seed " << seed;
+        auto it = table.find(std::to_string(level) + " " + std::to_string(seed));
+        ASSERT_NE(it, table.end()) << "level " << level << " seed " << seed << " is not in the table";
+        for (size_t i = 0; i < std::max(it->second.size(), run.hashes.size()); ++i) {
+          if (i < it->second.size() && i < run.hashes.size() && it->second[i] == run.hashes[i]) continue;
+          ADD_FAILURE() << "level " << level << " seed " << seed << ": step " << i
+                        << (i < run.moves.size() ? " (" + run.moves[i] + ")" : std::string())
+                        << " differs from the table (" << it->second.size() << " steps recorded, "
+                        << run.hashes.size() << " played)";
+          break;
+        }
       }
     }
   }
+};
+
+TEST_P(KeysPlay, GiveTheGoldenTable) {
+  playGroup([](int level, int seed) { return (level + seed) % 2 ? Way::Keypad : Way::Arrows; });
+}
+
+class TapsPlay : public KeysPlay {};
+
+TEST_P(TapsPlay, GiveTheGoldenTable) {
+  playGroup([](int, int) { return Way::Taps; });
 }
 
 std::vector<int> groups() {
@@ -186,9 +223,9 @@ std::vector<int> groups() {
   return out;
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, KeysPlay, ::testing::ValuesIn(groups()),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                           return "from" + std::to_string(info.param);
-                         });
+std::string groupName(const ::testing::TestParamInfo<int>& info) { return "from" + std::to_string(info.param); }
+
+INSTANTIATE_TEST_SUITE_P(Levels, KeysPlay, ::testing::ValuesIn(groups()), groupName);
+INSTANTIATE_TEST_SUITE_P(Levels, TapsPlay, ::testing::ValuesIn(groups()), groupName);
 
 }  // namespace

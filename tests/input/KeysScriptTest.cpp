@@ -1,8 +1,8 @@
 // The keys and controller buttons on a small board (tests/fixtures/input/stripes.tmx: three rows of
 // five, one colour a row), driven through the harness as a player presses them: the cursor's first
 // showing and its edges, a link grown, refused, taken back, released and cancelled, the back key
-// with and without a link, the controller's A and B, the finger taking the cursor away, and the
-// harness's refusal of names it does not know. The link tones (`sounds`) show what the link did.
+// with and without a link, the controller's A and B, the finger taking the cursor away, tap to
+// link, and the harness's refusal of names it does not know. The link tones (`sounds`) show what the link did.
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 #include <unistd.h>
@@ -123,6 +123,25 @@ TEST_F(KeysScript, AFingerTakesTheCursorAway) {
   EXPECT_EQ(field("cursor"), "null");
   run({"key up"});
   EXPECT_EQ(field("cursor"), "[1,2]") << "the next key shows it again where it stood";
+}
+
+TEST_F(KeysScript, TapToLink) {
+  // Row 1 of the fixture lies at y 640, its cells 78 apart from x 204; row 2 at y 718.
+  run({"moves 10", "map " + fixture(), "wait 0.0166667", "tap 204 640", "tap 282 640"});
+  EXPECT_EQ(sounds(), R"(["connect_1.mp3","connect_1.mp3"])")
+      << "with the switch off (by default) a tap is a finger's: one piece, dropped as it lifts";
+  run({"setstore is_tap_link 1", "tap 204 640", "tap 282 640", "tap 360 718"});
+  EXPECT_EQ(sounds(), R"(["connect_1.mp3","connect_2.mp3","connect_2.mp3"])")
+      << "a piece of another colour drops the link (stepping back to its first piece, which goes)";
+  run({"tap 204 640", "tap 282 640", "tap 204 640", "tap 282 640", "tap 360 640", "tap 438 640"});
+  EXPECT_EQ(sounds(), R"(["connect_1.mp3","connect_2.mp3","connect_2.mp3","connect_2.mp3","connect_3.mp3","connect_4.mp3"])")
+      << "the last-but-one piece steps back";
+  run({"tap 600 1000"});
+  EXPECT_EQ(field("moves"), "10") << "a tap off the pieces drops the link";
+  run({"tap 204 640", "tap 282 640", "tap 360 640", "tap 360 640"});
+  EXPECT_EQ(field("moves"), "9") << "the last piece tapped again plays the link";
+  run({"settle", "key up"});
+  EXPECT_EQ(field("cursor"), "[1,2]") << "the cursor stands where the last tap was";
 }
 
 TEST(KeysHarness, RefusesUnknownNames) {
