@@ -21,6 +21,10 @@ const std::vector<StoredKeys::Entry> kTable = {
     {"life_num", true, T::Int, D::Value, "5"},
     {"is_play_music", true, T::Int, D::Value, "1"},
     {"is_play_effect", true, T::Int, D::Value, "1"},
+    // The sound levels while on, 1-100; a store from before them has the switches alone (read as
+    // 100 or 0 %).
+    {"music_volume", true, T::Int, D::None, nullptr},
+    {"effect_volume", true, T::Int, D::None, nullptr},
     {"is_reduce_motion", true, T::Int, D::Value, "0"},
     {"is_quick_celebrate", true, T::Int, D::Value, "0"},
     {"is_show_hint", true, T::Int, D::Value, "1"},
