@@ -1,6 +1,7 @@
 // The harness's keys and controller buttons: `key NAME` and `pad BUTTON` press and release one
 // in a frame, as a player's quick press does; `state` gains the board cursor ("cursor":[r,c], row
-// 0 at the bottom, null while it does not show).
+// 0 at the bottom, null while it does not show) and the button in focus ("focus": its picture,
+// null while the focus ring does not show).
 #include <string>
 #include <vector>
 
@@ -10,7 +11,10 @@
 #include "board/BoardStage.h"
 #include "board/GameMap.h"
 #include "engine/core/Director.h"
+#include "engine/scene/Button.h"
+#include "engine/scene/MenuItem.h"
 #include "level/BoardInput.h"
+#include "level/ButtonFocus.h"
 
 namespace {
 
@@ -40,6 +44,14 @@ const ScriptCommandRegistrar kPad("pad", [](ScriptContext& ctx, const Args& a) {
   if (a.size() != 2 || !keynames::padByName(a[1], code))
     return ScriptArgs::usage(ctx, std::string("pad ") + keynames::padList());
   return pressAndRelease(ctx, code);
+});
+
+const StateFieldRegistrar kFocusField("focus", [] {
+  const fz::Node* n = buttonfocus::focused();
+  if (!n) return std::string("null");
+  if (auto* b = dynamic_cast<const fz::Button*>(n)) return jsonQuote(b->getNormalImageName());
+  if (auto* item = dynamic_cast<const fz::MenuItem*>(n)) return jsonQuote(item->getNormalImageName());
+  return jsonQuote("");
 });
 
 const StateFieldRegistrar kCursorField("cursor", [] {

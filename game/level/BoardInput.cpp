@@ -15,6 +15,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "level/BoardHint.h"
+#include "level/ButtonFocus.h"
 #include "level/GameInfo.h"
 #include "level/GameScene.h"
 #include "player/PlayerInfo.h"
@@ -125,6 +126,7 @@ void BoardInput::onEnter() {
   mTouchListener = fz::EventListenerTouchOneByOne::create();
   mTouchListener->setSwallowTouches(true);
   mTouchListener->onTouchBegan = [this](fz::Touch* touch, fz::Event*) {
+    if (buttonfocus::isPressing()) return false;  // a key pressed a button: no finger came
     // The player took up the finger: the cursor goes until the next key, unless a link the keys
     // started is still being drawn (the board takes no finger then).
     if (!mOwnsLink || PlayerInfo::getInstance()->getTapToLink() != 0) hideCursor();

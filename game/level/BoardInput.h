@@ -36,6 +36,8 @@ class BoardInput : public fz::Node {
   /// One key (or controller button) going down or up; answers whether the layer used it (then
   /// nothing else hears it).
   bool onKey(fz::KeyCode code, bool pressed);
+  /// The board takes keys now: a level is on screen with its cells and no dialog over it.
+  static bool boardTakesKeys();
   /// With "Tap to link" on: a finger going down (answers whether the layer takes the tap) and
   /// lifting, at world points.
   bool onTapBegan(const fz::Vec2& point);
@@ -46,8 +48,6 @@ class BoardInput : public fz::Node {
 
   enum Arrow { kUp, kDown, kLeft, kRight, kArrowCount };
 
-  /// The board takes keys now: a level is on screen with its cells and no dialog over it.
-  static bool boardTakesKeys();
   void showCursor(GameMap* board);
   void hideCursor();
   void placeCursor(GameMap* board);

@@ -52,6 +52,7 @@ class KeysScript : public ::testing::Test {
     if (doc.HasParseError() || !doc.HasMember(key)) return "<missing>";
     const auto& v = doc[key];
     if (v.IsNull()) return "null";
+    if (v.IsString()) return v.GetString();
     if (v.IsInt()) return std::to_string(v.GetInt());
     if (v.IsArray()) {
       std::string out = "[";
@@ -101,8 +102,12 @@ TEST_F(KeysScript, CursorAndLinkFollowTheKeys) {
   EXPECT_EQ(field("moves"), "9") << "a cancelled link is no move";
   run({"key escape"});
   EXPECT_EQ(field("dialogs"), "[PauseDialog]");
-  run({"key right", "key space"});
+  run({"key right"});
   EXPECT_EQ(field("cursor"), "[1,0]") << "the keys leave the board alone under a dialog";
+  EXPECT_EQ(field("focus"), "resume.png") << "the dialog's buttons take the keys";
+  run({"key space", "wait 1"});
+  EXPECT_EQ(field("dialogs"), "[]");
+  EXPECT_EQ(field("cursor"), "[1,0]") << "a button pressed by a key leaves the cursor";
   EXPECT_EQ(field("moves"), "9");
 }
 
@@ -142,6 +147,31 @@ TEST_F(KeysScript, TapToLink) {
   EXPECT_EQ(field("moves"), "9") << "the last piece tapped again plays the link";
   run({"settle", "key up"});
   EXPECT_EQ(field("cursor"), "[1,2]") << "the cursor stands where the last tap was";
+}
+
+TEST_F(KeysScript, TheFocusRingReachesTheButtons) {
+  struct Step {
+    std::vector<std::string> lines;
+    const char* focus;  // the state's "focus" after them
+    const char* why;
+  } steps[] = {
+      {{"wait 3"}, "null", "no ring before a key"},
+      {{"key tab"}, "[btn_play.png]", "Tab starts at the top of the title"},
+      {{"key tab"}, "[btn_setting.png]", "the switches folded behind the gear are not reachable"},
+      {{"key space", "wait 1", "key up"}, "[btn_music.png]", "Space opened the gear; Up goes to the button above"},
+      {{"tap 10 10"}, "null", "a touch takes the ring away"},
+      {{"level 1", "wait 2", "key down"}, "null", "in a level the arrows are the board's"},
+      {{"key escape", "wait 1", "key down"}, "[resume.png]", "a dialog's first key shows the ring on its first button"},
+      {{"key down"}, "[restart.png]", ""},
+      {{"key up", "key space", "wait 1"}, "null", "Space pressed Resume; the board has the keys again"},
+  };
+  for (const Step& step : steps) {
+    run(step.lines);
+    std::string focus = field("focus");
+    if (focus != "null") focus = "[" + focus + "]";
+    EXPECT_EQ(focus, step.focus) << step.lines.back() << ": " << step.why;
+  }
+  EXPECT_EQ(field("dialogs"), "[]");
 }
 
 TEST(KeysHarness, RefusesUnknownNames) {
