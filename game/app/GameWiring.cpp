@@ -37,6 +37,7 @@ void install() {
   // The look over the cache runs when the scene changes (the old scene's pictures go before the new
   // one is first drawn) and every quarter second of frames otherwise, not on every frame of play.
   fz::Director::getInstance()->setAfterUpdateHook([] {
+    buttonfocus::afterUpdate();
     static const fz::Scene* last = nullptr;
     static int frames = 0;
     const fz::Scene* now = fz::Director::getInstance()->getRunningScene();

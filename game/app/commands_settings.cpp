@@ -21,7 +21,9 @@ const ScriptCommandRegistrar kSettings("settings", [](ScriptContext& ctx, const 
                 ",\"reducedMotion\":" + jsonBool(p->getReducedMotion() != 0) +
                 ",\"quickCelebrations\":" + jsonBool(p->getQuickCelebrations() != 0) +
                 ",\"hints\":" + jsonBool(p->getHints() != 0) +
-                ",\"tapToLink\":" + jsonBool(p->getTapToLink() != 0) + "}}");
+                ",\"tapToLink\":" + jsonBool(p->getTapToLink() != 0) +
+                ",\"oneSwitch\":" + jsonBool(p->getOneSwitch() != 0) +
+                ",\"switchTenths\":" + std::to_string(p->getSwitchTenths()) + "}}");
   return 0;
 });
 

@@ -8,6 +8,7 @@
 #include "board/BoardStage.h"
 #include "board/GameMap.h"
 #include "board/KernelGame.h"
+#include "board/model/BoardRules.h"
 #include "engine/action/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
@@ -21,6 +22,8 @@
 #include "player/PlayerInfo.h"
 
 namespace {
+
+constexpr float kScanSlack = 1e-4f;
 
 // Before the hint's and the goals' touch listeners and every node's keys: the layer looks first.
 constexpr int kKeyPriority = -130;
@@ -134,9 +137,11 @@ void BoardInput::onEnter() {
   };
   mTouchListener->onTouchEnded = [this](fz::Touch* touch, fz::Event*) { onTapEnded(touch->getLocation()); };
   dispatcher->addEventListenerWithFixedPriority(mTouchListener, kTouchPriority);
+  scheduleUpdate();
 }
 
 void BoardInput::onExit() {
+  unscheduleUpdate();
   fz::EventDispatcher* dispatcher = fz::Director::getInstance()->getEventDispatcher();
   if (mKeyListener) dispatcher->removeEventListener(mKeyListener);
   if (mTouchListener) dispatcher->removeEventListener(mTouchListener);
@@ -226,12 +231,67 @@ bool BoardInput::onKey(fz::KeyCode code, bool pressed) {
     return true;
   }
   mLastArrow = -1;
+  mScanTime = 0;  // the scan waits its whole step after the switch
   if (code == K::Delete) {
     if (ownsLink(board)) takeBack(board);
     return true;
   }
   act(board);
   return true;
+}
+
+std::vector<Coord> BoardInput::scanStops(GameMap* board) {
+  std::vector<Coord> stops;
+  model::BoardState s;
+  if (!boardstage::readState(board, s)) return stops;
+  const std::vector<Coord> cells = boardstage::linkCells(board);
+  model::Link link;
+  for (const Coord& c : cells) link.push_back({int8_t(c.row), int8_t(c.col)});
+  for (int r = board->getMapRow() - 1; r >= 0; --r) {
+    for (int c = 0; c < board->getMapCol(); ++c) {
+      const Coord here(r, c);
+      bool stop = false;
+      if (cells.empty()) {
+        stop = model::isLinkStart(s, r, c);
+      } else {
+        stop = here == cells.back() || (cells.size() >= 2 && here == cells[cells.size() - 2]) ||
+               model::canGrowLink(s, link, {int8_t(r), int8_t(c)});
+      }
+      if (stop) stops.push_back(here);
+    }
+  }
+  return stops;
+}
+
+void BoardInput::update(float dt) {
+  PlayerInfo* player = PlayerInfo::getInstance();
+  GameMap* board = GameScene::getGameMap();
+  // The scan waits while the board is at work or covered, and starts again from its full wait.
+  const bool idle = ownsLink(board) || KernelGame::getInstance()->getIsCanTouch();
+  if (player->getOneSwitch() == 0 || !boardTakesKeys() || !idle) {
+    mScanTime = 0;
+    return;
+  }
+  mScanTime += dt;
+  const float step = float(player->getSwitchTenths()) / 10.0f;
+  if (mScanTime + kScanSlack < step) return;  // frames of 1/60 s add up to a hair under a step
+  mScanTime -= step;
+  const std::vector<Coord> stops = scanStops(board);
+  if (stops.empty()) return;
+  // The next stop after the cursor in reading order, round to the first (where a scan that
+  // brings the cursor up starts).
+  Coord next = stops.front();
+  for (const Coord& c : stops) {
+    if (!mShown) break;
+    if (c.row < mRow || (c.row == mRow && c.col > mCol)) {
+      next = c;
+      break;
+    }
+  }
+  if (!mShown) showCursor(board);
+  mRow = next.row;
+  mCol = next.col;
+  placeCursor(board);
 }
 
 std::optional<Coord> BoardInput::cellAt(GameMap* board, const fz::Vec2& point) {

@@ -4,9 +4,12 @@
 // intent is allowed, so every input obeys the finger's rules. The cursor shows from the first
 // key on (that key only brings it up) and goes when a finger touches the screen. With the "Tap
 // to link" switch on, taps make the same intents: a tap on a piece starts a link, on a neighbour
-// adds it, on the last piece again releases it, anywhere else drops it.
+// adds it, on the last piece again releases it, anywhere else drops it. With "One switch" on the
+// cursor steps through the cells the link may take by itself and the switch (Space, Enter or the
+// controller's A) acts where it stands.
 #pragma once
 #include <optional>
+#include <vector>
 
 #include "engine/core/Event.h"
 #include "engine/scene/Node.h"
@@ -27,6 +30,8 @@ class BoardInput : public fz::Node {
   ~BoardInput() override;
   void onEnter() override;
   void onExit() override;
+  /// One switch: the cursor steps on to the next cell the link may take.
+  void update(float dt) override;
 
   /// The input layer of the level on screen, nullptr without one.
   static BoardInput* getLive() { return sLive; }
@@ -56,9 +61,14 @@ class BoardInput : public fz::Node {
   void takeBack(GameMap* board);
   /// The link on the board is the one these keys started (a finger's is left alone).
   bool ownsLink(GameMap* board);
+  /// One switch's stops, in reading order (top row first): without a link the cells a link may
+  /// start on; with one the cells it may grow into, its last-but-one (a step back) and its last
+  /// (the release).
+  static std::vector<Coord> scanStops(GameMap* board);
   /// The cell whose piece's touch area holds the world point.
   static std::optional<Coord> cellAt(GameMap* board, const fz::Vec2& point);
 
+  float mScanTime = 0;  // since the cursor last stepped by itself
   int mRow = 0, mCol = 0;
   bool mShown = false;
   bool mOwnsLink = false;

@@ -7,7 +7,6 @@
 
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
-#include "engine/core/Scheduler.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/MenuItem.h"
@@ -17,10 +16,13 @@
 #include "level/BaseDialog.h"
 #include "level/BoardInput.h"
 #include "level/GameScene.h"
+#include "player/PlayerInfo.h"
 
 namespace buttonfocus {
 
 namespace {
+
+constexpr float kScanSlack = 1e-4f;
 
 // Before the board's keys (-130): the ring, while it shows in a level, owns the arrows and Space.
 constexpr int kKeyPriority = -135;
@@ -35,6 +37,7 @@ struct State {
   bool shown = false;
   bool padBack = false;  // B or Start passed on as the back key
   int ringWidth = 0, ringHeight = 0;
+  float scanTime = 0;  // one switch: since the ring last stepped by itself
   bool pressing = false;  // the ring's own tap is under way: it is no finger taking over
 };
 
@@ -315,7 +318,25 @@ bool onKey(fz::KeyCode code, bool pressed) {
   } else {
     pressFocused();
   }
+  s.scanTime = 0;
   return true;
+}
+
+// One switch: the ring steps to the next button by itself (the board's cursor scans in a level
+// whose board takes the keys).
+void tick(float dt) {
+  keepFocusCurrent();
+  State& s = state();
+  PlayerInfo* player = PlayerInfo::getInstance();
+  if (player->getOneSwitch() == 0 || BoardInput::boardTakesKeys() || buttons().empty()) {
+    s.scanTime = 0;
+    return;
+  }
+  s.scanTime += dt;
+  const float step = float(player->getSwitchTenths()) / 10.0f;
+  if (s.scanTime + kScanSlack < step) return;  // frames of 1/60 s add up to a hair under a step
+  s.scanTime -= step;
+  next();
 }
 
 }  // namespace
@@ -340,8 +361,17 @@ void install() {
     return false;
   };
   dispatcher->addEventListenerWithFixedPriority(touch, kTouchPriority);
-  static int key;
-  director->getScheduler()->scheduleUpdate([](float) { keepFocusCurrent(); }, &key, 0, false);
+
+}
+
+void afterUpdate() {
+  // The frame's length from the director's clock: the pause dialog stops the scheduler, and its
+  // buttons are scanned all the same.
+  static double last = -1;
+  const double now = fz::Director::getInstance()->getTotalTime();
+  const float dt = last < 0 || now < last ? 0.0f : float(now - last);
+  last = now;
+  tick(dt);
 }
 
 fz::Node* focused() { return state().shown ? state().focus.get() : nullptr; }

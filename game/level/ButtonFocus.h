@@ -14,6 +14,9 @@ namespace buttonfocus {
 
 /// Listens for the keys (once; later calls do nothing).
 void install();
+/// Once a frame after the update, paused or not: the ring follows its button, and with one
+/// switch steps on by itself.
+void afterUpdate();
 /// The button in focus while the ring shows, else nullptr.
 fz::Node* focused();
 /// The ring is pressing its button (the tap the listeners hear is no finger's).

@@ -59,6 +59,8 @@ void PlayerInfo::init() {
   mQuickCelebrations = SdStore::getIntegerDataFromSD("is_quick_celebrate", 0, 0, 1);
   mHints = SdStore::getIntegerDataFromSD("is_show_hint", 1, 0, 1);
   mTapToLink = SdStore::getIntegerDataFromSD("is_tap_link", 0, 0, 1);
+  mOneSwitch = SdStore::getIntegerDataFromSD("is_one_switch", 0, 0, 1);
+  mSwitchTenths = SdStore::getIntegerDataFromSD("switch_tenths", 15, 5, 100);
   mPropKeyArr = {"prop_bottle", "prop_donut", "prop_ice"};
   mPropPriceArr[0] = 80;
   mPropPriceArr[1] = 70;
@@ -187,6 +189,16 @@ void PlayerInfo::saveReducedMotion(bool on) {
 void PlayerInfo::saveHints(bool on) {
   mHints = on ? 1 : 0;
   SdStore::saveIntegerDataToSD("is_show_hint", mHints);
+}
+
+void PlayerInfo::saveOneSwitch(bool on) {
+  mOneSwitch = on ? 1 : 0;
+  SdStore::saveIntegerDataToSD("is_one_switch", mOneSwitch);
+}
+
+void PlayerInfo::saveSwitchTenths(int tenths) {
+  mSwitchTenths = std::clamp(tenths, 5, 100);
+  SdStore::saveIntegerDataToSD("switch_tenths", mSwitchTenths);
 }
 
 void PlayerInfo::saveTapToLink(bool on) {

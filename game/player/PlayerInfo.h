@@ -41,6 +41,10 @@ class PlayerInfo {
   /// The "Tap to link" switch (off by default): links are made by tapping their cells one by
   /// one instead of dragging over them.
   virtual int getTapToLink() const { return mTapToLink; }
+  /// One switch (off by default): the cursor, or on a dialog the focus ring, steps on by itself
+  /// every getSwitchTenths() tenths of a second (5-100, 15 at first) and the switch acts there.
+  virtual int getOneSwitch() const { return mOneSwitch; }
+  virtual int getSwitchTenths() const { return mSwitchTenths; }
   virtual int getMaxLevel() const { return mMaxLevel; }
   virtual int getCoinNum() const { return mCoinNum; }
   virtual int getLifeNum() const { return mLifeNum; }
@@ -78,6 +82,9 @@ class PlayerInfo {
   void saveQuickCelebrations(bool on);
   void saveHints(bool on);
   void saveTapToLink(bool on);
+  void saveOneSwitch(bool on);
+  /// Clamped to 5-100.
+  void saveSwitchTenths(int tenths);
 
  /// Reloads the cached booster counts from the store (grants change the stored counts).
   void reloadPropNums();
@@ -95,6 +102,8 @@ class PlayerInfo {
   int mQuickCelebrations = 0;
   int mHints = 1;
   int mTapToLink = 0;
+  int mOneSwitch = 0;
+  int mSwitchTenths = 15;
   int mMaxLevel = 1;
   int mCoinNum = 100;
   int mLifeNum = kMaxLife;

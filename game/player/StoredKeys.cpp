@@ -29,6 +29,8 @@ const std::vector<StoredKeys::Entry> kTable = {
     {"is_quick_celebrate", true, T::Int, D::Value, "0"},
     {"is_show_hint", true, T::Int, D::Value, "1"},
     {"is_tap_link", true, T::Int, D::Value, "0"},
+    {"is_one_switch", true, T::Int, D::Value, "0"},
+    {"switch_tenths", true, T::Int, D::Value, "15"},
     {"prop_bottle", true, T::Int, D::Value, "3"},
     {"prop_donut", true, T::Int, D::Value, "3"},
     {"prop_ice", true, T::Int, D::Value, "3"},

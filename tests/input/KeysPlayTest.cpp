@@ -1,10 +1,10 @@
 // Playing without dragging gives the same game as the finger: the golden test's chooser picks each
 // move of levels 1-120 (seeds 1 and 2), the move is played with keys only (the cursor walked to
 // the link's first cell, Space there, a step and Space for every next cell, Space on the last
-// to release), or with "Tap to link" by a tap on each cell and one more on the last, and every
-// board and rule state must hash as the golden table recorded it for the finger's `link`. Half
-// the key runs step diagonally with the numeric keypad, half with two arrows pressed together. Beside it, the keys' own behaviour on a small script: the cursor's first
-// showing, its edges, take-back, cancel and the back key.
+// to release), or with "Tap to link" by a tap on each cell and one more on the last, or with "One
+// switch" by Space whenever the scanning cursor stands on the next cell, and every board and rule
+// state must hash as the golden table recorded it for the finger's `link`. Half the key runs step
+// diagonally with the numeric keypad, half with two arrows pressed together.
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 #include <unistd.h>
@@ -26,7 +26,7 @@ constexpr int kMaxMoves = 15;
 
 std::string program() { return std::string(FZ_BIN_DIR) + "/fizzlemoor"; }
 
-enum class Way { Keypad, Arrows, Taps };
+enum class Way { Keypad, Arrows, Taps, Switch };
 
 struct Cell {
   int row = 0, col = 0;
@@ -92,12 +92,16 @@ Played playByKeys(int level, int seed, Way way, const std::string& dir) {
   };
   // A board opened by `level` runs from the end of the next frame; `tap`, unlike `link`, does
   // not wait for it.
-  bool ok = (way != Way::Taps || pipe.send("setstore is_tap_link 1")) && pipe.send("level " + std::to_string(level)) &&
+  const std::string setting = way == Way::Taps     ? "setstore is_tap_link 1"
+                              : way == Way::Switch ? "setstore is_one_switch 1\nsetstore switch_tenths 5"
+                                                   : "";
+  bool ok = (setting.empty() || pipe.send(setting)) && pipe.send("level " + std::to_string(level)) &&
             (way != Way::Taps || pipe.send("wait 0.0166667")) && look("the opening");
   for (int move = 0; ok && move < kMaxMoves && goldentable::stillPlaying(state); ++move) {
     const linkchooser::Link link = linkchooser::choose(board);
     if (link.empty()) break;
-    std::string what = (way == Way::Taps ? "taps for " : "keys for ") + linkchooser::linkCommand(link);
+    std::string what = (way == Way::Taps ? "taps for " : way == Way::Switch ? "one switch for " : "keys for ") +
+                       linkchooser::linkCommand(link);
     if (way == Way::Taps) {
       // A tap on each cell in turn, and on the last one again to release.
       std::vector<std::string> taps;
@@ -118,6 +122,24 @@ Played playByKeys(int level, int seed, Way way, const std::string& dir) {
       taps.push_back("settle");
       for (const std::string& line : taps) ok = ok && pipe.send(line);
       ok = ok && look(what);
+      continue;
+    }
+    if (way == Way::Switch) {
+      // The cursor steps by itself; Space when it stands on the cell wanted, and on the last
+      // cell once more to release.
+      for (size_t i = 0; i <= link.size() && ok; ++i) {
+        const Cell want{link[std::min(i, link.size() - 1)].first, link[std::min(i, link.size() - 1)].second};
+        std::string now;
+        Cell at;
+        int steps = 0;
+        while (ok && !(cursorOf(now, at) && at == want)) {
+          ok = ++steps < 200 && pipe.send("wait 0.5") && pipe.send("state") && pipe.readLine(now);
+        }
+        if (!ok) run.error = "the scan never reached " + std::to_string(want.row) + "," + std::to_string(want.col) +
+                             " for " + what + ": " + now.substr(0, 300);
+        ok = ok && pipe.send("key space");
+      }
+      ok = ok && pipe.send("settle") && look(what);
       continue;
     }
     std::vector<std::string> lines;
@@ -187,7 +209,7 @@ class KeysPlay : public ::testing::TestWithParam<int> {
     for (int level = GetParam(); level < GetParam() + kGroup && level <= kLastLevel; ++level) {
       for (int seed : {1, 2}) {
         const Way way = wayOf(level, seed);
-        SCOPED_TRACE(way == Way::Keypad ? "the keypad" : way == Way::Arrows ? "arrows" : "taps");
+        SCOPED_TRACE(way == Way::Keypad ? "the keypad" : way == Way::Arrows ? "arrows" : way == Way::Taps ? "taps" : "one switch");
         const std::string dir = mDir + "/" + std::to_string(level) + "-" + std::to_string(seed);
         std::filesystem::create_directories(dir);
         const Played run = playByKeys(level, seed, way, dir);
@@ -217,6 +239,12 @@ TEST_P(TapsPlay, GiveTheGoldenTable) {
   playGroup([](int, int) { return Way::Taps; });
 }
 
+class SwitchPlay : public KeysPlay {};
+
+TEST_P(SwitchPlay, GiveTheGoldenTable) {
+  playGroup([](int, int) { return Way::Switch; });
+}
+
 std::vector<int> groups() {
   std::vector<int> out;
   for (int level = 1; level <= kLastLevel; level += kGroup) out.push_back(level);
@@ -227,5 +255,6 @@ std::string groupName(const ::testing::TestParamInfo<int>& info) { return "from"
 
 INSTANTIATE_TEST_SUITE_P(Levels, KeysPlay, ::testing::ValuesIn(groups()), groupName);
 INSTANTIATE_TEST_SUITE_P(Levels, TapsPlay, ::testing::ValuesIn(groups()), groupName);
+INSTANTIATE_TEST_SUITE_P(Levels, SwitchPlay, ::testing::ValuesIn(groups()), groupName);
 
 }  // namespace

@@ -174,6 +174,28 @@ TEST_F(KeysScript, TheFocusRingReachesTheButtons) {
   EXPECT_EQ(field("dialogs"), "[]");
 }
 
+TEST_F(KeysScript, OneSwitchStepsThroughWhatTheLinkMayTake) {
+  // Steps of 0.5 s; each look comes a quarter step after a step, clear of frame rounding.
+  run({"setstore is_one_switch 1", "setstore switch_tenths 5", "moves 10", "map " + fixture()});
+  EXPECT_EQ(field("cursor"), "null");
+  run({"wait 0.75"});
+  EXPECT_EQ(field("cursor"), "[2,0]") << "the scan starts at the top left";
+  run({"wait 0.5"});
+  EXPECT_EQ(field("cursor"), "[2,1]") << "every piece may start a link";
+  run({"key space", "wait 0.75"});
+  EXPECT_EQ(field("cursor"), "[2,2]") << "the switch started a link; the scan waits a whole step after it";
+  run({"wait 0.5"});
+  EXPECT_EQ(field("cursor"), "[2,0]") << "the link may grow sideways only (the rows below differ)";
+  run({"wait 0.5"});
+  EXPECT_EQ(field("cursor"), "[2,1]") << "its last cell is a stop: the release";
+  run({"wait 0.5", "key space", "wait 0.75", "key space", "key space"});
+  EXPECT_EQ(field("moves"), "9") << "grown to 2,2 and 2,3 (the stop after 2,2), released there at once";
+  run({"settle", "key escape", "wait 0.75"});
+  EXPECT_EQ(field("focus"), "resume.png") << "a dialog's buttons are scanned too";
+  run({"wait 0.5"});
+  EXPECT_EQ(field("focus"), "restart.png");
+}
+
 TEST(KeysHarness, RefusesUnknownNames) {
   const std::string program = std::string(FZ_BIN_DIR) + "/fizzlemoor";
   if (!std::filesystem::exists(program)) GTEST_SKIP() << "the program is not built";
