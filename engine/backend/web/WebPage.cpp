@@ -107,10 +107,12 @@ void WebPage::backKey(bool pressed) {
 
 void WebPage::key(int code, bool pressed) {
   if (mInBackground) return;
-  // Only the codes the page's table sends: the arrows, WASD, Space, Enter, Delete, Tab, the keypad.
+  // Only the codes the page sends: the arrows, WASD, Space, Enter, Delete, Tab, the keypad, and
+  // a controller's d-pad, A, B and Start.
   const bool known = code == int(KeyCode::Space) || code == int(KeyCode::Enter) ||
                      (code >= int(KeyCode::Tab) && code <= int(KeyCode::D)) ||
-                     (code >= int(KeyCode::Keypad1) && code <= int(KeyCode::KeypadEnter));
+                     (code >= int(KeyCode::Keypad1) && code <= int(KeyCode::KeypadEnter)) ||
+                     (code >= int(KeyCode::PadUp) && code <= int(KeyCode::PadStart));
   if (known) Director::getInstance()->queueKey(KeyCode(code), pressed);
 }
 
