@@ -42,8 +42,9 @@ struct State {
 };
 
 State& state() {
-  static State s;
-  return s;
+  // Never destroyed: at exit the ring's picture must not be let go after the renderer has gone.
+  static State* s = new State;
+  return *s;
 }
 
 bool visibleUpTheTree(const fz::Node* n) {

@@ -4,7 +4,14 @@
 // again, even after a restart, gives back the level the player had; every level written leaves
 // the switch a build without levels reads right.
 #include <gtest/gtest.h>
+#include <rapidjson/document.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "../support/ScriptPipe.h"
 #include "PlayerTestEnv.h"
 #include "player/PlayerInfo.h"
 #include "player/SdStore.h"
@@ -73,4 +80,41 @@ TEST_F(PlayerTest, LevelsAreStoredWithTheirSwitch) {
   EXPECT_EQ(SdStore::getIntegerDataFromSD("is_play_effect", -1), 0);
   p->saveEffectEnabled(true);
   EXPECT_EQ(p->getEffectVolume(), 60) << "level 0 is the switch off: the level before it comes back";
+}
+
+// The title's switches choose the level: each click a quarter down, to off, then back to full.
+TEST(TitleSoundSwitches, StepTheLevels) {
+  const std::string program = std::string(FZ_BIN_DIR) + "/fizzlemoor";
+  if (!std::filesystem::exists(program)) GTEST_SKIP() << "the program is not built";
+  char tmpl[] = "/tmp/fz-volume-XXXXXX";
+  const char* dir = mkdtemp(tmpl);
+  ASSERT_NE(dir, nullptr);
+  scriptpipe::ScriptPipe pipe;
+  ASSERT_TRUE(pipe.start(program, {"--headless", "--script", "-", "--data-dir", std::string(dir) + "/data", "--res",
+                                   FZ_RES_DIR},
+                         std::string(dir) + "/err.txt"));
+  pipe.send("wait 3");
+  pipe.send("press btn_setting.png");
+  pipe.send("wait 1");
+  std::vector<std::string> seen;
+  for (int click = 0; click < 6; ++click) {
+    pipe.send("press btn_music.png");
+    pipe.send("store music_volume");
+    pipe.send("store is_play_music");
+    std::string volume, on;
+    ASSERT_TRUE(pipe.readLine(volume) && pipe.readLine(on));
+    auto value = [](const std::string& line) {
+      rapidjson::Document doc;
+      doc.Parse(line.c_str());
+      return !doc.HasParseError() && doc.HasMember("value") && doc["value"].IsInt() ? std::to_string(doc["value"].GetInt())
+                                                                                    : "?";
+    };
+    seen.push_back(value(volume) + "/" + value(on));
+  }
+  pipe.send("quit");
+  EXPECT_EQ(pipe.finish(), 0);
+  // The stored level while on stays 25 through off; the switch says off.
+  EXPECT_EQ(seen, (std::vector<std::string>{"75/1", "50/1", "25/1", "25/0", "100/1", "75/1"}));
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
 }
