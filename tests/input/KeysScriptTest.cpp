@@ -196,6 +196,14 @@ TEST_F(KeysScript, OneSwitchStepsThroughWhatTheLinkMayTake) {
   EXPECT_EQ(field("focus"), "restart.png");
 }
 
+TEST_F(KeysScript, ThePauseDialogSwitchesTapAndScan) {
+  run({"level 1", "wait 2", "key escape", "wait 1", "press btn_tap.png", "press btn_scan.png"});
+  std::string line;
+  ASSERT_TRUE(mPipe.send("settings") && mPipe.readLine(line));
+  EXPECT_NE(line.find("\"tapToLink\":true"), std::string::npos) << line;
+  EXPECT_NE(line.find("\"oneSwitch\":true"), std::string::npos) << line;
+}
+
 TEST(KeysHarness, RefusesUnknownNames) {
   const std::string program = std::string(FZ_BIN_DIR) + "/fizzlemoor";
   if (!std::filesystem::exists(program)) GTEST_SKIP() << "the program is not built";
