@@ -2,7 +2,8 @@
 // five, one colour a row), driven through the harness as a player presses them: the cursor's first
 // showing and its edges, a link grown, refused, taken back, released and cancelled, the back key
 // with and without a link, the controller's A and B, the finger taking the cursor away, tap to
-// link, and the harness's refusal of names it does not know. The link tones (`sounds`) show what the link did.
+// link, the focus ring, one switch, the cursor standing still with reduced motion, and the
+// harness's refusal of names it does not know. The link tones (`sounds`) show what the link did.
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 #include <unistd.h>
@@ -12,6 +13,8 @@
 #include <vector>
 
 #include "../support/ScriptPipe.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/Image.h"
 
 namespace {
 
@@ -237,3 +240,43 @@ TEST(KeysHarness, RefusesUnknownNames) {
 }
 
 }  // namespace
+
+// The cursor breathes, and stands still with "Reduced motion": two shots 0.3 s apart, compared
+// over the band of the cursor's ring round the middle cell (design 300-420 x 580-700).
+TEST(KeysCursor, StandsStillWithReducedMotion) {
+  const std::string program = std::string(FZ_BIN_DIR) + "/fizzlemoor";
+  if (!std::filesystem::exists(program)) GTEST_SKIP() << "the program is not built";
+  int changed[2] = {0, 0};
+  for (int reduced = 0; reduced < 2; ++reduced) {
+    char tmpl[] = "/tmp/fz-cursor-XXXXXX";
+    const char* dir = mkdtemp(tmpl);
+    ASSERT_NE(dir, nullptr);
+    const std::string a = std::string(dir) + "/a.png", b = std::string(dir) + "/b.png";
+    scriptpipe::ScriptPipe pipe;
+    ASSERT_TRUE(pipe.start(program, {"--headless", "--script", "-", "--data-dir", std::string(dir) + "/data", "--res",
+                                     FZ_RES_DIR},
+                           std::string(dir) + "/err.txt"));
+    for (const std::string& line : {std::string("setstore is_reduce_motion ") + (reduced ? "1" : "0"),
+                                    std::string("moves 10"), "map " + fixture(), std::string("wait 1"),
+                                    std::string("key up"), std::string("wait 0.1"), "screenshot " + a,
+                                    std::string("wait 0.3"), "screenshot " + b, std::string("quit")})
+      pipe.send(line);
+    ASSERT_EQ(pipe.finish(), 0) << scriptpipe::readWhole(std::string(dir) + "/err.txt");
+    std::string bytesA, bytesB;
+    fz::Image imgA, imgB;
+    ASSERT_TRUE(fz::FileUtils::readFile(a, bytesA) && fz::decodeImage(bytesA, imgA));
+    ASSERT_TRUE(fz::FileUtils::readFile(b, bytesB) && fz::decodeImage(bytesB, imgB));
+    ASSERT_EQ(imgA.width, imgB.width);
+    // Design points to pixels: the shot is the design size (720 x 1280), y from the top.
+    for (int y = 1280 - 700; y < 1280 - 580; ++y)
+      for (int x = 300; x < 420; ++x) {
+        const size_t i = (size_t(y) * size_t(imgA.width) + size_t(x)) * 4;
+        if (imgA.rgba[i] != imgB.rgba[i] || imgA.rgba[i + 1] != imgB.rgba[i + 1] || imgA.rgba[i + 2] != imgB.rgba[i + 2])
+          ++changed[reduced];
+      }
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+  EXPECT_GT(changed[0], 0) << "the cursor does not breathe";
+  EXPECT_EQ(changed[1], 0) << "with reduced motion the cursor moved";
+}
