@@ -1,5 +1,6 @@
 // Events and their listeners: one finger (touch began/moved/ended/cancelled), keys (the back key
-// is KeyCode::Back, value 6; Escape and Backspace map to it on desktop) and named custom events.
+// is KeyCode::Back, value 6; Escape and Backspace map to it on desktop; a game controller's
+// buttons arrive as keys of their own, Pad...) and named custom events.
 #pragma once
 #include <functional>
 #include <string>
@@ -11,7 +12,44 @@ namespace fz {
 
 class Node;
 
-enum class KeyCode : int { None = 0, Back = 6, Menu = 15, Enter = 35, Space = 59, Other = 1000 };
+enum class KeyCode : int {
+  None = 0,
+  Back = 6,
+  Menu = 15,
+  Enter = 35,
+  Space = 59,
+  // The keys that play without a finger: arrows, their letters, the numeric keypad's eight
+  // directions (5 and its Enter act as Space), Delete and Tab.
+  Tab = 100,
+  Left,
+  Right,
+  Up,
+  Down,
+  Delete,
+  W,
+  A,
+  S,
+  D,
+  Keypad1 = 120,
+  Keypad2,
+  Keypad3,
+  Keypad4,
+  Keypad5,
+  Keypad6,
+  Keypad7,
+  Keypad8,
+  Keypad9,
+  KeypadEnter,
+  // A game controller's buttons (the d-pad; the left stick is reported as the d-pad).
+  PadUp = 200,
+  PadDown,
+  PadLeft,
+  PadRight,
+  PadA,
+  PadB,
+  PadStart,
+  Other = 1000
+};
 
 /// The finger, in design coordinates (origin bottom-left).
 class Touch : public Ref {

@@ -6,6 +6,7 @@
 #include "engine/core/Director.h"
 #include "engine/io/TextureCache.h"
 #include "events/EventWindows.h"
+#include "level/ButtonFocus.h"
 #include "level/GameScene.h"
 #include "level/NewGuide.h"
 #include "screens/MainScene.h"
@@ -28,12 +29,15 @@ void install() {
   GameScene::installFrontLinks();
   NewGuide::installHooks();
   EventWindows::install();
+  // Tab, the arrows and Space reach every screen's buttons.
+  buttonfocus::install();
   // Large pictures stay in memory only while a scene holds them (checked at the end of every
   // update); the map reads its pages ahead of the scroll, so none is read on the spot when drawn.
   fz::TextureCache::getInstance()->setLargePictureBytes(kLargePictureBytes);
   // The look over the cache runs when the scene changes (the old scene's pictures go before the new
   // one is first drawn) and every quarter second of frames otherwise, not on every frame of play.
   fz::Director::getInstance()->setAfterUpdateHook([] {
+    buttonfocus::afterUpdate();
     static const fz::Scene* last = nullptr;
     static int frames = 0;
     const fz::Scene* now = fz::Director::getInstance()->getRunningScene();

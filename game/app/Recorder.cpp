@@ -12,6 +12,7 @@
 
 #include "engine/backend/headless/HeadlessClock.h"
 #include "engine/base/WallClock.h"
+#include "KeyNames.h"
 #include "ScriptRegistry.h"
 #include "board/BoardJson.h"
 #include "board/GameMap.h"
@@ -57,7 +58,7 @@ std::FILE* openRegularForWriting(const std::string& path, std::string& why) {
 bool isObserved(const std::string& name) {
   static const char* const kNames[] = {"tap",  "down",    "move",     "up",   "key",    "link",
                                        "hold", "release", "press",    "prop", "tapmap", "exchange",
-                                       "wait", "settle",  "frame",    "background", "foreground"};
+                                       "wait", "settle",  "frame",    "background", "foreground", "pad"};
   for (const char* n : kNames)
     if (name == n) return true;
   return false;
@@ -198,7 +199,17 @@ void Recorder::onTick(float dt, const std::vector<fz::Director::InputEvent>& inp
   for (const Event& e : input) {
     if (e.kind == Event::Key) {
       // The game hears the back key on release; the press alone is not written.
-      if (e.key == fz::KeyCode::Back && !e.pressed) words.push_back("back");
+      if (e.key == fz::KeyCode::Back) {
+        if (!e.pressed) words.push_back("back");
+        continue;
+      }
+      // Other keys and buttons keep their press and release apart: two arrows held together
+      // step diagonally.
+      bool pad = false;
+      const std::string name = keynames::nameOf(e.key, pad);
+      if (name.empty()) continue;
+      words.push_back(std::string(pad ? (e.pressed ? "paddown " : "padup ") : (e.pressed ? "keydown " : "keyup ")) +
+                      name);
       continue;
     }
     const char* kind = e.kind == Event::Began ? "down" : e.kind == Event::Moved ? "move" : "up";
@@ -209,7 +220,9 @@ void Recorder::onTick(float dt, const std::vector<fz::Director::InputEvent>& inp
     return;
   }
   flushWait();
-  if (isFixedFrame(dt) && words.size() == 1) {
+  // A lone touch or back key is a command of its own; a key's press or release alone is not.
+  const bool keyWord = !words.empty() && (words[0].rfind("key", 0) == 0 || words[0].rfind("pad", 0) == 0);
+  if (isFixedFrame(dt) && words.size() == 1 && !keyWord) {
     writeLine(words[0] == "back" ? "key back" : words[0]);
     return;
   }

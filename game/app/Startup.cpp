@@ -105,23 +105,19 @@ void preloadTitle() {
   for (const std::string& name : MainScene::getLoadList()) cache->addImageAsync(name, nullptr);
 }
 
-// The player's two switches also hold the mixer at zero volume, so that a sound slipping past a
-// switch check stays silent. Checked every frame; only a switch that moved changes the volume, and
-// a volume the game set itself (neither 0 nor off) is left alone.
+// The mixer plays music and effects at the player's levels (a level of 0 also holds a sound that
+// slips past a switch check silent). Checked every frame; only a level that moved changes the
+// mixer.
 void followSoundSwitches() {
   static int target;  // the scheduler's key for this timer
   fz::Director::getInstance()->getScheduler()->scheduleUpdate(
       [](float) {
         fz::Audio* audio = fz::Audio::getInstance();
         PlayerInfo* player = PlayerInfo::getInstance();
-        auto follow = [](bool on, float volume, auto set) {
-          if (!on && volume != 0) set(0.0f);
-          if (on && volume == 0) set(1.0f);
-        };
-        follow(player->getMusicEnabled() != 0, audio->getBackgroundMusicVolume(),
-               [audio](float v) { audio->setBackgroundMusicVolume(v); });
-        follow(player->getEffectEnabled() != 0, audio->getEffectsVolume(),
-               [audio](float v) { audio->setEffectsVolume(v); });
+        const float music = float(player->getMusicVolume()) / 100.0f;
+        const float effects = float(player->getEffectVolume()) / 100.0f;
+        if (audio->getBackgroundMusicVolume() != music) audio->setBackgroundMusicVolume(music);
+        if (audio->getEffectsVolume() != effects) audio->setEffectsVolume(effects);
       },
       &target, 0, false);
 }

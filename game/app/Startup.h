@@ -47,7 +47,7 @@ void prefetchTitle(const StartOptions& options);
 /// loading time later. Nothing when the first scene is not the title or it has loaded already.
 /// Headless runs never call it: their loads are synchronous and stay where the title asks.
 void preloadTitle();
-/// Keeps the mixer's volumes at zero while the player's music or effects switch is off.
+/// Keeps the mixer's volumes at the player's music and effects levels (0 while a switch is off).
 void followSoundSwitches();
 /// The recording's end (everything pending written), scenes, the texture cache and the HTTP
 /// client go, in that order.

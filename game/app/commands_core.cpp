@@ -1,10 +1,11 @@
-// The harness's core commands: input in design coordinates, virtual time, screenshots, the
+// The harness's core commands: input in design coordinates (keys: commands_input.cpp), virtual time, screenshots, the
 // application's transitions, the wall clock, the generator's seed and the end of the run.
 #include <charconv>
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "KeyNames.h"
 #include "ScriptArgs.h"
 #include "ScriptRegistry.h"
 #include "ScriptRunner.h"
@@ -104,19 +105,6 @@ const ScriptCommandRegistrar kUp("up", [](ScriptContext& ctx, const Args& a) {
   return touchCommand(ctx, a, &fz::Director::queueTouchEnded);
 });
 
-const ScriptCommandRegistrar kKey("key", [](ScriptContext& ctx, const Args& a) {
-  if (a.size() != 2 || a[1] != "back") {
-    ctx.report("usage: key back");
-    return 2;
-  }
-  // A press and its release, as a phone's back button sends them.
-  fz::Director* d = fz::Director::getInstance();
-  d->queueKey(fz::KeyCode::Back, true);
-  d->queueKey(fz::KeyCode::Back, false);
-  ctx.advance(1.0f / 60);
-  return 0;
-});
-
 const ScriptCommandRegistrar kWait("wait", [](ScriptContext& ctx, const Args& a) {
   if (int rc = expectArgs(ctx, a, 1, "wait SECONDS")) return rc;
   double s = 0;
@@ -128,11 +116,13 @@ const ScriptCommandRegistrar kWait("wait", [](ScriptContext& ctx, const Args& a)
   return 0;
 });
 
-// `frame SECONDS [down X Y | move X Y | up X Y | back]...`: one frame of that length, with the
-// listed input queued before it (a window's frames as a recording keeps them: uneven, and with
-// every touch and key the frame handled).
+// `frame SECONDS [down X Y | move X Y | up X Y | back | keydown NAME | keyup NAME | paddown BUTTON |
+// padup BUTTON]...`: one frame of that length, with the listed input queued before it (a window's
+// frames as a recording keeps them: uneven, and with every touch and key the frame handled).
 const ScriptCommandRegistrar kFrame("frame", [](ScriptContext& ctx, const Args& a) {
-  const char* kUsage = "frame SECONDS [down X Y | move X Y | up X Y | back]...";
+  const char* kUsage =
+      "frame SECONDS [down X Y | move X Y | up X Y | back | keydown NAME | keyup NAME | paddown BUTTON | "
+      "padup BUTTON]...";
   double s = 0;
   if (a.size() < 2) return ScriptArgs::usage(ctx, kUsage);
   if (!parseNumber(a[1], s) || !(s > 0) || s > 1) {
@@ -140,14 +130,30 @@ const ScriptCommandRegistrar kFrame("frame", [](ScriptContext& ctx, const Args& 
     return 2;
   }
   struct Queued {
-    int kind;  // 0 down, 1 move, 2 up, 3 back
+    int kind;  // 0 down, 1 move, 2 up, 3 back, 4 a key or button
     fz::Vec2 point;
+    fz::KeyCode key = fz::KeyCode::None;
+    bool pressed = false;
   };
   std::vector<Queued> input;
   for (size_t i = 2; i < a.size();) {
     if (a[i] == "back") {
       input.push_back({3, {}});
       ++i;
+      continue;
+    }
+    const bool keyWord = a[i] == "keydown" || a[i] == "keyup";
+    const bool padWord = a[i] == "paddown" || a[i] == "padup";
+    if (keyWord || padWord) {
+      fz::KeyCode code = fz::KeyCode::None;
+      if (i + 1 >= a.size()) return ScriptArgs::usage(ctx, kUsage);
+      if (keyWord ? !keynames::keyByName(a[i + 1], code) : !keynames::padByName(a[i + 1], code)) {
+        ctx.report("frame: '" + a[i + 1] + "' is no " + (keyWord ? "key (" : "button (") +
+                   (keyWord ? keynames::keyList() : keynames::padList()) + ")");
+        return 2;
+      }
+      input.push_back({4, {}, code, a[i] == "keydown" || a[i] == "paddown"});
+      i += 2;
       continue;
     }
     int kind = a[i] == "down" ? 0 : a[i] == "move" ? 1 : a[i] == "up" ? 2 : -1;
@@ -165,6 +171,7 @@ const ScriptCommandRegistrar kFrame("frame", [](ScriptContext& ctx, const Args& 
     if (q.kind == 0) d->queueTouchBegan(q.point);
     else if (q.kind == 1) d->queueTouchMoved(q.point);
     else if (q.kind == 2) d->queueTouchEnded(q.point);
+    else if (q.kind == 4) d->queueKey(q.key, q.pressed);
     else {
       d->queueKey(fz::KeyCode::Back, true);
       d->queueKey(fz::KeyCode::Back, false);

@@ -1,6 +1,7 @@
-// `settings` prints the player's switches as the game reads them: the two sound switches and the
-// comfort switches and the hints switch. `setstore` writes any of them by its stored key
-// (is_play_music, is_play_effect, is_reduce_motion, is_quick_celebrate, is_show_hint; 0 or 1).
+// `settings` prints the player's switches as the game reads them: the two sound switches with their
+// levels (0-100, stored as music_volume and effect_volume), the comfort switches and the hints switch. `setstore` writes any of them by its stored key
+// (is_play_music, is_play_effect, is_reduce_motion, is_quick_celebrate, is_show_hint, is_tap_link;
+// 0 or 1).
 #include <string>
 #include <vector>
 
@@ -15,9 +16,14 @@ const ScriptCommandRegistrar kSettings("settings", [](ScriptContext& ctx, const 
   PlayerInfo* p = PlayerInfo::getInstance();
   ctx.printJson("{\"settings\":{\"music\":" + jsonBool(p->getMusicEnabled() != 0) +
                 ",\"effects\":" + jsonBool(p->getEffectEnabled() != 0) +
+                ",\"musicVolume\":" + std::to_string(p->getMusicVolume()) +
+                ",\"effectsVolume\":" + std::to_string(p->getEffectVolume()) +
                 ",\"reducedMotion\":" + jsonBool(p->getReducedMotion() != 0) +
                 ",\"quickCelebrations\":" + jsonBool(p->getQuickCelebrations() != 0) +
-                ",\"hints\":" + jsonBool(p->getHints() != 0) + "}}");
+                ",\"hints\":" + jsonBool(p->getHints() != 0) +
+                ",\"tapToLink\":" + jsonBool(p->getTapToLink() != 0) +
+                ",\"oneSwitch\":" + jsonBool(p->getOneSwitch() != 0) +
+                ",\"switchTenths\":" + std::to_string(p->getSwitchTenths()) + "}}");
   return 0;
 });
 

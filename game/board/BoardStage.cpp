@@ -100,6 +100,69 @@ fz::Vec2 cellTouchPoint(const GameMap* board, int row, int col) {
   return board->getMapNode()->convertToWorldSpace(point);
 }
 
+// ---------------------------------------------------------------- linking without a finger
+
+namespace {
+
+// A cell's touch point on the board node, where the finger's handlers take their points.
+fz::Vec2 cellPoint(const GameMap* board, int row, int col) {
+  if (const Box* box = board->getBox(row, col)) return box->getPosition() + fz::Vec2(0, 39);
+  return GameMap::getGridPoint(row, col);
+}
+
+bool onBoard(const GameMap* board, int row, int col) {
+  return hasCells(board) && row >= 0 && col >= 0 && row < board->getMapRow() && col < board->getMapCol();
+}
+
+}  // namespace
+
+std::vector<Coord> linkCells(const GameMap* board) {
+  std::vector<Coord> cells;
+  if (!board) return cells;
+  for (const Box* box : board->getLinkBoxArr()) cells.push_back({box->getBoxRow(), box->getBoxCol()});
+  return cells;
+}
+
+bool startLinkAt(GameMap* board, int row, int col) {
+  if (!onBoard(board, row, col) || !board->getLinkBoxArr().empty()) return false;
+  const fz::Vec2 point = cellPoint(board, row, col);
+  if (!board->touchBeganAt(point)) return false;
+  if (!board->getLinkBoxArr().empty()) return true;
+  board->touchEndedAt(point);
+  return false;
+}
+
+bool growLinkTo(GameMap* board, int row, int col) {
+  if (!onBoard(board, row, col) || board->getLinkBoxArr().empty()) return false;
+  const std::vector<Coord> before = linkCells(board);
+  board->touchMovedAt(cellPoint(board, row, col));
+  return linkCells(board) != before;
+}
+
+void takeBackLink(GameMap* board) {
+  const std::vector<Coord> cells = linkCells(board);
+  if (cells.size() == 1) cancelLink(board);
+  if (cells.size() < 2) return;
+  const Coord& back = cells[cells.size() - 2];
+  board->touchMovedAt(cellPoint(board, back.row, back.col));
+}
+
+void releaseLink(GameMap* board) {
+  const std::vector<Coord> cells = linkCells(board);
+  if (cells.empty()) return;
+  board->touchEndedAt(cellPoint(board, cells.back().row, cells.back().col));
+}
+
+void cancelLink(GameMap* board) {
+  // Stepped back to one cell, which a lifted finger drops.
+  for (size_t size = linkCells(board).size(); size >= 2; --size) {
+    takeBackLink(board);
+    if (linkCells(board).size() != size - 1) break;
+  }
+  const std::vector<Coord> cells = linkCells(board);
+  if (cells.size() == 1) board->touchEndedAt(cellPoint(board, cells[0].row, cells[0].col));
+}
+
 // ---------------------------------------------------------------- the event's board switch
 
 void sendOff(GameMap* old) {

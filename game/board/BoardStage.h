@@ -44,6 +44,26 @@ bool readState(const GameMap* board, model::BoardState& out);
 /// cell's point on the layer when the board has no cells).
 fz::Vec2 cellTouchPoint(const GameMap* board, int row, int col);
 
+// ----- linking without a finger
+// What keys, taps and a switch ask of the board, played through the finger's own handlers on
+// the cells' touch points, so every rule a finger meets holds for them too.
+
+/// The link being drawn, first cell to last (row 0 at the bottom).
+std::vector<Coord> linkCells(const GameMap* board);
+/// A finger goes down on the cell. A link starts there when the board takes one; a finger that
+/// starts none is lifted at once (a tap, which also aims a picked booster). Answers whether a
+/// link started.
+bool startLinkAt(GameMap* board, int row, int col);
+/// The link's finger moves onto the cell: the link grows into it when the step is allowed, or
+/// steps back when it is the last-but-one cell. Answers whether the link changed.
+bool growLinkTo(GameMap* board, int row, int col);
+/// The link's last cell goes; a link of one cell is dropped.
+void takeBackLink(GameMap* board);
+/// The finger lifts on the link's last cell: a link of three or more is played as a move.
+void releaseLink(GameMap* board);
+/// The link is dropped without a move.
+void cancelLink(GameMap* board);
+
 // ----- the event's board switch
 
 /// The old board leaves: after 1 s it slides 500 up and goes; its elements fade out over 2 s and

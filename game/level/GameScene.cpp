@@ -16,6 +16,7 @@
 #include "events/SpringEvent.h"
 #include "level/BaseDialog.h"
 #include "level/BoardHint.h"
+#include "level/BoardInput.h"
 #include "level/CompleteDialog.h"
 #include "level/FailedDialog.h"
 #include "level/GameInfo.h"
@@ -202,6 +203,8 @@ void GameScene::initUI() {
 
   // The idle hint sits over the board, under the tutorial.
   if (BoardHint* hint = BoardHint::create()) addChild(hint, kZGuide - 1);
+  // Keys and a controller play the board through a cursor of their own.
+  if (BoardInput* input = BoardInput::create()) addChild(input, kZGuide - 2);
 
   // The attempt costs a life from here on, whichever way the level is left; the win gives it back.
   // The daily puzzle's tries are free.

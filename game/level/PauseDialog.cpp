@@ -70,11 +70,12 @@ void PauseDialog::initUI() {
     mFrame->addChild(b);
   }
   // The comfort switches, side by side under the column.
-  const ComfortSwitch::Kind kinds[3] = {ComfortSwitch::Kind::ReducedMotion, ComfortSwitch::Kind::QuickCelebrations,
-                                        ComfortSwitch::Kind::Hints};
-  for (int i = 0; i < 3; ++i) {
+  const ComfortSwitch::Kind kinds[5] = {ComfortSwitch::Kind::ReducedMotion, ComfortSwitch::Kind::QuickCelebrations,
+                                        ComfortSwitch::Kind::Hints, ComfortSwitch::Kind::TapToLink,
+                                        ComfortSwitch::Kind::OneSwitch};
+  for (int i = 0; i < 5; ++i) {
     if (fz::Button* b = ComfortSwitch::create(kinds[i])) {
-      b->setPosition(mFrameSize.width * 0.5f + float(i - 1) * 110.0f, -480);
+      b->setPosition(mFrameSize.width * 0.5f + float(i - 2) * 90.0f, -480);
       mFrame->addChild(b);
     }
   }

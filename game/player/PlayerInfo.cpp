@@ -24,6 +24,15 @@ std::string starKey(int index) {
   return key;
 }
 
+// A sound level is stored as the level the sound plays at while on (1-100) beside its on/off
+// switch. A store from before the levels holds the switch alone: on reads as 100 %, off as 0 %.
+int readOnVolume(const char* volumeKey) {
+  const int stored = SdStore::getIntegerDataFromSD(volumeKey, -1, -1, 100);
+  return stored > 0 ? stored : 100;
+}
+
+bool readSwitch(const char* switchKey) { return SdStore::getIntegerDataFromSD(switchKey, 1, 0, 1) != 0; }
+
 }  // namespace
 
 PlayerInfo* PlayerInfo::getInstance() {
@@ -42,11 +51,16 @@ void PlayerInfo::init() {
   for (int i = 0; i < kMapLevelCount; ++i) mStarNumArr[i] = SdStore::getIntegerDataFromSD(starKey(i).c_str(), 0, 0, 3);
   mCoinNum = SdStore::getIntegerDataFromSD("coin_num", 100, 0, INT_MAX);
   mLifeNum = SdStore::getIntegerDataFromSD("life_num", kMaxLife, 0, kMaxLife);
-  mMusicEnabled = SdStore::getIntegerDataFromSD("is_play_music", 1, 0, 1);
-  mEffectEnabled = SdStore::getIntegerDataFromSD("is_play_effect", 1, 0, 1);
+  mMusicOnVolume = readOnVolume("music_volume");
+  mEffectOnVolume = readOnVolume("effect_volume");
+  mMusicVolume = readSwitch("is_play_music") ? mMusicOnVolume : 0;
+  mEffectVolume = readSwitch("is_play_effect") ? mEffectOnVolume : 0;
   mReducedMotion = SdStore::getIntegerDataFromSD("is_reduce_motion", 0, 0, 1);
   mQuickCelebrations = SdStore::getIntegerDataFromSD("is_quick_celebrate", 0, 0, 1);
   mHints = SdStore::getIntegerDataFromSD("is_show_hint", 1, 0, 1);
+  mTapToLink = SdStore::getIntegerDataFromSD("is_tap_link", 0, 0, 1);
+  mOneSwitch = SdStore::getIntegerDataFromSD("is_one_switch", 0, 0, 1);
+  mSwitchTenths = SdStore::getIntegerDataFromSD("switch_tenths", 15, 5, 100);
   mPropKeyArr = {"prop_bottle", "prop_donut", "prop_ice"};
   mPropPriceArr[0] = 80;
   mPropPriceArr[1] = 70;
@@ -139,13 +153,32 @@ void PlayerInfo::costProp(int id) {
 }
 
 void PlayerInfo::saveMusicEnabled(bool on) {
-  mMusicEnabled = on ? 1 : 0;
-  SdStore::saveIntegerDataToSD("is_play_music", mMusicEnabled);
+  mMusicVolume = on ? mMusicOnVolume : 0;
+  SdStore::saveIntegerDataToSD("is_play_music", on ? 1 : 0);
 }
 
 void PlayerInfo::saveEffectEnabled(bool on) {
-  mEffectEnabled = on ? 1 : 0;
-  SdStore::saveIntegerDataToSD("is_play_effect", mEffectEnabled);
+  mEffectVolume = on ? mEffectOnVolume : 0;
+  SdStore::saveIntegerDataToSD("is_play_effect", on ? 1 : 0);
+}
+
+void PlayerInfo::saveMusicVolume(int volume) {
+  // Level 0 is the switch off; the level to go back to stays stored.
+  volume = std::clamp(volume, 0, 100);
+  if (volume > 0) {
+    mMusicOnVolume = volume;
+    SdStore::saveIntegerDataToSD("music_volume", volume);
+  }
+  saveMusicEnabled(volume > 0);
+}
+
+void PlayerInfo::saveEffectVolume(int volume) {
+  volume = std::clamp(volume, 0, 100);
+  if (volume > 0) {
+    mEffectOnVolume = volume;
+    SdStore::saveIntegerDataToSD("effect_volume", volume);
+  }
+  saveEffectEnabled(volume > 0);
 }
 
 void PlayerInfo::saveReducedMotion(bool on) {
@@ -156,6 +189,21 @@ void PlayerInfo::saveReducedMotion(bool on) {
 void PlayerInfo::saveHints(bool on) {
   mHints = on ? 1 : 0;
   SdStore::saveIntegerDataToSD("is_show_hint", mHints);
+}
+
+void PlayerInfo::saveOneSwitch(bool on) {
+  mOneSwitch = on ? 1 : 0;
+  SdStore::saveIntegerDataToSD("is_one_switch", mOneSwitch);
+}
+
+void PlayerInfo::saveSwitchTenths(int tenths) {
+  mSwitchTenths = std::clamp(tenths, 5, 100);
+  SdStore::saveIntegerDataToSD("switch_tenths", mSwitchTenths);
+}
+
+void PlayerInfo::saveTapToLink(bool on) {
+  mTapToLink = on ? 1 : 0;
+  SdStore::saveIntegerDataToSD("is_tap_link", mTapToLink);
 }
 
 void PlayerInfo::saveQuickCelebrations(bool on) {

@@ -26,14 +26,25 @@ class PlayerInfo {
   virtual LevelData* getCurLevelData() const { return mCurLevelData; }
   /// Memory only; the record is owned by the level catalogue.
   virtual void setCurLevelData(LevelData* data) { mCurLevelData = data; }
-  virtual int getMusicEnabled() const { return mMusicEnabled; }
-  virtual int getEffectEnabled() const { return mEffectEnabled; }
+  /// The sound switches: on while the level is above 0.
+  virtual int getMusicEnabled() const { return mMusicVolume > 0 ? 1 : 0; }
+  virtual int getEffectEnabled() const { return mEffectVolume > 0 ? 1 : 0; }
+  /// The sound levels, 0-100 %.
+  virtual int getMusicVolume() const { return mMusicVolume; }
+  virtual int getEffectVolume() const { return mEffectVolume; }
   /// Comfort switches, both off by default: calmer pictures (no squash, fades instead of flights,
   /// no drop-ins) and celebrations a tap skips to their end. Neither changes a rule or a result.
   virtual int getReducedMotion() const { return mReducedMotion; }
   virtual int getQuickCelebrations() const { return mQuickCelebrations; }
   /// The "Hints" switch: an idle board at rest shows a link to play (on unless switched off).
   virtual int getHints() const { return mHints; }
+  /// The "Tap to link" switch (off by default): links are made by tapping their cells one by
+  /// one instead of dragging over them.
+  virtual int getTapToLink() const { return mTapToLink; }
+  /// One switch (off by default): the cursor, or on a dialog the focus ring, steps on by itself
+  /// every getSwitchTenths() tenths of a second (5-100, 15 at first) and the switch acts there.
+  virtual int getOneSwitch() const { return mOneSwitch; }
+  virtual int getSwitchTenths() const { return mSwitchTenths; }
   virtual int getMaxLevel() const { return mMaxLevel; }
   virtual int getCoinNum() const { return mCoinNum; }
   virtual int getLifeNum() const { return mLifeNum; }
@@ -59,11 +70,21 @@ class PlayerInfo {
   int getPropPrice(int id) const;
   /// Stored key of booster id ("prop_bottle", "prop_donut", "prop_ice"); "" for other ids.
   std::string getPropKey(int id) const;
+  /// Off is level 0; on is the last level above 0 the player chose (100 % at first), kept in the
+  /// store while the sound is off.
   void saveMusicEnabled(bool on);
   void saveEffectEnabled(bool on);
+  /// Stores a level (clamped to 0-100; 0 is the switch off) and its switch, so that a build that
+  /// knows only the switches reads the sound as on or off.
+  void saveMusicVolume(int volume);
+  void saveEffectVolume(int volume);
   void saveReducedMotion(bool on);
   void saveQuickCelebrations(bool on);
   void saveHints(bool on);
+  void saveTapToLink(bool on);
+  void saveOneSwitch(bool on);
+  /// Clamped to 5-100.
+  void saveSwitchTenths(int tenths);
 
  /// Reloads the cached booster counts from the store (grants change the stored counts).
   void reloadPropNums();
@@ -73,11 +94,16 @@ class PlayerInfo {
 
   int mCurLevel = 0;
   LevelData* mCurLevelData = nullptr;
-  int mMusicEnabled = 1;
-  int mEffectEnabled = 1;
+  int mMusicVolume = 100;
+  int mEffectVolume = 100;
+  int mMusicOnVolume = 100;  // the level while on: what switching on gives back
+  int mEffectOnVolume = 100;
   int mReducedMotion = 0;
   int mQuickCelebrations = 0;
   int mHints = 1;
+  int mTapToLink = 0;
+  int mOneSwitch = 0;
+  int mSwitchTenths = 15;
   int mMaxLevel = 1;
   int mCoinNum = 100;
   int mLifeNum = kMaxLife;

@@ -21,9 +21,16 @@ const std::vector<StoredKeys::Entry> kTable = {
     {"life_num", true, T::Int, D::Value, "5"},
     {"is_play_music", true, T::Int, D::Value, "1"},
     {"is_play_effect", true, T::Int, D::Value, "1"},
+    // The sound levels while on, 1-100; a store from before them has the switches alone (read as
+    // 100 or 0 %).
+    {"music_volume", true, T::Int, D::None, nullptr},
+    {"effect_volume", true, T::Int, D::None, nullptr},
     {"is_reduce_motion", true, T::Int, D::Value, "0"},
     {"is_quick_celebrate", true, T::Int, D::Value, "0"},
     {"is_show_hint", true, T::Int, D::Value, "1"},
+    {"is_tap_link", true, T::Int, D::Value, "0"},
+    {"is_one_switch", true, T::Int, D::Value, "0"},
+    {"switch_tenths", true, T::Int, D::Value, "15"},
     {"prop_bottle", true, T::Int, D::Value, "3"},
     {"prop_donut", true, T::Int, D::Value, "3"},
     {"prop_ice", true, T::Int, D::Value, "3"},

@@ -15,6 +15,7 @@
 #include "engine/scene/Button.h"
 #include "engine/scene/Sprite.h"
 #include "level/BaseDialog.h"
+#include "level/SoundLevel.h"
 #include "player/HostBridge.h"
 #include "player/PlayerInfo.h"
 #include "player/SdStore.h"
@@ -349,6 +350,8 @@ void MainScene::buildSettings() {
   };
   mMusicButton = makeSwitch("btn_music.png", mMusicOff, player->getMusicEnabled(), [this] { onMusicClicked(); });
   mSoundButton = makeSwitch("btn_sound.png", mSoundOff, player->getEffectEnabled(), [this] { onSoundClicked(); });
+  soundlevel::show(mMusicButton, player->getMusicVolume());
+  soundlevel::show(mSoundButton, player->getEffectVolume());
   // The comfort switches fan out on a wider ring behind the sound pair, folded behind the gear.
   for (auto kind : {ComfortSwitch::Kind::ReducedMotion, ComfortSwitch::Kind::QuickCelebrations,
                     ComfortSwitch::Kind::Hints}) {
@@ -397,13 +400,15 @@ void MainScene::onSettingClicked() {
 void MainScene::onMusicClicked() {
   BaseDialog::playButtonSound();
   PlayerInfo* player = PlayerInfo::getInstance();
-  if (player->getMusicEnabled()) {
+  // A click steps the level down a quarter, to off, then back to full.
+  const bool wasOn = player->getMusicEnabled() != 0;
+  player->saveMusicVolume(soundlevel::next(player->getMusicVolume()));
+  soundlevel::show(mMusicButton, player->getMusicVolume());
+  if (wasOn && !player->getMusicEnabled()) {
     if (mMusicOff) mMusicOff->setVisible(true);
-    player->saveMusicEnabled(false);
     fz::Audio::getInstance()->stopBackgroundMusic();
-  } else {
+  } else if (!wasOn && player->getMusicEnabled()) {
     if (mMusicOff) mMusicOff->setVisible(false);
-    player->saveMusicEnabled(true);
     fz::Audio::getInstance()->playBackgroundMusic("main_scene.mp3", true);
   }
 }
@@ -411,9 +416,9 @@ void MainScene::onMusicClicked() {
 void MainScene::onSoundClicked() {
   BaseDialog::playButtonSound();
   PlayerInfo* player = PlayerInfo::getInstance();
-  bool wasOn = player->getEffectEnabled();
-  if (mSoundOff) mSoundOff->setVisible(wasOn);
-  player->saveEffectEnabled(!wasOn);
+  player->saveEffectVolume(soundlevel::next(player->getEffectVolume()));
+  soundlevel::show(mSoundButton, player->getEffectVolume());
+  if (mSoundOff) mSoundOff->setVisible(!player->getEffectEnabled());
 }
 
 void MainScene::onPlayClicked() {

@@ -184,3 +184,26 @@ TEST_F(RecordReplayTest, TheRecordingIsARegularFileAndAFailedWriteIsReported) {
   EXPECT_NE(r.exitCode, 0) << r.err;
   EXPECT_NE(r.err.find("cannot write the recording"), std::string::npos) << r.err;
 }
+
+TEST_F(RecordReplayTest, KeysAndButtonsReplayToo) {
+  // A link played with keys and a controller's buttons (a diagonal of two arrows held together
+  // among them), then the pause opened with Start: recorded as presses and releases of their own,
+  // and replayed to the same boards and states.
+  const std::string script = dir.write(
+      "keys.script",
+      "level 1\nwait 2\nkey space\nkey down\nkey left\nkey space\nkey right\nkey space\n"
+      "frame 0.0166666675 keydown right\nframe 0.0166666675 keyup right\npad a\npad a\nsettle\nboard\nstate\n"
+      "frame 0.02 keydown up keydown left keyup left keyup up\npad start\nwait 1\nstate\nquit\n");
+  const std::string record = dir.file("keys.replay");
+  backendtest::RunResult played = run(script, "data-played", record);
+  ASSERT_EQ(played.exitCode, 0) << played.err;
+  backendtest::RunResult replayed = run(record, "data-replayed");
+  ASSERT_EQ(replayed.exitCode, 0) << replayed.err;
+  expectReplayed(replayed.out, played.out, read(record));
+  EXPECT_NE(played.out.find("\"moves\":24"), std::string::npos) << "the keys played no move";
+  EXPECT_NE(played.out.find("PauseDialog"), std::string::npos) << "Start opened no pause dialog";
+  const std::string text = read(record);
+  EXPECT_TRUE(hasLine(text, "frame 0.0166666675 keydown space keyup space")) << text;
+  EXPECT_TRUE(hasLine(text, "frame 0.0166666675 paddown a padup a")) << text;
+  EXPECT_TRUE(hasLine(text, "frame 0.0199999996 keydown up keydown left keyup left keyup up")) << text;
+}

@@ -1,6 +1,7 @@
 // The real window in an X server without a screen: it opens with its title and size, a click
 // reaches a touch listener at the design point under the mouse (before and after a resize), Escape
-// and Backspace reach the back-key listener, losing the focus sends the game to the background
+// and Backspace reach the back-key listener, the keys that play without a finger reach it as
+// the engine's keys, losing the focus sends the game to the background
 // (where clicks go unheard) and regaining it brings it back, and what the window shows is not blank.
 #include <gtest/gtest.h>
 
@@ -81,6 +82,12 @@ TEST(WindowUnderXvfbTest, ClicksKeysAndPicture) {
     EXPECT_NEAR(began[i].second, expected[i].second, 0.6f) << "click " << i;
   }
   EXPECT_EQ(backPressed, 2) << "Escape and Backspace are the back key\n" << probe;
+  // Right, Space, keypad 7, Tab and Delete as the engine's keys, each pressed and released.
+  for (int code : {102, 59, 126, 100, 105}) {
+    const std::string key = "probe key " + std::to_string(code);
+    EXPECT_NE(probe.find(key + " pressed\n"), std::string::npos) << key << "\n" << probe;
+    EXPECT_NE(probe.find(key + " released\n"), std::string::npos) << key << "\n" << probe;
+  }
 
   fz::Image shot;
   ASSERT_TRUE(backendtest::readPng(dir.file("window.png"), shot));

@@ -1,6 +1,7 @@
 #!/bin/sh
 # Drives the real window inside an X server (run it under xvfb-run): waits for the window, clicks
-# it, presses Escape and Backspace, resizes it and clicks again, moves the focus away and back,
+# it, presses Escape and Backspace, resizes it, presses the playing keys (an arrow, Space, keypad 7,
+# Tab, Delete) and clicks again, moves the focus away and back,
 # then ends the program. Prints what it did ("geometry W H", "click X Y") so the test can work out
 # the design coordinates to expect.
 # usage: window_under_xvfb.sh FIZZLEMOOR OUTDIR
@@ -53,6 +54,12 @@ wait_for_began 2
 i=0
 while [ "$(grep -c 'probe key 6 released' "$out/probe.log")" -lt 2 ]; do
   i=$((i + 1)); [ $i -gt 50 ] && fail "the back keys never reached the engine"; sleep 0.1
+done
+# The keys that play without a finger: an arrow, Space, the keypad's 7, Tab and Delete.
+xdotool key Right space KP_7 Tab Delete
+i=0
+while ! grep -q "probe key 105 released" "$out/probe.log"; do
+  i=$((i + 1)); [ $i -gt 50 ] && fail "the playing keys never reached the engine"; sleep 0.1
 done
 
 # Focus moves away (to the root window): the game goes to the background and a click there is

@@ -12,6 +12,42 @@
 
 namespace fz {
 
+namespace {
+
+// The keys the game hears; every other key is left out (None).
+KeyCode keyCodeOf(SDL_Keycode k) {
+  switch (k) {
+    case SDLK_ESCAPE:
+    case SDLK_BACKSPACE:
+    case SDLK_AC_BACK: return KeyCode::Back;
+    case SDLK_LEFT: return KeyCode::Left;
+    case SDLK_RIGHT: return KeyCode::Right;
+    case SDLK_UP: return KeyCode::Up;
+    case SDLK_DOWN: return KeyCode::Down;
+    case SDLK_a: return KeyCode::A;
+    case SDLK_d: return KeyCode::D;
+    case SDLK_w: return KeyCode::W;
+    case SDLK_s: return KeyCode::S;
+    case SDLK_SPACE: return KeyCode::Space;
+    case SDLK_RETURN: return KeyCode::Enter;
+    case SDLK_DELETE: return KeyCode::Delete;
+    case SDLK_TAB: return KeyCode::Tab;
+    case SDLK_KP_1: return KeyCode::Keypad1;
+    case SDLK_KP_2: return KeyCode::Keypad2;
+    case SDLK_KP_3: return KeyCode::Keypad3;
+    case SDLK_KP_4: return KeyCode::Keypad4;
+    case SDLK_KP_5: return KeyCode::Keypad5;
+    case SDLK_KP_6: return KeyCode::Keypad6;
+    case SDLK_KP_7: return KeyCode::Keypad7;
+    case SDLK_KP_8: return KeyCode::Keypad8;
+    case SDLK_KP_9: return KeyCode::Keypad9;
+    case SDLK_KP_ENTER: return KeyCode::KeypadEnter;
+    default: return KeyCode::None;
+  }
+}
+
+}  // namespace
+
 bool SdlWindow::startVideo() {
   return SDL_WasInit(SDL_INIT_VIDEO) != 0 || SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
 }
@@ -59,6 +95,9 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, 
   Director* d = Director::getInstance();
   d->setFrameSize(float(ww), float(wh));
   d->setRenderer(w->mRenderer.get());
+  // Game controllers are a comfort, not a need: without them the window plays on.
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) w->mControllers = true;
+  else logDebug("window: no game controllers (%s)", SDL_GetError());
   return w;
 }
 
@@ -68,7 +107,44 @@ SdlWindow::~SdlWindow() {
   mRenderer.reset();
   if (mSdlRenderer) SDL_DestroyRenderer(mSdlRenderer);
   if (mWindow) SDL_DestroyWindow(mWindow);
+  for (SDL_GameController* pad : mPads) SDL_GameControllerClose(pad);
+  mPads.clear();
+  if (mControllers) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void SdlWindow::padButton(int button, bool pressed) {
+  KeyCode code = KeyCode::None;
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: code = KeyCode::PadUp; break;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: code = KeyCode::PadDown; break;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: code = KeyCode::PadLeft; break;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: code = KeyCode::PadRight; break;
+    case SDL_CONTROLLER_BUTTON_A: code = KeyCode::PadA; break;
+    case SDL_CONTROLLER_BUTTON_B: code = KeyCode::PadB; break;
+    case SDL_CONTROLLER_BUTTON_START: code = KeyCode::PadStart; break;
+    default: return;
+  }
+  if (mInBackground) return;
+  Director::getInstance()->queueKey(code, pressed);
+}
+
+void SdlWindow::padStick(int axis, int value) {
+  // The left stick is the d-pad: past half way it presses that direction, back under a third it
+  // lets go (the gap keeps a stick resting near the line from pressing again and again).
+  constexpr int kPress = 16384, kLetGo = 10923;
+  int index = -1;
+  KeyCode negative = KeyCode::None, positive = KeyCode::None;
+  if (axis == SDL_CONTROLLER_AXIS_LEFTX) index = 0, negative = KeyCode::PadLeft, positive = KeyCode::PadRight;
+  if (axis == SDL_CONTROLLER_AXIS_LEFTY) index = 1, negative = KeyCode::PadUp, positive = KeyCode::PadDown;
+  if (index < 0) return;
+  int& held = mStick[index];  // -1, 0 or 1
+  const int now = value >= kPress ? 1 : value <= -kPress ? -1 : (value > -kLetGo && value < kLetGo) ? 0 : held;
+  if (now == held) return;
+  Director* d = Director::getInstance();
+  if (held != 0 && !mInBackground) d->queueKey(held < 0 ? negative : positive, false);
+  held = now;
+  if (held != 0 && !mInBackground) d->queueKey(held < 0 ? negative : positive, true);
 }
 
 void SdlWindow::enterBackground() {
@@ -143,12 +219,31 @@ void SdlWindow::handleEvent(const SDL_Event& e) {
       break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
-      SDL_Keycode k = e.key.keysym.sym;
-      if (k != SDLK_ESCAPE && k != SDLK_BACKSPACE && k != SDLK_AC_BACK) break;
-      if (e.key.repeat || mInBackground) break;
-      d->queueKey(KeyCode::Back, e.type == SDL_KEYDOWN);
+      const KeyCode code = keyCodeOf(e.key.keysym.sym);
+      if (code == KeyCode::None || e.key.repeat || mInBackground) break;
+      d->queueKey(code, e.type == SDL_KEYDOWN);
       break;
     }
+    case SDL_CONTROLLERDEVICEADDED:
+      if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) mPads.push_back(pad);
+      break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      for (size_t i = 0; i < mPads.size(); ++i) {
+        SDL_Joystick* stick = SDL_GameControllerGetJoystick(mPads[i]);
+        if (stick && SDL_JoystickInstanceID(stick) == e.cdevice.which) {
+          SDL_GameControllerClose(mPads[i]);
+          mPads.erase(mPads.begin() + long(i));
+          break;
+        }
+      }
+      break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+      padButton(e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN);
+      break;
+    case SDL_CONTROLLERAXISMOTION:
+      padStick(e.caxis.axis, e.caxis.value);
+      break;
     default:
       break;
   }

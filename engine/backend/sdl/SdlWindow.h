@@ -1,6 +1,8 @@
 // The desktop window: an SDL2 window (resizable) with the OpenGL renderer, showing the design
 // resolution at full height. The mouse is the one finger (left button), Escape, Backspace and the
-// Android back key are the back key, and minimising or losing focus sends the application to the
+// Android back key are the back key, the arrows, WASD, the numeric keypad, Space, Enter, Delete
+// and Tab are reported as the engine's keys, a game controller's d-pad (or left stick), A, B and
+// Start as its Pad keys, and minimising or losing focus sends the application to the
 // background until the window is restored or focused again.
 #pragma once
 #include <SDL.h>
@@ -8,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace fz {
 
@@ -65,6 +68,8 @@ class SdlWindow {
   SdlWindow() = default;
   void enterBackground();
   void enterForeground();
+  void padButton(int button, bool pressed);
+  void padStick(int axis, int value);
 
   SDL_Window* mWindow = nullptr;
   SDL_Renderer* mSdlRenderer = nullptr;
@@ -73,6 +78,9 @@ class SdlWindow {
   bool mInBackground = false;
   bool mClosed = false;
   bool mFingerDown = false;
+  bool mControllers = false;
+  std::vector<SDL_GameController*> mPads;
+  int mStick[2] = {0, 0};  // the left stick's direction on each axis as a pressed d-pad: -1, 0, 1
   uint64_t mNextFrameTicks = 0;
 };
 

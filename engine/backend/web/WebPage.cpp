@@ -105,6 +105,17 @@ void WebPage::backKey(bool pressed) {
   Director::getInstance()->queueKey(KeyCode::Back, pressed);
 }
 
+void WebPage::key(int code, bool pressed) {
+  if (mInBackground) return;
+  // Only the codes the page sends: the arrows, WASD, Space, Enter, Delete, Tab, the keypad, and
+  // a controller's d-pad, A, B and Start.
+  const bool known = code == int(KeyCode::Space) || code == int(KeyCode::Enter) ||
+                     (code >= int(KeyCode::Tab) && code <= int(KeyCode::D)) ||
+                     (code >= int(KeyCode::Keypad1) && code <= int(KeyCode::KeypadEnter)) ||
+                     (code >= int(KeyCode::PadUp) && code <= int(KeyCode::PadStart));
+  if (known) Director::getInstance()->queueKey(KeyCode(code), pressed);
+}
+
 void WebPage::visibility(bool visible) {
   if (mSuspended || visible == !mInBackground) return;
   mInBackground = !visible;
@@ -177,6 +188,7 @@ void WebPage::run() { emscripten_set_main_loop(loopBody, 0, 0); }
 extern "C" {
 EMSCRIPTEN_KEEPALIVE void fz_page_touch(int phase, float x, float y) { fz::WebPage::getInstance()->touch(phase, x, y); }
 EMSCRIPTEN_KEEPALIVE void fz_page_back(int pressed) { fz::WebPage::getInstance()->backKey(pressed != 0); }
+EMSCRIPTEN_KEEPALIVE void fz_page_key(int code, int pressed) { fz::WebPage::getInstance()->key(code, pressed != 0); }
 EMSCRIPTEN_KEEPALIVE void fz_page_visibility(int visible) { fz::WebPage::getInstance()->visibility(visible != 0); }
 EMSCRIPTEN_KEEPALIVE void fz_page_suspend() { fz::WebPage::getInstance()->suspend(); }
 EMSCRIPTEN_KEEPALIVE void fz_page_resized() { fz::WebPage::getInstance()->resized(); }

@@ -32,6 +32,8 @@ class WebPage {
   // What the page script reports (frame pixels, origin at the canvas's top left).
   void touch(int phase, float x, float y);  // 0 began, 1 moved, 2 ended, 3 cancelled
   void backKey(bool pressed);
+  /// A key or controller button the page reports (an engine key code), pressed or released.
+  void key(int code, bool pressed);
   void visibility(bool visible);
   void resized();
   /// Another tab took the game over: it goes to the background for good (no frames, no input,

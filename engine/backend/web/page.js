@@ -233,17 +233,75 @@
 
     // Escape and Backspace are the back key; so is the browser's back gesture, caught by keeping
     // one extra history entry that the gesture pops.
+    // The keys that play without a finger go to the engine as its key codes (engine/core/Event.h).
+    var keyCodes = {
+      ArrowLeft: 101, ArrowRight: 102, ArrowUp: 103, ArrowDown: 104, Delete: 105, KeyW: 106, KeyA: 107,
+      KeyS: 108, KeyD: 109, Space: 59, Enter: 35, Tab: 100, Numpad1: 120, Numpad2: 121, Numpad3: 122,
+      Numpad4: 123, Numpad5: 124, Numpad6: 125, Numpad7: 126, Numpad8: 127, Numpad9: 128, NumpadEnter: 129
+    };
     window.addEventListener('keydown', function(e) {
       unlock();
+      var code = keyCodes[e.code];
+      if (code) {
+        e.preventDefault();
+        if (!e.repeat) call('fz_page_key', code, 1);
+        return;
+      }
       if (e.key !== 'Escape' && e.key !== 'Backspace') return;
       e.preventDefault();
       if (!e.repeat) call('fz_page_back', 1);
     });
     window.addEventListener('keyup', function(e) {
+      var code = keyCodes[e.code];
+      if (code) {
+        e.preventDefault();
+        call('fz_page_key', code, 0);
+        return;
+      }
       if (e.key !== 'Escape' && e.key !== 'Backspace') return;
       e.preventDefault();
       call('fz_page_back', 0);
     });
+    // Game controllers (the Gamepad API's standard mapping): the d-pad or the left stick, A, B and
+    // Start go to the engine as its Pad keys (200 up, 201 down, 202 left, 203 right, 204 A, 205 B,
+    // 206 Start). Polled each animation frame while a controller is connected.
+    var padButtons = { 12: 200, 13: 201, 14: 202, 15: 203, 0: 204, 1: 205, 9: 206 };
+    var padHeld = {};
+    var padPolling = false;
+    var padSet = function(code, down) {
+      if (!!padHeld[code] === down) return;
+      padHeld[code] = down;
+      call('fz_page_key', code, down ? 1 : 0);
+    };
+    var pollPads = function() {
+      var pads = navigator.getGamepads ? navigator.getGamepads() : [];
+      var any = false, pressed = {};
+      for (var i = 0; i < pads.length; ++i) {
+        var pad = pads[i];
+        if (!pad || !pad.connected) continue;
+        any = true;
+        Object.keys(padButtons).forEach(function(b) {
+          if (pad.buttons[b] && pad.buttons[b].pressed) pressed[padButtons[b]] = true;
+        });
+        // The stick presses past half way and lets go under a third (the gap stops a stick
+        // resting near the line from pressing again and again).
+        var x = pad.axes[0] || 0, y = pad.axes[1] || 0;
+        [[x, 202, 203], [y, 200, 201]].forEach(function(a) {
+          var v = a[0];
+          if (v <= -0.5 || (padHeld[a[1]] && v < -0.33)) pressed[a[1]] = true;
+          if (v >= 0.5 || (padHeld[a[2]] && v > 0.33)) pressed[a[2]] = true;
+        });
+      }
+      [200, 201, 202, 203, 204, 205, 206].forEach(function(code) { padSet(code, !!pressed[code]); });
+      if (any) requestAnimationFrame(pollPads);
+      else padPolling = false;
+    };
+    window.addEventListener('gamepadconnected', function() {
+      if (padPolling) return;
+      padPolling = true;
+      requestAnimationFrame(pollPads);
+    });
+
     try {
       history.pushState({ fizzlemoor: true }, '');
       window.addEventListener('popstate', function() {
