@@ -160,6 +160,7 @@ TEST_F(KeysScript, TheFocusRingReachesTheButtons) {
   } steps[] = {
       {{"wait 3"}, "null", "no ring before a key"},
       {{"key tab"}, "[btn_play.png]", "Tab starts at the top of the title"},
+      {{"key tab"}, "[btn_daily.png]", "then the daily puzzle's button"},
       {{"key tab"}, "[btn_setting.png]", "the switches folded behind the gear are not reachable"},
       {{"key space", "wait 1", "key up"}, "[btn_music.png]", "Space opened the gear; Up goes to the button above"},
       {{"tap 10 10"}, "null", "a touch takes the ring away"},
