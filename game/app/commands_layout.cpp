@@ -130,7 +130,8 @@ class LayoutWriter {
   std::string json() const {
     std::string out = "{\"layout\":[";
     for (size_t i = 0; i < mEntryArr.size(); ++i) out += (i ? "," : "") + mEntryArr[i];
-    return out + "]}";
+    // The design area the window shows, so that a reader can tell what lies off screen.
+    return out + "],\"screen\":[0.0,0.0," + number(mScreen.width) + "," + number(mScreen.height) + "]}";
   }
 
  private:
@@ -201,7 +202,7 @@ const ScriptCommandRegistrar kLayout("layout", [](ScriptContext& ctx, const Args
   }
   fz::Director* director = fz::Director::getInstance();
   fz::Scene* scene = director->getRunningScene();
-  LayoutWriter writer(director->getVisibleSize());
+  LayoutWriter writer(director->getShownSize());
   if (scene && !dynamic_cast<fz::TransitionScene*>(scene)) {
     for (fz::Node* child : scene->getChildren()) {
       if (isShown(child) && !dynamic_cast<BaseDialog*>(child)) writer.addTopLevel(child);

@@ -1,5 +1,6 @@
 #include "events/DayLoadLayer.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/action/Actions.h"
@@ -113,7 +114,11 @@ void DayLoadLayer::initUi() {
   fz::Button* close = UIManager::getInstance()->createButton("btn_coin_close1.png", "btn_coin_close2.png",
                                                              [this](fz::Ref* sender) { onClickClose(sender); });
   if (close) {
-    close->setPosition(fs.width, fs.height - 110);
+    // On the frame's right edge, unless that cuts it at the screen's edge (the frame, centred,
+    // leaves less than half the button beside it): then just inside the screen.
+    const float screenRight = screen.width * 0.5f + fs.width * mFrame->getScaleX() * 0.5f;
+    const float x = std::min(fs.width, screenRight / mFrame->getScaleX() - close->getContentSize().width * 0.5f - 4);
+    close->setPosition(x, fs.height - 110);
     mFrame->addChild(close, 1000);
   }
   mFrame->runAction(fz::MoveTo::create(0.3f, fz::Vec2(screen.width * 0.5f, screen.height * 0.5f)));
