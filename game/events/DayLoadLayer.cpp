@@ -63,6 +63,7 @@ bool DayLoadLayer::init() {
   setCascadeOpacityEnabled(false);  // the dimming is this layer's own; the window stays opaque
   setOpacity(kDimAlpha);
   myDayLoad = this;
+  enableKeyListener();
   mToday = EventKeys::getInt("ReceiveRewardDay", 1);
   initUi();
   return true;
@@ -197,6 +198,11 @@ void DayLoadLayer::onClickReceive(fz::Ref* sender) {
     button->setEnabled(false);
     button->setVisible(false);
   }
+}
+
+void DayLoadLayer::onKeyReleased(fz::KeyCode, fz::Event* event) {
+  if (event) event->stopPropagation();
+  onClickClose(nullptr);
 }
 
 void DayLoadLayer::onClickClose(fz::Ref*) {

@@ -38,6 +38,8 @@ class DayLoadLayer : public BaseDialog {
   /// nullptr when the window cannot be built.
   static DayLoadLayer* create();
   bool init() override;
+  /// The back key closes this window, as its close button does, and goes no further.
+  void onKeyReleased(fz::KeyCode code, fz::Event* event) override;
   ~DayLoadLayer() override;
 
   /// The receive button: today's reward once, whatever the number of presses.

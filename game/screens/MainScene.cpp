@@ -25,6 +25,7 @@
 #include "screens/ImageButton.h"
 #include "screens/LevelsScene.h"
 #include "screens/Promotion.h"
+#include "screens/QuitDialog.h"
 
 bool MainScene::mIsFirstEnter = true;
 int MainScene::V = -1;
@@ -158,7 +159,10 @@ void MainScene::update(float) {
   for (Cloud* cloud : mCloudArr) cloud->move();
 }
 
-void MainScene::onKeyReleased(fz::KeyCode, fz::Event*) { HostBridge::gameEnd(); }
+// The back key on the title would end the game at once: ask first.
+void MainScene::onKeyReleased(fz::KeyCode, fz::Event*) {
+  if (!QuitDialog::open()) HostBridge::gameEnd();
+}
 
 // ---------------------------------------------------------------- loading
 
