@@ -53,6 +53,7 @@ const Screen kScreens[] = {
     {"spring", {"Spring", "SpringExchange"}},
     {"exchange", {"Spring", "SpringExchange"}},
     {"share", {"Spring", "SpringExchange", "SpringShare"}},
+    {"guide", {"NewGuide"}, {"btn_next1.png"}},
 };
 
 struct Entry {
