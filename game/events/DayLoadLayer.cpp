@@ -14,6 +14,7 @@
 #include "player/HostBridge.h"
 #include "player/PlayerInfo.h"
 #include "player/UIManager.h"
+#include "screens/CoinDialog.h"
 #include "screens/LevelsScene.h"
 
 namespace {
@@ -50,6 +51,19 @@ DayLoadLayer* DayLoadLayer::myDayLoad = nullptr;
 
 const DayLoadLayer::Reward* DayLoadLayer::getReward(int day) {
   return (day >= 1 && day <= kDays) ? &kRewardArr[day - 1] : nullptr;
+}
+
+std::string DayLoadLayer::describeReward(const Reward& r) {
+  const std::string n = std::to_string(r.amount);
+  switch (r.grant) {
+    case Grant::GiveLife: return "+" + n + (r.amount == 1 ? " life" : " lives") + ", kept in My Items";
+    case Grant::Coins: return "+" + n + " coins";
+    case Grant::Bottle: return "+" + n + (r.amount == 1 ? " glass jar" : " glass jars") + ", kept in My Items";
+    case Grant::Donut: return "+" + n + (r.amount == 1 ? " donut" : " donuts") + ", kept in My Items";
+    case Grant::AddMove5: return "+" + std::to_string(5 * r.amount) + " moves, kept in My Items";
+    case Grant::Ice: return "+" + n + " ice, kept in My Items";
+  }
+  return "";
 }
 
 DayLoadLayer* DayLoadLayer::create() { return fz::createAuto<DayLoadLayer>(); }
@@ -189,6 +203,8 @@ void DayLoadLayer::onClickReceive(fz::Ref* sender) {
       }
       EventKeys::setBool("AlreadyReceiveReward", true);
       grant(*reward);
+      // Where the reward went: the window stays open and shows nothing new otherwise.
+      CoinDialog::showNote(describeReward(*reward));
       LevelsScene::refreshButtonAnimate();
     } else {
       fz::logDebug("daily reward: day %d is outside the cycle; nothing to hand out", mToday);

@@ -3,6 +3,7 @@
 // by the lives timer's calendar ("ReceiveRewardDay"); the level map opens this window by itself
 // while today's reward is still waiting, and from its daily-reward button.
 #pragma once
+#include <string>
 #include "level/BaseDialog.h"
 
 namespace fz {
@@ -31,6 +32,9 @@ class DayLoadLayer : public BaseDialog {
   };
   /// The reward of day 1-7; nullptr outside.
   static const Reward* getReward(int day);
+  /// What the reward gives and where it went, as the note after Receive says it ("+10 coins",
+  /// "+1 donut, kept in My Items").
+  static std::string describeReward(const Reward& reward);
 
   /// The open window, or nullptr.
   static DayLoadLayer* myDayLoad;

@@ -182,4 +182,12 @@ TEST_F(FrontFlowTest, RefillingLivesThatNeedNoneSaysWhy) {
   EXPECT_TRUE(has(states.back(), "\"LifeDialog\"")) << "the window stays: " << states.back();
 }
 
+// The daily reward's Receive says what arrived and where it went (day 4: a donut, kept in My Items).
+TEST_F(FrontFlowTest, TheDailyRewardSaysWhereItWent) {
+  RunResult r = runText("daily", "setstore isnewplayerWK false\nsetstore ReceiveRewardDay 4\n"
+                                 "setstore AlreadyReceiveReward false\nwait 3\npress btn_play.png\nwait 4\n"
+                                 "press dayLoadReceiveIcon.png\nwait 0.2\nlayout\nquit\n");
+  EXPECT_TRUE(saysSo(r, "+1 donut, kept in My Items")) << ::testing::PrintToString(topLayerTexts(r));
+}
+
 }  // namespace
