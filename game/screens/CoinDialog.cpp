@@ -271,15 +271,18 @@ std::string CoinDialog::describeGrant(const std::string& name) {
 
 void CoinDialog::showGrantNote(const std::string& name) { showNote(describeGrant(name)); }
 
-void CoinDialog::showNote(const std::string& text) {
+void CoinDialog::showNote(const std::string& text, fz::Node* layer) {
   fz::Scene* scene = fz::Director::getInstance()->getRunningScene();
-  if (text.empty() || !scene) return;
+  if (text.empty() || (!scene && !layer)) return;
   // On the screen's own top layer, above its dialogs, so it is seen as the shop goes.
-  fz::Node* top = scene;
-  for (fz::Node* child : scene->getChildren()) {
-    if (!dynamic_cast<BaseDialog*>(child)) {
-      top = child;
-      break;
+  fz::Node* top = layer;
+  if (!top) {
+    top = scene;
+    for (fz::Node* child : scene->getChildren()) {
+      if (!dynamic_cast<BaseDialog*>(child)) {
+        top = child;
+        break;
+      }
     }
   }
   // A second note takes the place of the one still showing.

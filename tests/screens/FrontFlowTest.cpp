@@ -190,4 +190,18 @@ TEST_F(FrontFlowTest, TheDailyRewardSaysWhereItWent) {
   EXPECT_TRUE(saysSo(r, "+1 donut, kept in My Items")) << ::testing::PrintToString(topLayerTexts(r));
 }
 
+// Leaving a level through the pause dialog's Menu keeps the life the try took: the map says so
+// once it has faded in. Resume says nothing.
+TEST_F(FrontFlowTest, LeavingALevelUnfinishedSaysItCostALife) {
+  const std::string intoPause = "level 1\nwait 2\nkey back\nwait 1\n";
+  RunResult menu = runText("menu", intoPause + "press menu.png\nwait 2.2\nlayout\nstate\nquit\n");
+  EXPECT_TRUE(saysSo(menu, "Leaving the level unfinished cost a life.")) << ::testing::PrintToString(topLayerTexts(menu));
+  std::vector<std::string> states = stateLines(menu);
+  ASSERT_FALSE(states.empty());
+  EXPECT_TRUE(has(states.back(), "\"scene\":\"LevelsScene\"")) << states.back();
+
+  RunResult resume = runText("resume", intoPause + "press resume.png\nwait 1\nlayout\nquit\n");
+  EXPECT_FALSE(saysSo(resume, "Leaving the level unfinished cost a life."));
+}
+
 }  // namespace
