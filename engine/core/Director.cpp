@@ -1,5 +1,8 @@
 #include "engine/core/Director.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/action/ActionManager.h"
 #include "engine/base/Log.h"
 #include "engine/base/MainQueue.h"
@@ -36,11 +39,42 @@ void Director::setDesignResolutionSize(float w, float h) {
   if (w <= 0 || h <= 0) return;
   mDesignSize = Size(w, h);
   mFrameScale = mFrameSize.height / h;
-  mVisibleSize = Size(mFrameSize.width / mFrameScale, h);
+  mFrameVisibleSize = Size(std::min(mFrameSize.width / mFrameScale, w), h);
+  // What is on screen keeps its layout; only a scene made from now on takes the new shape.
+  if (!mRunningScene) mVisibleSize = mFrameVisibleSize;
+}
+
+Size Director::beginSceneLayout() {
+  mVisibleSize = mFrameVisibleSize;
+  return mVisibleSize;
+}
+
+Size Director::getShownSize() const {
+  Size s = mRunningScene ? mRunningScene->getLayoutSize() : mVisibleSize;
+  return s.width > 0 && s.height > 0 ? s : mFrameVisibleSize;
+}
+
+Director::Viewport Director::fitViewport(float width, float height) const {
+  Viewport v;
+  const Size shown = getShownSize();
+  if (width <= 0 || height <= 0 || shown.width <= 0 || shown.height <= 0) return v;
+  // The full height first: a frame of the scene's own shape maps exactly as it always did.
+  v.scale = height / mDesignSize.height;
+  if (shown.width * v.scale > width + 0.5f) v.scale = width / shown.width;
+  v.width = shown.width * v.scale;
+  v.height = shown.height * v.scale;
+  // Whole pixels for the bars keep the pictures as sharp as without them.
+  v.x = std::floor((width - v.width) * 0.5f + 0.5f);
+  v.y = std::floor((height - v.height) * 0.5f + 0.5f);
+  if (v.x < 0) v.x = 0;
+  if (v.y < 0) v.y = 0;
+  v.fills = v.x == 0 && v.y == 0;
+  return v;
 }
 
 Vec2 Director::convertFrameToDesign(const Vec2& p) const {
-  return Vec2(p.x / mFrameScale, (mFrameSize.height - p.y) / mFrameScale);
+  Viewport v = fitViewport(mFrameSize.width, mFrameSize.height);
+  return Vec2((p.x - v.x) / v.scale, (mFrameSize.height - v.y - p.y) / v.scale);
 }
 
 void Director::runWithScene(Scene* scene) {
@@ -76,6 +110,7 @@ void Director::applyNextScene() {
     }
   }
   mRunningScene = next;
+  mVisibleSize = getShownSize();  // windows opened over the new scene match its layout
   if (auto* t = dynamic_cast<TransitionScene*>(next.get())) t->setOutgoing(old.get());
   next->onEnter();
   if (!toTransition) next->onEnterTransitionDidFinish();
@@ -85,6 +120,7 @@ void Director::finishTransition(Scene* incoming) {
   RefPtr<Scene> keep(incoming);
   RefPtr<Scene> transition = mRunningScene;
   mRunningScene = incoming;
+  mVisibleSize = getShownSize();
   if (transition) {
     transition->onExit();
     transition->cleanup();

@@ -25,16 +25,36 @@ class Director {
   static Director* getInstance();
 
   // ----- screen
-  /// The window (or offscreen target) in pixels; the design resolution follows it.
+  /// The window (or offscreen target) in pixels. The design height fills it and the width follows
+  /// its shape, up to the design width: the screens are drawn for a 9:16 portrait at the widest,
+  /// and a wider frame shows them whole between two side bars.
   void setFrameSize(float width, float height);
   Size getFrameSize() const { return mFrameSize; }
   /// Design resolution, scaled so that its full height shows; its width follows the frame.
   void setDesignResolutionSize(float width, float height);
   Size getDesignResolutionSize() const { return mDesignSize; }
-  /// The design-space area on screen (width follows the window, height is the design height).
+  /// The design-space area new nodes lay out for (origin bottom-left): the running scene's own
+  /// size, so that a window opened over it matches it whatever the frame did since; a scene being
+  /// made takes the frame's present shape (Scene::init).
   Size getVisibleSize() const { return mVisibleSize; }
   Vec2 getVisibleOrigin() const { return Vec2(); }
   Size getWinSize() const { return mVisibleSize; }
+  /// The design size the frame's present shape gives a scene made now.
+  Size getFrameVisibleSize() const { return mFrameVisibleSize; }
+  /// Called by a scene's init: from now on new nodes lay out for the frame's present shape.
+  Size beginSceneLayout();
+  /// The design-space size the frame shows: the running scene's layout (the one it was made for).
+  Size getShownSize() const;
+  /// Where the shown design area stands in a target of `width` x `height` pixels: its full height
+  /// fills the target (or its full width, when it is wider than the target's shape leaves room
+  /// for), centred; the rest of the target is bars.
+  struct Viewport {
+    float scale = 1;      // target pixels per design unit
+    float x = 0, y = 0;   // the area's bottom-left corner, in pixels from the target's left and bottom
+    float width = 0, height = 0;
+    bool fills = true;    // no bars
+  };
+  Viewport fitViewport(float width, float height) const;
   /// Frame pixels per design unit.
   float getFrameScale() const { return mFrameScale; }
   /// A point of the window (pixels, y down) in design space (y up).
@@ -119,6 +139,7 @@ class Director {
   Size mFrameSize{532, 852};
   Size mDesignSize{720, 1280};
   Size mVisibleSize{720, 1280};
+  Size mFrameVisibleSize{720, 1280};
   float mFrameScale = 1;
   bool mAnimationStopped = false;
   bool mPaused = false;

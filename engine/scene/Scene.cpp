@@ -10,7 +10,8 @@ Scene* Scene::create() { return createAuto<Scene>(); }
 bool Scene::init() {
   setIgnoreAnchorPointForPosition(true);
   setAnchorPoint(Vec2(0.5f, 0.5f));
-  setContentSize(Director::getInstance()->getVisibleSize());
+  mLayoutSize = Director::getInstance()->beginSceneLayout();
+  setContentSize(mLayoutSize);
   return true;
 }
 

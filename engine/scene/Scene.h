@@ -9,6 +9,12 @@ class Scene : public Node {
  public:
   static Scene* create();
   bool init() override;
+  /// The design size the scene was laid out for: the frame's shape when it was made. The frame
+  /// shows this area whole, whatever the window has done since.
+  Size getLayoutSize() const { return mLayoutSize; }
+
+ private:
+  Size mLayoutSize;
 };
 
 class Layer : public Node {

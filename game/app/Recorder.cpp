@@ -58,7 +58,8 @@ std::FILE* openRegularForWriting(const std::string& path, std::string& why) {
 bool isObserved(const std::string& name) {
   static const char* const kNames[] = {"tap",  "down",    "move",     "up",   "key",    "link",
                                        "hold", "release", "press",    "prop", "tapmap", "exchange",
-                                       "wait", "settle",  "frame",    "background", "foreground", "pad"};
+                                       "wait", "settle",  "frame",    "background", "foreground", "pad",
+                                       "resize"};
   for (const char* n : kNames)
     if (name == n) return true;
   return false;
@@ -156,6 +157,8 @@ void Recorder::writeHeader(long seed, const std::string& firstScene, const std::
   for (const std::string& line : storeLines) writeLine(line);
   // A replay's wall clock starts at the harness's epoch; move it to this run's time.
   mWallSeconds = fz::WallClock::nowSeconds();
+  const fz::Size frame = fz::Director::getInstance()->getFrameSize();
+  mFrameW = int(std::lround(frame.width)), mFrameH = int(std::lround(frame.height));
   const int64_t offset = mWallSeconds - fz::HeadlessClock::kEpochSeconds;
   if (offset != 0) writeLine("clock " + std::string(offset > 0 ? "+" : "") + std::to_string(offset));
   // The replay makes the first scene again from the same seed, as this run made it at its start,
@@ -191,9 +194,21 @@ void Recorder::syncClock() {
   mWallSeconds = now;
 }
 
+void Recorder::syncFrameSize() {
+  const fz::Size frame = fz::Director::getInstance()->getFrameSize();
+  const int w = int(std::lround(frame.width)), h = int(std::lround(frame.height));
+  if (w == mFrameW && h == mFrameH) return;
+  flushWait();
+  writeLine("resize " + std::to_string(w) + " " + std::to_string(h));
+  mFrameW = w, mFrameH = h;
+}
+
 void Recorder::onTick(float dt, const std::vector<fz::Director::InputEvent>& input) {
   if (mVerbatim) return;
   syncClock();
+  // The screens made after a maximise or a restore are laid out for the new shape: a replay
+  // has to change its size at the same frame.
+  syncFrameSize();
   using Event = fz::Director::InputEvent;
   std::vector<std::string> words;  // the frame's input as `frame` writes it
   for (const Event& e : input) {

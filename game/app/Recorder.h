@@ -48,6 +48,8 @@ class Recorder : public ScriptLineObserver {
   void onTick(float dt, const std::vector<fz::Director::InputEvent>& input);
   void flushWait();
   void syncClock();
+  /// Writes `resize W H` where the window changed its size since the last frame.
+  void syncFrameSize();
   void writeLine(const std::string& line);
   /// The board and state the run ends on, as comments, then `board` and `state` for the replay to
   /// print its own: a recording checks its replay by itself.
@@ -57,6 +59,7 @@ class Recorder : public ScriptLineObserver {
   std::string mPath;
   uint64_t mWaitFrames = 0;      // 1/60 s frames without input, not yet written
   int64_t mWallSeconds = 0;      // the wall clock as the file has it so far
+  int mFrameW = 0, mFrameH = 0;  // the window's size as the file has it so far
   bool mVerbatim = false;        // a script command written as it is: its frames are its own
   bool mEnded = false;           // writeEnd() ran
 };

@@ -26,6 +26,20 @@ class ScriptBackend {
   /// The application's transitions.
   virtual void enterBackground() = 0;
   virtual void enterForeground() = 0;
+  /// Gives the window (or the offscreen target) a new size in pixels, as a player maximising or
+  /// restoring it does; false with a reason.
+  virtual bool resize(int width, int height, std::string& error) {
+    (void)width, (void)height;
+    error = "this program's screen has a fixed size";
+    return false;
+  }
+  /// Maximises the window, or restores it, through the window manager; false with a reason
+  /// (a headless run has no screen to fill).
+  virtual bool maximize(bool on, std::string& error) {
+    (void)on;
+    error = "only a window can be maximised; give the size: resize W H";
+    return false;
+  }
 };
 
 /// Hears every command a runner is about to run and its end (a recorder keeps the commands that

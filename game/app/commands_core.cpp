@@ -215,6 +215,40 @@ const ScriptCommandRegistrar kForeground("foreground", [](ScriptContext& ctx, co
   return 0;
 });
 
+// The largest window side a script may ask for: beyond any screen, and a screenshot of it is
+// still a sane allocation.
+constexpr long long kMaxWindowSide = 8192;
+
+const ScriptCommandRegistrar kResize("resize", [](ScriptContext& ctx, const Args& a) {
+  if (a.size() == 2 && (a[1] == "max" || a[1] == "restore")) {
+    ScriptRunner* r = runnerOf(ctx);
+    if (!r) return 1;
+    std::string error;
+    if (!r->getBackend().maximize(a[1] == "max", error)) {
+      ctx.report("resize: " + error);
+      return 1;
+    }
+    ctx.advance(1.0f / 60);
+    return 0;
+  }
+  if (int rc = expectArgs(ctx, a, 2, "resize W H | resize max | resize restore")) return rc;
+  long long w = 0, h = 0;
+  if (!parseInteger(a[1], w) || !parseInteger(a[2], h) || w < 1 || h < 1 || w > kMaxWindowSide ||
+      h > kMaxWindowSide) {
+    ctx.report("resize: W and H must be whole numbers of pixels from 1 to " + std::to_string(kMaxWindowSide));
+    return 2;
+  }
+  ScriptRunner* r = runnerOf(ctx);
+  if (!r) return 1;
+  std::string error;
+  if (!r->getBackend().resize(int(w), int(h), error)) {
+    ctx.report("resize: " + error);
+    return 1;
+  }
+  ctx.advance(1.0f / 60);  // the next line sees the frame drawn at the new size
+  return 0;
+});
+
 const ScriptCommandRegistrar kClock("clock", [](ScriptContext& ctx, const Args& a) {
   if (int rc = expectArgs(ctx, a, 1, "clock +SECONDS")) return rc;
   long long s = 0;

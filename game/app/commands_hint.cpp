@@ -1,6 +1,7 @@
 // The idle hint through the harness: `hint` prints the link the level shows, or would show now,
 // as {"hint":[[r,c],...]} (an empty list when hints are off, the board is not at rest or no link
-// can be played); the `state` line gains "hint": whether a hint is on screen (null without a level).
+// can be played); the `state` line gains "hint": whether a hint is on screen, and "hintFinger":
+// whether its finger is (both null without a level).
 #include <string>
 #include <vector>
 
@@ -27,6 +28,11 @@ const ScriptCommandRegistrar kHint("hint", [](ScriptContext& ctx, const std::vec
 const StateFieldRegistrar kHintField("hint", [] {
   BoardHint* hint = BoardHint::getLive();
   return hint ? jsonBool(hint->isShown()) : std::string("null");
+});
+
+const StateFieldRegistrar kHintFingerField("hintFinger", [] {
+  BoardHint* hint = BoardHint::getLive();
+  return hint ? jsonBool(hint->isFingerShown()) : std::string("null");
 });
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scene/Transition.h"
 #include "level/BaseDialog.h"
+#include "level/NewGuide.h"
 
 namespace {
 
@@ -119,18 +120,25 @@ class LayoutWriter {
   }
 
   /// The scene's top layer: its own direct children, without descending.
+  /// The tutorial's overlay on it, a layer that is no dialog, is a window too: its words are what
+  /// a new player reads first.
   void addTopLevel(fz::Node* layer) {
     std::string owner = className(layer);
+    std::vector<fz::Node*> guides;
     for (fz::Node* child : layer->getChildren()) {
-      if (!isShown(child) || isWindow(child)) continue;
+      if (!isShown(child)) continue;
+      if (dynamic_cast<const NewGuide*>(child)) guides.push_back(child);
+      if (isWindow(child)) continue;
       entry(child, owner, kindOf(child), -1);
     }
+    for (fz::Node* n : guides) addWindow(n);
   }
 
   std::string json() const {
     std::string out = "{\"layout\":[";
     for (size_t i = 0; i < mEntryArr.size(); ++i) out += (i ? "," : "") + mEntryArr[i];
-    return out + "]}";
+    // The design area the window shows, so that a reader can tell what lies off screen.
+    return out + "],\"screen\":[0.0,0.0," + number(mScreen.width) + "," + number(mScreen.height) + "]}";
   }
 
  private:
@@ -172,7 +180,8 @@ class LayoutWriter {
       text = jsonQuote(label->getString());
       fz::Size t = label->getTextSize();
       fz::Vec2 s = worldScale(n);
-      extra = ",\"textSize\":[" + number(t.width * s.x) + "," + number(t.height * s.y) + "]";
+      extra = ",\"textSize\":[" + number(t.width * s.x) + "," + number(t.height * s.y) + "],\"fontSize\":" +
+              number(label->getFontSize() * s.y);
     } else if (auto* button = dynamic_cast<fz::Button*>(n)) {
       std::string title = button->getTitleText();
       if (!title.empty()) text = jsonQuote(title);
@@ -201,7 +210,7 @@ const ScriptCommandRegistrar kLayout("layout", [](ScriptContext& ctx, const Args
   }
   fz::Director* director = fz::Director::getInstance();
   fz::Scene* scene = director->getRunningScene();
-  LayoutWriter writer(director->getVisibleSize());
+  LayoutWriter writer(director->getShownSize());
   if (scene && !dynamic_cast<fz::TransitionScene*>(scene)) {
     for (fz::Node* child : scene->getChildren()) {
       if (isShown(child) && !dynamic_cast<BaseDialog*>(child)) writer.addTopLevel(child);

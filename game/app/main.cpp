@@ -270,6 +270,14 @@ class HeadlessBackend : public ScriptBackend {
   }
   void enterBackground() override { mHooks.didEnterBackground(); }
   void enterForeground() override { mHooks.willEnterForeground(); }
+  bool resize(int width, int height, std::string&) override {
+    mWidth = width;
+    mHeight = height;
+    mTarget.reset();  // the next screenshot draws into a target of the new size
+    mTargetFailed = false;
+    fz::Director::getInstance()->setFrameSize(float(width), float(height));
+    return true;
+  }
 
   const fz::FrameStats& getStats() const { return mStats; }
   /// The renderer's name, or "none" when no frame has been drawn.
@@ -313,6 +321,8 @@ class WindowBackend : public ScriptBackend {
   }
   void enterBackground() override { mHooks.didEnterBackground(); }
   void enterForeground() override { mHooks.willEnterForeground(); }
+  bool resize(int width, int height, std::string& error) override { return mWindow.resize(width, height, error); }
+  bool maximize(bool on, std::string& error) override { return mWindow.maximize(on, error); }
   const fz::FrameStats& getStats() const { return mStats; }
 
  private:

@@ -1,5 +1,6 @@
 #include "events/DayLoadLayer.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/action/Actions.h"
@@ -13,6 +14,7 @@
 #include "player/HostBridge.h"
 #include "player/PlayerInfo.h"
 #include "player/UIManager.h"
+#include "screens/CoinDialog.h"
 #include "screens/LevelsScene.h"
 
 namespace {
@@ -51,6 +53,19 @@ const DayLoadLayer::Reward* DayLoadLayer::getReward(int day) {
   return (day >= 1 && day <= kDays) ? &kRewardArr[day - 1] : nullptr;
 }
 
+std::string DayLoadLayer::describeReward(const Reward& r) {
+  const std::string n = std::to_string(r.amount);
+  switch (r.grant) {
+    case Grant::GiveLife: return "+" + n + (r.amount == 1 ? " life" : " lives") + ", kept in My Items";
+    case Grant::Coins: return "+" + n + " coins";
+    case Grant::Bottle: return "+" + n + (r.amount == 1 ? " glass jar" : " glass jars") + ", kept in My Items";
+    case Grant::Donut: return "+" + n + (r.amount == 1 ? " donut" : " donuts") + ", kept in My Items";
+    case Grant::AddMove5: return "+" + std::to_string(5 * r.amount) + " moves, kept in My Items";
+    case Grant::Ice: return "+" + n + " ice, kept in My Items";
+  }
+  return "";
+}
+
 DayLoadLayer* DayLoadLayer::create() { return fz::createAuto<DayLoadLayer>(); }
 
 DayLoadLayer::~DayLoadLayer() {
@@ -62,6 +77,7 @@ bool DayLoadLayer::init() {
   setCascadeOpacityEnabled(false);  // the dimming is this layer's own; the window stays opaque
   setOpacity(kDimAlpha);
   myDayLoad = this;
+  enableKeyListener();
   mToday = EventKeys::getInt("ReceiveRewardDay", 1);
   initUi();
   return true;
@@ -113,7 +129,11 @@ void DayLoadLayer::initUi() {
   fz::Button* close = UIManager::getInstance()->createButton("btn_coin_close1.png", "btn_coin_close2.png",
                                                              [this](fz::Ref* sender) { onClickClose(sender); });
   if (close) {
-    close->setPosition(fs.width, fs.height - 110);
+    // On the frame's right edge, unless that cuts it at the screen's edge (the frame, centred,
+    // leaves less than half the button beside it): then just inside the screen.
+    const float screenRight = screen.width * 0.5f + fs.width * mFrame->getScaleX() * 0.5f;
+    const float x = std::min(fs.width, screenRight / mFrame->getScaleX() - close->getContentSize().width * 0.5f - 4);
+    close->setPosition(x, fs.height - 110);
     mFrame->addChild(close, 1000);
   }
   mFrame->runAction(fz::MoveTo::create(0.3f, fz::Vec2(screen.width * 0.5f, screen.height * 0.5f)));
@@ -183,6 +203,8 @@ void DayLoadLayer::onClickReceive(fz::Ref* sender) {
       }
       EventKeys::setBool("AlreadyReceiveReward", true);
       grant(*reward);
+      // Where the reward went: the window stays open and shows nothing new otherwise.
+      CoinDialog::showNote(describeReward(*reward));
       LevelsScene::refreshButtonAnimate();
     } else {
       fz::logDebug("daily reward: day %d is outside the cycle; nothing to hand out", mToday);
@@ -192,6 +214,11 @@ void DayLoadLayer::onClickReceive(fz::Ref* sender) {
     button->setEnabled(false);
     button->setVisible(false);
   }
+}
+
+void DayLoadLayer::onKeyReleased(fz::KeyCode, fz::Event* event) {
+  if (event) event->stopPropagation();
+  onClickClose(nullptr);
 }
 
 void DayLoadLayer::onClickClose(fz::Ref*) {

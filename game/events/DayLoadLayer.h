@@ -3,6 +3,7 @@
 // by the lives timer's calendar ("ReceiveRewardDay"); the level map opens this window by itself
 // while today's reward is still waiting, and from its daily-reward button.
 #pragma once
+#include <string>
 #include "level/BaseDialog.h"
 
 namespace fz {
@@ -31,6 +32,9 @@ class DayLoadLayer : public BaseDialog {
   };
   /// The reward of day 1-7; nullptr outside.
   static const Reward* getReward(int day);
+  /// What the reward gives and where it went, as the note after Receive says it ("+10 coins",
+  /// "+1 donut, kept in My Items").
+  static std::string describeReward(const Reward& reward);
 
   /// The open window, or nullptr.
   static DayLoadLayer* myDayLoad;
@@ -38,6 +42,8 @@ class DayLoadLayer : public BaseDialog {
   /// nullptr when the window cannot be built.
   static DayLoadLayer* create();
   bool init() override;
+  /// The back key closes this window, as its close button does, and goes no further.
+  void onKeyReleased(fz::KeyCode code, fz::Event* event) override;
   ~DayLoadLayer() override;
 
   /// The receive button: today's reward once, whatever the number of presses.

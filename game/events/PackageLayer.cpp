@@ -46,6 +46,7 @@ PackageLayer* PackageLayer::create() { return fz::createAuto<PackageLayer>(); }
 
 bool PackageLayer::init() {
   if (!BaseDialog::init()) return false;
+  enableKeyListener();
   // The dimming comes from the swallowing layer below the frame; this layer only holds them.
   setCascadeOpacityEnabled(false);
   setOpacity(0);
@@ -159,6 +160,11 @@ std::string PackageLayer::getBubbleTitle() const {
 std::string PackageLayer::getBubbleDescription() const {
   auto* label = mBubble ? dynamic_cast<fz::Label*>(mBubble->getChildByTag(kDescriptionTag)) : nullptr;
   return label ? label->getString() : "";
+}
+
+void PackageLayer::onKeyReleased(fz::KeyCode, fz::Event* event) {
+  if (event) event->stopPropagation();
+  MenuCloseCallBack(nullptr);
 }
 
 void PackageLayer::MenuCloseCallBack(fz::Ref*) {

@@ -34,6 +34,8 @@ class PackageLayer : public BaseDialog {
 
   static PackageLayer* create();
   bool init() override;
+  /// The back key closes this window, as its close button does, and goes no further.
+  void onKeyReleased(fz::KeyCode code, fz::Event* event) override;
 
   /// An item was tapped: its bubble replaces the previous one.
   void MenuPackageCallBack(fz::Ref* sender, int id);

@@ -12,6 +12,7 @@ RateDiolog* RateDiolog::create() { return fz::createAuto<RateDiolog>(); }
 bool RateDiolog::init() {
   if (!BaseDialog::init()) return false;  // black at alpha 100, takes every touch
   setCascadeOpacityEnabled(false);
+  enableKeyListener();
   initUI();
   return true;
 }
@@ -45,6 +46,11 @@ void RateDiolog::onGoodClicked() {
 void RateDiolog::onBadClicked() {
   playButtonSound();
   close();
+}
+
+void RateDiolog::onKeyReleased(fz::KeyCode, fz::Event* event) {
+  if (event) event->stopPropagation();
+  onCloseClicked();
 }
 
 void RateDiolog::onCloseClicked() {

@@ -11,6 +11,8 @@ class RateDiolog : public BaseDialog {
  public:
   static RateDiolog* create();
   bool init() override;
+  /// The back key closes this window, as its close button does, and goes no further.
+  void onKeyReleased(fz::KeyCode code, fz::Event* event) override;
   void initUI();
 
   /// Asks the host for the rating page; the prompt stays open.

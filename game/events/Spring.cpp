@@ -31,6 +31,7 @@ bool Spring::init() {
   EventKeys::setInt("SpringShareNumber", 0);
   HostBridge::closeBanner();
   mRanking = this;
+  enableKeyListener();
   SpringEvent::setEventMode(true);
   EventKeys::setInt("SpringMapNumber", 1);
   initUI();
@@ -168,6 +169,11 @@ void Spring::onClickPlay(fz::Ref* sender) {
 void Spring::onClickDH(fz::Ref*) {
   if (mIsLeaving || getChildByName("SpringShare")) return;
   if (SpringShare* share = SpringShare::create()) addChild(share, kShareZOrder, "SpringShare");
+}
+
+void Spring::onKeyReleased(fz::KeyCode, fz::Event* event) {
+  if (event) event->stopPropagation();
+  onClickClose(nullptr);
 }
 
 void Spring::onClickClose(fz::Ref*) {

@@ -24,6 +24,8 @@ class Spring : public BaseDialog {
 
   static Spring* create();
   bool init() override;
+  /// The back key closes this window, as its close button does, and goes no further.
+  void onKeyReleased(fz::KeyCode code, fz::Event* event) override;
   ~Spring() override;
   void initUI();
 

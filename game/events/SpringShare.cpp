@@ -27,6 +27,7 @@ bool SpringShare::init() {
   setCascadeOpacityEnabled(false);
   setOpacity(kDimAlpha);
   mSpringShare = this;
+  enableKeyListener();
   initUI();
   return true;
 }
@@ -95,6 +96,11 @@ void SpringShare::onClickBuy(fz::Ref* sender) {
 void SpringShare::onClickShare(fz::Ref*) {
   playButtonSound();
   HostBridge::gameShare();
+}
+
+void SpringShare::onKeyReleased(fz::KeyCode, fz::Event* event) {
+  if (event) event->stopPropagation();
+  onClickClose(nullptr);
 }
 
 void SpringShare::onClickClose(fz::Ref*) {

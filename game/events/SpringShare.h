@@ -18,6 +18,8 @@ class SpringShare : public BaseDialog {
 
   static SpringShare* create();
   bool init() override;
+  /// The back key closes this window, as its close button does, and goes no further.
+  void onKeyReleased(fz::KeyCode code, fz::Event* event) override;
   ~SpringShare() override;
 
   /// Buys one play for 60 coins and starts it; with fewer coins the coin shop opens instead.

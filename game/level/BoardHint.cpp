@@ -110,7 +110,13 @@ void BoardHint::update(float dt) {
     clear();
     return;
   }
-  if (isShown() || mTried) return;
+  if (isShown()) {
+    // A single pass is easy to miss: the finger comes back while the board stays idle.
+    mSinceTrace += dt;
+    if (mSinceTrace >= mTraceSeconds + kTracePauseSeconds) traceFinger();
+    return;
+  }
+  if (mTried) return;
   mIdle += dt;
   if (mIdle < kIdleSeconds) return;
   mTried = true;
@@ -123,8 +129,20 @@ void BoardHint::show(const model::Link& link) {
   if (!boardstage::hasCells(map)) return;
   mShownLink = link;
   mMark.start(map, link, PlayerInfo::getInstance()->getReducedMotion() != 0);
-  if (!mFinger || !getParent()) return;
-  // The finger goes from the first piece through each next one, once, then lifts away.
+  traceFinger();
+}
+
+bool BoardHint::isFingerShown() const { return mFinger && mFinger->isVisible(); }
+
+void BoardHint::traceFinger() {
+  mSinceTrace = 0;
+  GameMap* map = GameScene::getGameMap();
+  const model::Link& link = mShownLink;
+  // With reduced motion the still linked pictures are the hint: nothing moves over them.
+  if (!mFinger || !getParent() || link.empty() || !boardstage::hasCells(map) ||
+      PlayerInfo::getInstance()->getReducedMotion() != 0)
+    return;
+  // The finger goes from the first piece through each next one, then lifts away.
   const fz::Vec2 first = convertToNodeSpace(boardstage::cellTouchPoint(map, link[0].row, link[0].col));
   mFinger->stopAllActions();
   mFinger->setPosition(first);
@@ -136,11 +154,13 @@ void BoardHint::show(const model::Link& link) {
     path.push_back(fz::MoveTo::create(0.3f, convertToNodeSpace(boardstage::cellTouchPoint(map, link[i].row, link[i].col))));
   path.push_back(fz::FadeOut::create(0.3f));
   path.push_back(fz::Hide::create());
+  mTraceSeconds = 0.3f * float(link.size() + 1);
   mFinger->runAction(fz::Sequence::create(path));
 }
 
 void BoardHint::clear() {
   mIdle = 0;
+  mSinceTrace = 0;
   mTried = false;
   mShownLink.clear();
   mMark.stop();

@@ -66,9 +66,10 @@ fz::Scene* GameScene::createScene() {
 }
 
 fz::Scene* GameScene::createScene(const std::string& mapFile, bool withIntro) {
+  // The scene first: it fixes the shape the level is laid out for, the window's present one.
+  fz::Scene* scene = fz::Scene::create();
   GameScene* layer = create(mapFile, withIntro);
   if (!layer) return nullptr;
-  fz::Scene* scene = fz::Scene::create();
   scene->addChild(layer);
   myGameScene = scene;
   return scene;

@@ -68,6 +68,8 @@ void LoadingLayer::initUI() {
   if (fz::Label* text = fz::Label::createWithTTF(Utiles::gbk_2_utf8(getTipText(mTip)), "w9_BG.TTF", 35)) {
     text->setDimensions(600, 0);
     text->setAlignment(fz::TextHAlignment::Center);
+    // Deep plum: white read at 1.5:1 over the pink and lavender backdrop; this reads at over 7:1.
+    text->setTextColor(fz::Color4B(72, 24, 110, 255));
     text->setPosition(size.width * 0.5f, size.height * 0.5f - 300);
     addChild(text);
   }

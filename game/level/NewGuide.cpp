@@ -37,7 +37,11 @@ constexpr int kLabelZ = 3;
 constexpr int kFingerLocalZ = 5;
 constexpr int kPeanutExitCol = 3;
 const char* const kAutoNextKey = "guideAutoNext";
-const fz::Color4B kOutline(223, 82, 26, 255);
+// The words are drawn solid in a deep orange: over the bubble's cream they read at better than
+// 6:1 (a pale fill inside a thin outline read at under 4:1 and looked hollow).
+const fz::Color4B kWordColour(166, 60, 14, 255);
+// Large enough to read at the window's default size: 34 units are 22.5 px at 477 x 848.
+constexpr float kWordSize = 34;
 
 GameMap* liveMap() {
   if (GameMap* map = GameScene::getGameMap()) return map;
@@ -116,10 +120,10 @@ void NewGuide::initUI() {
 }
 
 fz::Label* NewGuide::createWordLabel(const std::string& text) {
-  fz::Label* label = fz::Label::createWithTTF(Utiles::gbk_2_utf8(text), "w9_BG.TTF", 30, fz::Size(450, 0),
+  fz::Label* label = fz::Label::createWithTTF(Utiles::gbk_2_utf8(text), "w9_BG.TTF", kWordSize, fz::Size(450, 0),
                                               fz::TextHAlignment::Center, fz::TextVAlignment::Center);
   if (!label) return nullptr;
-  label->enableOutline(kOutline, 2);
+  label->setTextColor(kWordColour);
   label->setAnchorPoint(fz::Vec2(0.5f, 0.5f));
   return label;
 }

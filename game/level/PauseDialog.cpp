@@ -15,7 +15,9 @@
 #include "level/LevelCommon.h"
 #include "player/HostBridge.h"
 #include "player/PlayerInfo.h"
+#include "player/TimeSystem.h"
 #include "player/UIManager.h"
+#include "screens/LevelsScene.h"
 
 PauseDialog* PauseDialog::create() { return fz::createAuto<PauseDialog>(); }
 
@@ -153,6 +155,9 @@ void PauseDialog::onMenuClicked() {
   playButtonSound();
   HostBridge::hideNative("start");
   if (!tryBeginClose()) return;
+  // The life this try took at its start is not given back: say so on the map.
+  if (!LevelCommon::isEventMode() && !TimeSystem::getIsInUnlimitedTime())
+    LevelsScene::sayOnArrival("Leaving the level unfinished cost a life.");
   replaceScene(0);
 }
 

@@ -269,23 +269,30 @@ std::string CoinDialog::describeGrant(const std::string& name) {
   return text;
 }
 
-void CoinDialog::showGrantNote(const std::string& name) {
-  const std::string text = describeGrant(name);
+void CoinDialog::showGrantNote(const std::string& name) { showNote(describeGrant(name)); }
+
+void CoinDialog::showNote(const std::string& text, fz::Node* layer) {
   fz::Scene* scene = fz::Director::getInstance()->getRunningScene();
-  if (text.empty() || !scene) return;
+  if (text.empty() || (!scene && !layer)) return;
   // On the screen's own top layer, above its dialogs, so it is seen as the shop goes.
-  fz::Node* top = scene;
-  for (fz::Node* child : scene->getChildren()) {
-    if (!dynamic_cast<BaseDialog*>(child)) {
-      top = child;
-      break;
+  fz::Node* top = layer;
+  if (!top) {
+    top = scene;
+    for (fz::Node* child : scene->getChildren()) {
+      if (!dynamic_cast<BaseDialog*>(child)) {
+        top = child;
+        break;
+      }
     }
   }
+  // A second note takes the place of the one still showing.
+  for (const char* name : {"Note", "NotePlate"})
+    if (fz::Node* old = top->getChildByName(name)) old->removeFromParent();
   fz::Size size = visible();
   fz::Label* note = fz::Label::createWithTTF(text, "w9_BG.TTF", 44, fz::Size(size.width - 80, 0),
                                              fz::TextHAlignment::Center);
   if (!note) return;
-  note->setName("GrantNote");
+  note->setName("Note");
   note->setTextColor(fz::Color4B(255, 236, 120, 255));
   note->enableOutline(fz::Color4B(138, 74, 0, 255), 4);
   note->setPosition(size.width * 0.5f, size.height * 0.55f);
@@ -295,6 +302,7 @@ void CoinDialog::showGrantNote(const std::string& name) {
   if (plate) {
     fz::Size ps = plate->getContentSize(), ns = note->getContentSize();
     plate->setScale((ns.width + 40) / ps.width, (note->getTextSize().height + 40) / ps.height);
+    plate->setName("NotePlate");
     plate->setPosition(note->getPosition());
     top->addChild(plate, kDialogZOrder + 2000);
   }

@@ -47,6 +47,10 @@ class CoinDialog : public BaseDialog {
   /// Shows that note over the running screen for a moment: the shop closes on a purchase and
   /// must not leave the player guessing what arrived.
   static void showGrantNote(const std::string& name);
+  /// Shows `text` over the running screen (or on `layer`, over its windows) for two seconds,
+  /// floating up and fading (the name of its label is "Note"): for a press that changes nothing,
+  /// so that the player knows why.
+  static void showNote(const std::string& text, fz::Node* layer = nullptr);
   /// Adds coins and tells the screen that opened the last shop.
   static void addCoin(int n);
   /// Success animation and close of the open shop; nothing when none is open.

@@ -10,6 +10,7 @@ FreeCoinDialog* FreeCoinDialog::create() { return fz::createAuto<FreeCoinDialog>
 bool FreeCoinDialog::init() {
   if (!BaseDialog::init()) return false;
   blockBackKey();
+  enableKeyListener();
   initUI();
   return true;
 }
@@ -37,6 +38,11 @@ void FreeCoinDialog::initUI() {
         fz::Sequence::create(fz::ScaleTo::create(1.0f, 0.9f), fz::ScaleTo::create(1.0f, 1.0f))));
     addChild(get, 2);
   }
+}
+
+void FreeCoinDialog::onKeyReleased(fz::KeyCode, fz::Event* event) {
+  if (event) event->stopPropagation();  // the shop below stays open
+  onGetClicked();
 }
 
 void FreeCoinDialog::onGetClicked() {

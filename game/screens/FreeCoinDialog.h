@@ -7,6 +7,8 @@ class FreeCoinDialog : public BaseDialog {
  public:
   static FreeCoinDialog* create();
   bool init() override;
+  /// The back key closes this window, as its close button does, and goes no further.
+  void onKeyReleased(fz::KeyCode code, fz::Event* event) override;
   void initUI();
   void onGetClicked();
 };

@@ -144,8 +144,24 @@ bool LevelsScene::init(int mode) {
   return true;
 }
 
+namespace {
+std::string& wordsOnArrival() {
+  static std::string words;
+  return words;
+}
+}  // namespace
+
+void LevelsScene::sayOnArrival(const std::string& words) { wordsOnArrival() = words; }
+
 void LevelsScene::onEnter() {
   Layer::onEnter();
+  if (!wordsOnArrival().empty()) {
+    // After the fade that brings the map in, on the map itself.
+    std::string words;
+    words.swap(wordsOnArrival());
+    runAction(fz::Sequence::create(fz::DelayTime::create(1.0f),
+                                   fz::CallFunc::create([this, words] { CoinDialog::showNote(words, this); })));
+  }
   auto* dispatcher = fz::Director::getInstance()->getEventDispatcher();
   mCoinListener = dispatcher->addCustomEventListener("refreshLevelCoin", [this](fz::EventCustom*) {
     if (mCoinLabel) mCoinLabel->setString(std::to_string(PlayerInfo::getInstance()->getCoinNum()));

@@ -29,6 +29,9 @@ class LevelsScene : public fz::Layer {
   static constexpr int kDialogZOrder = 69888;
 
   static fz::Scene* createScene(int mode);
+  /// A few words the map shows once the next map has faded in (a level left unfinished says
+  /// what it cost); the next map only.
+  static void sayOnArrival(const std::string& words);
   static LevelsScene* create(int mode);
   bool init(int mode);
   ~LevelsScene() override;

@@ -101,10 +101,17 @@ void LifeDialog::onBuyClicked(int tag) {
   TimeSystem* timer = TimeSystem::getInstance();
   if (tag == kTagFullLives) {
     if (player->getLifeNum() >= 5) {
+      // Nothing to buy: say so as the window goes, rather than close without a word.
+      CoinDialog::showNote("Your lives are already full.");
       closeWithSuccess();
       return;
     }
-    if (timer->getIsInUnlimitedTime() || !isCanBuyLives(kFullLivesPrice)) {
+    if (timer->getIsInUnlimitedTime()) {
+      CoinDialog::showNote("Unlimited lives are running:\nno refill needed.");
+      setClosing(false);
+      return;
+    }
+    if (!isCanBuyLives(kFullLivesPrice)) {
       setClosing(false);
       return;
     }

@@ -27,6 +27,7 @@
 #include "daily/DailyButton.h"
 #include "screens/LevelsScene.h"
 #include "screens/Promotion.h"
+#include "screens/QuitDialog.h"
 
 bool MainScene::mIsFirstEnter = true;
 int MainScene::V = -1;
@@ -160,7 +161,10 @@ void MainScene::update(float) {
   for (Cloud* cloud : mCloudArr) cloud->move();
 }
 
-void MainScene::onKeyReleased(fz::KeyCode, fz::Event*) { HostBridge::gameEnd(); }
+// The back key on the title would end the game at once: ask first.
+void MainScene::onKeyReleased(fz::KeyCode, fz::Event*) {
+  if (!QuitDialog::open()) HostBridge::gameEnd();
+}
 
 // ---------------------------------------------------------------- loading
 

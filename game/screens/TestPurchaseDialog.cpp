@@ -98,7 +98,10 @@ bool TestPurchaseDialog::initWith(int id, Answer answer) {
   return true;
 }
 
-void TestPurchaseDialog::onKeyReleased(fz::KeyCode, fz::Event*) { answer(false); }
+void TestPurchaseDialog::onKeyReleased(fz::KeyCode, fz::Event* event) {
+  if (event) event->stopPropagation();  // the back key cancels this question only, not the shop below
+  answer(false);
+}
 
 void TestPurchaseDialog::answer(bool approved) {
   // One answer only: a second press while the window goes answers nothing.

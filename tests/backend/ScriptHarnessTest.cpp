@@ -49,6 +49,11 @@ TEST_F(ScriptHarnessTest, MalformedOrUnknownLinesStopWithTheirLineAndCode2) {
       {"clock +-60\n", ":1:"},
       {"wait 0\nscreenshot\n", ":2:"},
       {"quit now\n", ":1:"},
+      {"resize 477\n", ":1:"},
+      {"resize 0 848\n", ":1:"},
+      {"resize 477 848px\n", ":1:"},
+      {"resize 9000 848\n", ":1:"},
+      {"resize big\n", ":1:"},
   };
   for (const BadScript& c : cases) {
     auto r = runScript(c.script, dir);
@@ -64,11 +69,16 @@ TEST_F(ScriptHarnessTest, GoodScriptsEndWithZeroAndQuitStopsTheRest) {
       "seed -7\nclock +2400\nclock -60\nwait 0\nwait 0.25 # trailing comment\nkey back\nbackground\nforeground\n",
       "quit\nthis line is never read\n",
       "tap 10 20\r\nquit\r\n",
+      "resize 1920 1080\nwait 0.1\nresize 477 848\n",
   };
   for (const char* script : cases) {
     auto r = runScript(script, dir);
     EXPECT_EQ(r.exitCode, 0) << script << r.err;
   }
+  // Only a window has a screen to fill: headless, maximising is refused and says why.
+  auto r = runScript("resize max\n", dir);
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.err.find("resize W H"), std::string::npos) << r.err;
 }
 
 TEST_F(ScriptHarnessTest, MissingScriptOrBadOptionsAreUsageErrors) {
@@ -232,3 +242,42 @@ TEST_F(ScriptHarnessTest, ScreenshotWritesOnlyARegularFileInAnExistingFolder) {
   fz::Image shot;
   EXPECT_TRUE(readPng(dir.file("shots/a.png"), shot));
 }
+
+namespace {
+
+// The pixel's colour as 0xRRGGBB.
+uint32_t pixelAt(const fz::Image& img, int x, int y) {
+  size_t i = (size_t(y) * size_t(img.width) + size_t(x)) * 4;
+  return uint32_t(img.rgba[i]) << 16 | uint32_t(img.rgba[i + 1]) << 8 | img.rgba[i + 2];
+}
+
+// A level opened at 477 x 848 and shown maximised: the screenshot has the window's size, the
+// level keeps its full height in the middle and the sides are plain bars, drawn over by nothing
+// (the level's background is wider than the 720 units and must not spill into them).
+TEST(ScriptHarnessResizeTest, AWiderWindowShowsTheScreenWholeBetweenBars) {
+  TempDir dir;
+  const std::string before = dir.file("before.png"), after = dir.file("after.png");
+  auto r = runScript("resize 477 848\nlevel 1\nwait 2\nscreenshot " + before + "\nresize 1920 1080\nscreenshot " +
+                         after + "\nquit\n",
+                     dir);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  fz::Image small, wide;
+  ASSERT_TRUE(backendtest::readPng(before, small));
+  ASSERT_TRUE(backendtest::readPng(after, wide));
+  EXPECT_EQ(small.width, 477);
+  EXPECT_EQ(wide.width, 1920);
+  EXPECT_EQ(wide.height, 1080);
+  // 720 units at 1080 / 1280 are 607.5 pixels, from 656 on.
+  for (int y : {0, 540, 1079}) {
+    EXPECT_EQ(pixelAt(wide, 100, y), 0u) << "left bar, row " << y;
+    EXPECT_EQ(pixelAt(wide, 654, y), 0u) << "left bar's edge, row " << y;
+    EXPECT_EQ(pixelAt(wide, 1266, y), 0u) << "right bar's edge, row " << y;
+    EXPECT_EQ(pixelAt(wide, 1800, y), 0u) << "right bar, row " << y;
+  }
+  size_t lit = 0;
+  for (int x = 660; x < 1260; x += 20)
+    for (int y = 0; y < 1080; y += 20) lit += pixelAt(wide, x, y) != 0;
+  EXPECT_GT(lit, 30u * 54u * 9 / 10) << "the level fills the middle";
+}
+
+}  // namespace

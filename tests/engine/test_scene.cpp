@@ -1,4 +1,5 @@
 // The node tree, timers, input routing, custom events, scene changes and the render queue.
+#include <string>
 #include <vector>
 
 #include "EngineFixture.h"
@@ -258,17 +259,77 @@ TEST_F(SceneTest, FrameAnimationRestoresTheFrameShownBeforeIt) {
   EXPECT_TRUE(s->isFrameDisplayed(first));
 }
 
+// The design height fills the frame; the width follows the frame's shape up to the design width
+// (a wider frame shows the 720 units between two side bars), and a window point maps into the
+// shown area wherever the bars put it.
 TEST_F(SceneTest, DesignResolutionKeepsTheFullHeight) {
+  struct Case {
+    float frameW, frameH;
+    float visibleW;  // the width a scene made for this frame lays out for
+    float barW;      // the left bar, in pixels
+  };
+  const Case cases[] = {
+      {477, 848, 720, 0},                          // the window's own 9:16
+      {400, 852, 400 * 1280.0f / 852, 0},          // a taller phone: the width follows
+      {532, 852, 720, 26},                         // wider: 720 units, 479 px, centred
+      {1920, 1080, 720, 656},                      // maximised on a landscape screen
+  };
   Director* d = Director::getInstance();
-  d->setFrameSize(532, 852);
-  EXPECT_NEAR(d->getVisibleSize().height, 1280, 1e-3);
-  EXPECT_NEAR(d->getVisibleSize().width, 532 * 1280.0 / 852, 1e-2);
-  Vec2 p = d->convertFrameToDesign(Vec2(0, 852));
-  EXPECT_NEAR(p.x, 0, 1e-3);
-  EXPECT_NEAR(p.y, 0, 1e-3);
-  Vec2 q = d->convertFrameToDesign(Vec2(266, 0));
-  EXPECT_NEAR(q.y, 1280, 1e-3);
-  EXPECT_NEAR(q.x, 266 * 1280.0 / 852, 1e-2);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(int(c.frameW)) + "x" + std::to_string(int(c.frameH)));
+    d->reset();
+    d->setFrameSize(c.frameW, c.frameH);
+    d->runWithScene(Scene::create());
+    EXPECT_NEAR(d->getVisibleSize().height, 1280, 1e-3);
+    EXPECT_NEAR(d->getVisibleSize().width, c.visibleW, 1e-2);
+    EXPECT_NEAR(d->getShownSize().width, c.visibleW, 1e-2);
+    const float scale = c.frameH / 1280;
+    Director::Viewport v = d->fitViewport(c.frameW, c.frameH);
+    EXPECT_NEAR(v.scale, scale, 1e-6);
+    EXPECT_EQ(v.x, c.barW);
+    EXPECT_EQ(v.y, 0);
+    EXPECT_EQ(v.fills, c.barW == 0);
+    Vec2 p = d->convertFrameToDesign(Vec2(c.barW, c.frameH));
+    EXPECT_NEAR(p.x, 0, 1e-3);
+    EXPECT_NEAR(p.y, 0, 1e-3);
+    Vec2 q = d->convertFrameToDesign(Vec2(c.barW + 266, 0));
+    EXPECT_NEAR(q.y, 1280, 1e-3);
+    EXPECT_NEAR(q.x, 266 / scale, 1e-2);
+  }
+}
+
+// A scene keeps the layout it was made for when the window changes: windows opened over it match
+// it, and the frame shows it whole (here between bars above and below); the next scene made takes
+// the window's new shape and fills it.
+TEST_F(SceneTest, ARunningSceneKeepsItsLayoutWhenTheWindowChanges) {
+  Director* d = Director::getInstance();
+  d->reset();
+  d->setFrameSize(477, 848);
+  d->runWithScene(Scene::create());
+  d->setFrameSize(477, 1000);  // taller than the screens' shape
+  EXPECT_NEAR(d->getVisibleSize().width, 720, 1e-3) << "a window opened now matches the scene";
+  EXPECT_NEAR(d->getFrameVisibleSize().width, 477 * 1.28f, 1e-2);
+  Director::Viewport v = d->fitViewport(477, 1000);
+  EXPECT_NEAR(v.scale, 477.0f / 720, 1e-6);
+  EXPECT_NEAR(v.height, 848, 1e-2);
+  EXPECT_EQ(v.x, 0);
+  EXPECT_EQ(v.y, 76);
+  EXPECT_FALSE(v.fills);
+  Vec2 corner = d->convertFrameToDesign(Vec2(0, 1000 - 76));  // the shown area's bottom-left pixel
+  EXPECT_NEAR(corner.x, 0, 1e-3);
+  EXPECT_NEAR(corner.y, 0, 1e-3);
+
+  Scene* next = Scene::create();
+  EXPECT_NEAR(next->getLayoutSize().width, 477 * 1.28f, 1e-2);
+  EXPECT_NEAR(d->getVisibleSize().width, 477 * 1.28f, 1e-2) << "the new scene's layers lay out for the window";
+  d->replaceScene(next);
+  frames(1);
+  EXPECT_TRUE(d->fitViewport(477, 1000).fills);
+  d->setFrameSize(477, 848);  // restored: the new scene, narrower, between side bars
+  Director::Viewport back = d->fitViewport(477, 848);
+  EXPECT_NEAR(back.scale, 848.0f / 1280, 1e-6);
+  EXPECT_GT(back.x, 0);
+  EXPECT_NEAR(d->getVisibleSize().width, 477 * 1.28f, 1e-2);
 }
 
 TEST_F(SceneTest, AutoreleasedObjectsLiveUntilTheEndOfTheFrame) {

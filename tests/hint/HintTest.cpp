@@ -124,3 +124,37 @@ TEST_F(HintTest, ShowingItChangesNothingTheBoardDraws) {
   ASSERT_EQ(b.size(), 1u);
   EXPECT_EQ(a[0], b[0]);
 }
+
+// One pass of the finger is easy to miss: while the board stays idle it traces the link again
+// every few seconds; with reduced motion no finger moves and the still linked pictures stay.
+TEST_F(HintTest, TheFingerComesBackWhileTheBoardStaysIdle) {
+  auto fingerShown = [](const std::string& state) { return has(state, "\"hintFinger\":true"); };
+  // Shown at 5 s; the trace of a link of n pieces takes 0.3 (n + 1) s, then 2.5 s without it.
+  RunResult r = runText("again", std::string(kOpen) + "wait 5.1\nstate\nhint\nquit\n");
+  std::vector<std::string> states = stateLines(r);
+  ASSERT_EQ(states.size(), 1u);
+  ASSERT_TRUE(hintShown(states[0]));
+  EXPECT_TRUE(fingerShown(states[0])) << states[0];
+  const std::string cells = linkCells(hintLines(r).back());
+  const int pieces = int(std::count(cells.begin(), cells.end(), ' ')) + 1;
+  const double trace = 0.3 * (pieces + 1), pause = 2.5;
+  // Between passes, and well into the next ones.
+  std::string script = std::string(kOpen) + "wait " + std::to_string(5.0 + trace + pause / 2) + "\nstate\n";
+  script += "wait " + std::to_string(pause / 2 + 0.3) + "\nstate\n";
+  script += "wait " + std::to_string(trace + pause) + "\nstate\nquit\n";
+  r = runText("passes", script);
+  states = stateLines(r);
+  ASSERT_EQ(states.size(), 3u);
+  EXPECT_TRUE(hintShown(states[0]));
+  EXPECT_FALSE(fingerShown(states[0])) << "between two passes: " << states[0];
+  EXPECT_TRUE(fingerShown(states[1])) << "the second pass: " << states[1];
+  EXPECT_TRUE(fingerShown(states[2])) << "the third pass: " << states[2];
+
+  r = runText("still", "setstore is_reduce_motion 1\n" + std::string(kOpen) + "wait 5.1\nstate\nwait 6\nstate\nquit\n");
+  states = stateLines(r);
+  ASSERT_EQ(states.size(), 2u);
+  for (const std::string& s : states) {
+    EXPECT_TRUE(hintShown(s)) << s;
+    EXPECT_FALSE(fingerShown(s)) << "reduced motion: " << s;
+  }
+}

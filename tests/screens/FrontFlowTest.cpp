@@ -151,3 +151,70 @@ TEST_F(FrontFlowTest, TapmapAfterTheMapWasReplacedIsRefused) {
   for (const std::string& l : r.lines) refused = refused || flowrun::has(l, "tapmap: the level map");
   EXPECT_TRUE(refused);
 }
+
+namespace {
+
+// The texts of the labels that `layout` shows on the screen's own top layer.
+std::vector<std::string> topLayerTexts(const RunResult& r) {
+  std::vector<std::string> out;
+  for (const std::string& l : flowrun::linesWithField(r, "layout")) {
+    for (size_t at = l.find("\"kind\":\"label\",\"text\":\""); at != std::string::npos;
+         at = l.find("\"kind\":\"label\",\"text\":\"", at + 1)) {
+      size_t from = at + 23, to = l.find("\",\"picture\"", from);
+      out.push_back(l.substr(from, to - from));
+    }
+  }
+  return out;
+}
+
+bool saysSo(const RunResult& r, const std::string& words) {
+  for (const std::string& t : topLayerTexts(r))
+    if (t == words) return true;
+  return false;
+}
+
+// Refilling lives that need no refill says why instead of doing nothing without a word: with
+// five lives the window goes with a note; with unlimited lives running it stays, with a note.
+TEST_F(FrontFlowTest, RefillingLivesThatNeedNoneSaysWhy) {
+  const std::string intoLives =
+      "setstore isnewplayerWK false\nsetstore AlreadyReceiveReward true\nsetstore coin_num 500\nwait 3\n"
+      "press btn_play.png\nwait 3\npress level_lives.png\nwait 1\n";
+  RunResult full = runText("full", intoLives + "press lives_btn_50.png\nwait 0.2\nlayout\nstore coin_num\nquit\n");
+  EXPECT_TRUE(saysSo(full, "Your lives are already full.")) << ::testing::PrintToString(topLayerTexts(full));
+  EXPECT_NE(flowrun::linesWithField(full, "value").at(0).find("500"), std::string::npos) << "nothing charged";
+
+  // Two lives left, then two hours of unlimited lives bought: the lives box shows them.
+  RunResult unlimited =
+      runText("unlimited", "setstore life_num 2\n" + intoLives +
+                               "press lives_btn_200.png\nwait 1.5\npress unlimited_lives_icon.png\nwait 1\n"
+                               "press lives_btn_50.png\nwait 0.2\nlayout\nstate\nquit\n");
+  EXPECT_TRUE(saysSo(unlimited, "Unlimited lives are running:\\nno refill needed."))
+      << ::testing::PrintToString(topLayerTexts(unlimited));
+  std::vector<std::string> states = stateLines(unlimited);
+  ASSERT_FALSE(states.empty());
+  EXPECT_TRUE(has(states.back(), "\"LifeDialog\"")) << "the window stays: " << states.back();
+}
+
+// The daily reward's Receive says what arrived and where it went (day 4: a donut, kept in My Items).
+TEST_F(FrontFlowTest, TheDailyRewardSaysWhereItWent) {
+  RunResult r = runText("daily", "setstore isnewplayerWK false\nsetstore ReceiveRewardDay 4\n"
+                                 "setstore AlreadyReceiveReward false\nwait 3\npress btn_play.png\nwait 4\n"
+                                 "press dayLoadReceiveIcon.png\nwait 0.2\nlayout\nquit\n");
+  EXPECT_TRUE(saysSo(r, "+1 donut, kept in My Items")) << ::testing::PrintToString(topLayerTexts(r));
+}
+
+// Leaving a level through the pause dialog's Menu keeps the life the try took: the map says so
+// once it has faded in. Resume says nothing.
+TEST_F(FrontFlowTest, LeavingALevelUnfinishedSaysItCostALife) {
+  const std::string intoPause = "level 1\nwait 2\nkey back\nwait 1\n";
+  RunResult menu = runText("menu", intoPause + "press menu.png\nwait 2.2\nlayout\nstate\nquit\n");
+  EXPECT_TRUE(saysSo(menu, "Leaving the level unfinished cost a life.")) << ::testing::PrintToString(topLayerTexts(menu));
+  std::vector<std::string> states = stateLines(menu);
+  ASSERT_FALSE(states.empty());
+  EXPECT_TRUE(has(states.back(), "\"scene\":\"LevelsScene\"")) << states.back();
+
+  RunResult resume = runText("resume", intoPause + "press resume.png\nwait 1\nlayout\nquit\n");
+  EXPECT_FALSE(saysSo(resume, "Leaving the level unfinished cost a life."));
+}
+
+}  // namespace

@@ -3,12 +3,15 @@
 // or a layer inside one) no two labels or buttons partly overlap (one wholly inside the other is
 // a count on its button and fine), every label and button lies inside the window's frame, every
 // label's drawn text fits the box the layout gives it, and a label standing on a button (its
-// count) stays on it. On the scene's own top layer no two buttons partly overlap. One test per
-// screen, so ctest runs them side by side; the shots land in screenshots/screens/.
+// count) stays on it. On the scene's own top layer no two buttons partly overlap. Every frame,
+// label and button lies in the area the window shows, also after the window is maximised,
+// restored or made taller with the screen open, and when the screen was opened maximised. One
+// test per screen, so ctest runs them side by side; the shots land in screenshots/screens/.
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
 #include <algorithm>
+#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -50,6 +53,7 @@ const Screen kScreens[] = {
     {"spring", {"Spring", "SpringExchange"}},
     {"exchange", {"Spring", "SpringExchange"}},
     {"share", {"Spring", "SpringExchange", "SpringShare"}},
+    {"guide", {"NewGuide"}, {"btn_next1.png"}},
 };
 
 struct Entry {
@@ -78,11 +82,18 @@ bool overlap(const Entry& a, const Entry& b) {
   return ox > kSlack && oy > kSlack;
 }
 
-std::vector<Entry> parseLayout(const std::string& line) {
+// `screen`, when given, receives the design area the window shows ([x, y, width, height]).
+std::vector<Entry> parseLayout(const std::string& line, Entry* screen = nullptr) {
   std::vector<Entry> out;
   rapidjson::Document doc;
   doc.Parse(line.c_str());
   if (doc.HasParseError() || !doc.IsObject() || !doc.HasMember("layout")) return out;
+  if (screen && doc.HasMember("screen") && doc["screen"].IsArray() && doc["screen"].Size() == 4) {
+    const auto& box = doc["screen"].GetArray();
+    screen->kind = "screen";
+    screen->x = box[0].GetFloat(), screen->y = box[1].GetFloat(), screen->w = box[2].GetFloat(),
+    screen->h = box[3].GetFloat();
+  }
   for (const auto& v : doc["layout"].GetArray()) {
     Entry e;
     e.owner = v["owner"].GetString();
@@ -108,13 +119,12 @@ class LayoutTest : public flowrun::FlowTest<::testing::TestWithParam<Screen>> {
   LayoutTest() : FlowTest("layout") {}
 };
 
-TEST_P(LayoutTest, NothingOverlapsNothingIsCutOffEveryTextFits) {
-  const Screen& screen = GetParam();
-  flowrun::RunResult r = run(std::string("screens/") + screen.road + ".script");
-  std::vector<std::string> lines = flowrun::linesWithField(r, "layout");
-  ASSERT_EQ(lines.size(), 1u) << "the road prints one layout";
-  std::vector<Entry> all = parseLayout(lines[0]);
-  ASSERT_FALSE(all.empty());
+// Every check of one printed layout; `when` names the moment in failures.
+void checkLayout(const Screen& screen, const std::string& line, const std::string& when) {
+  Entry shown;
+  std::vector<Entry> all = parseLayout(line, &shown);
+  ASSERT_FALSE(all.empty()) << when;
+  ASSERT_EQ(shown.kind, "screen") << when << ": the layout gives no screen";
 
   std::map<std::string, std::vector<int>> byOwner;
   std::map<std::string, int> frameOf;
@@ -123,25 +133,32 @@ TEST_P(LayoutTest, NothingOverlapsNothingIsCutOffEveryTextFits) {
     if (all[i].kind == "frame") frameOf[all[i].owner] = i;
   }
   for (const char* window : screen.windows) {
-    EXPECT_TRUE(frameOf.count(window)) << screen.road << ": the road reaches no " << window << " with a frame";
+    EXPECT_TRUE(frameOf.count(window)) << when << ": the road reaches no " << window << " with a frame";
   }
 
   for (const auto& [owner, members] : byOwner) {
     const bool isWindow = frameOf.count(owner) > 0;
     for (size_t i = 0; i < members.size(); ++i) {
       const Entry& a = all[members[i]];
+      // What the player must reach or read lies in the area the window shows.
+      if (a.kind == "frame" || isText(a)) {
+        EXPECT_TRUE(inside(a, shown)) << when << ": " << owner << ": " << a.describe() << " is off the screen "
+                                      << shown.describe();
+      }
       if (!isText(a) || (!isWindow && a.kind != "button")) continue;
       bool edge = std::find_if(screen.onEdge.begin(), screen.onEdge.end(),
                                [&](const char* p) { return a.picture == p; }) != screen.onEdge.end();
       if (isWindow && !edge) {
-        EXPECT_TRUE(inside(a, all[frameOf[owner]])) << owner << ": " << a.describe() << " is not inside the frame "
-                                                    << all[frameOf[owner]].describe();
+        EXPECT_TRUE(inside(a, all[frameOf[owner]])) << when << ": " << owner << ": " << a.describe()
+                                                    << " is not inside the frame " << all[frameOf[owner]].describe();
       }
       if (a.kind == "label") {
-        EXPECT_LE(a.textW, a.w + kSlack) << owner << ": the text of " << a.describe() << " is wider than its box";
-        EXPECT_LE(a.textH, a.h + kSlack) << owner << ": the text of " << a.describe() << " is taller than its box";
+        EXPECT_LE(a.textW, a.w + kSlack) << when << ": " << owner << ": the text of " << a.describe()
+                                         << " is wider than its box";
+        EXPECT_LE(a.textH, a.h + kSlack) << when << ": " << owner << ": the text of " << a.describe()
+                                         << " is taller than its box";
         if (a.on >= 0 && all[a.on].kind == "button") {
-          EXPECT_TRUE(inside(a, all[a.on])) << owner << ": " << a.describe() << " runs off "
+          EXPECT_TRUE(inside(a, all[a.on])) << when << ": " << owner << ": " << a.describe() << " runs off "
                                             << all[a.on].describe() << ", which it stands on";
         }
       }
@@ -149,12 +166,64 @@ TEST_P(LayoutTest, NothingOverlapsNothingIsCutOffEveryTextFits) {
         const Entry& b = all[members[j]];
         if (!isText(b) || (!isWindow && b.kind != "button")) continue;
         if (overlap(a, b) && !inside(a, b) && !inside(b, a)) {
-          ADD_FAILURE() << owner << ": " << a.describe() << " and " << b.describe() << " partly overlap";
+          ADD_FAILURE() << when << ": " << owner << ": " << a.describe() << " and " << b.describe()
+                        << " partly overlap";
         }
       }
     }
   }
+}
+
+TEST_P(LayoutTest, NothingOverlapsNothingIsCutOffEveryTextFits) {
+  const Screen& screen = GetParam();
+  flowrun::RunResult r = run(std::string("screens/") + screen.road + ".script");
+  std::vector<std::string> lines = flowrun::linesWithField(r, "layout");
+  ASSERT_EQ(lines.size(), 1u) << "the road prints one layout";
+  checkLayout(screen, lines[0], screen.road);
   EXPECT_TRUE(shotExists(std::string("screens/") + screen.road + ".png"));
+}
+
+// The road's script up to its `layout`: the commands that lead into the screen.
+std::string roadInto(const Screen& screen) {
+  std::ifstream in(std::string(FZ_SOURCE_DIR) + "/tests/flows/screens/" + screen.road + ".script");
+  std::string text, line;
+  while (std::getline(in, line) && line != "layout") text += line + "\n";
+  return text;
+}
+
+// The window maximised (to a landscape screen) and restored, and made taller than the screens'
+// shape, while the screen is open; and the screen opened while maximised, then restored. Every
+// window stays whole on screen and keeps the layout it had, at once, at each size.
+class ResizeLayoutTest : public flowrun::FlowTest<::testing::TestWithParam<Screen>> {
+ public:
+  ResizeLayoutTest() : FlowTest("resize") {}
+};
+
+TEST_P(ResizeLayoutTest, EveryWindowFollowsTheWindowSize) {
+  const Screen& screen = GetParam();
+  const std::string road = roadInto(screen);
+  ASSERT_FALSE(road.empty());
+  struct Case {
+    const char* name;
+    std::string script;
+    std::vector<const char*> moments;  // one per printed layout
+  };
+  const Case cases[] = {
+      {"open", "resize 477 848\n" + road +
+                   "layout\nresize 1920 1080\nlayout\nresize 477 848\nlayout\nresize 477 1000\nlayout\n"
+                   "resize 477 848\nlayout\nquit\n",
+       {"at 477 x 848", "maximised", "restored", "taller", "restored again"}},
+      {"opened", "resize 1920 1080\n" + road + "layout\nresize 477 848\nlayout\nquit\n",
+       {"opened maximised", "then restored"}},
+  };
+  for (const Case& c : cases) {
+    flowrun::RunResult r = runText(c.name, c.script);
+    EXPECT_EQ(r.exitCode, 0) << c.name;
+    std::vector<std::string> lines = flowrun::linesWithField(r, "layout");
+    ASSERT_EQ(lines.size(), c.moments.size()) << c.name;
+    for (size_t i = 0; i < lines.size(); ++i)
+      checkLayout(screen, lines[i], std::string(screen.road) + ", " + c.name + ", " + c.moments[i]);
+  }
 }
 
 // A level with one goal shows it centred in its goal box: the goal's picture and what stands by
@@ -212,6 +281,8 @@ INSTANTIATE_TEST_SUITE_P(Screens, OneGoalTest, ::testing::ValuesIn(kOneGoal),
                          [](const ::testing::TestParamInfo<OneGoal>& info) { return std::string(info.param.road); });
 
 INSTANTIATE_TEST_SUITE_P(Screens, LayoutTest, ::testing::ValuesIn(kScreens),
+                         [](const ::testing::TestParamInfo<Screen>& info) { return std::string(info.param.road); });
+INSTANTIATE_TEST_SUITE_P(Screens, ResizeLayoutTest, ::testing::ValuesIn(kScreens),
                          [](const ::testing::TestParamInfo<Screen>& info) { return std::string(info.param.road); });
 
 }  // namespace

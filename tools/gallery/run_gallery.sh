@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Runs every screen's road headless at two window sizes and tiles the shots into one sheet: a row
-# of every screen at the design size, then a row at the desktop window's default size.
+# Runs every screen's road headless at three window sizes and tiles the shots into one sheet: a row
+# of every screen at the design size, then a row at the desktop window's default size, then one
+# maximised on a 1280 x 1024 screen (the screens whole between side bars).
 # Arguments: PROGRAM GALLERY_TOOL RES_DIR ROADS_DIR OUT_DIR.
 set -euo pipefail
 program=$1 tool=$2 res=$3 roads=$4 out=$5
@@ -8,7 +9,7 @@ mkdir -p "$out"
 status=0
 shots=()
 count=0
-for size in 720x1280 477x848; do
+for size in 720x1280 477x848 1280x1005; do
   dir="$out/$size"
   rm -rf "$dir"
   mkdir -p "$dir/screenshots/screens"
@@ -26,6 +27,6 @@ for size in 720x1280 477x848; do
     count=$((count + 1))
   done
 done
-"$tool" "$out/gallery.png" $((count / 2)) "${shots[@]}" > "$out/gallery.txt" || status=1
+"$tool" "$out/gallery.png" $((count / 3)) "${shots[@]}" > "$out/gallery.txt" || status=1
 echo "gallery: $out/gallery.png (index in $out/gallery.txt)"
 exit $status

@@ -1,6 +1,7 @@
 #include "engine/backend/sdl/SdlRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "engine/base/Log.h"
@@ -127,13 +128,22 @@ void SdlRenderer::render(const RenderQueue& queue, Color4B clear) {
     SDL_QueryTexture(target, nullptr, nullptr, &outW, &outH);
   else
     SDL_GetRendererOutputSize(mRenderer, &outW, &outH);
-  float designH = Director::getInstance()->getDesignResolutionSize().height;
-  float scale = designH > 0 ? float(outH) / designH : 1.0f;
-  float height = float(outH);
+  // The running scene's area, whole, in the target; a target of another shape shows bars.
+  const Director::Viewport view = Director::getInstance()->fitViewport(float(outW), float(outH));
+  const float scale = view.scale;
+  const float left = view.x;
+  const float height = float(outH) - view.y;
 
   SDL_SetRenderDrawColor(mRenderer, clear.r, clear.g, clear.b, clear.a);
+  SDL_RenderSetClipRect(mRenderer, nullptr);
   SDL_RenderClear(mRenderer);
   mLastBatchCount = 0;
+  if (!view.fills) {
+    // Nothing drawn outside the scene's area (pictures wider than it, windows sliding in).
+    SDL_Rect clip{int(view.x), int(float(outH) - view.y - std::ceil(view.height)), int(std::ceil(view.width)),
+                  int(std::ceil(view.height))};
+    SDL_RenderSetClipRect(mRenderer, &clip);
+  }
 
   // Order-preserving batching: a command joins an earlier batch of its texture and blend when it
   // overlaps nothing drawn since that batch (draws with no pixel in common can swap places without
@@ -148,9 +158,9 @@ void SdlRenderer::render(const RenderQueue& queue, Color4B clear) {
     if (!tex || cmd.vertexCount == 0) continue;
     const Vertex* in = verts.data() + cmd.firstVertex;
     // The box a rasteriser may touch: the vertices' bounds and one pixel around them.
-    Box box{in[0].x * scale, height - in[0].y * scale, in[0].x * scale, height - in[0].y * scale};
+    Box box{left + in[0].x * scale, height - in[0].y * scale, left + in[0].x * scale, height - in[0].y * scale};
     for (uint32_t i = 1; i < cmd.vertexCount; ++i) {
-      const float x = in[i].x * scale, y = height - in[i].y * scale;
+      const float x = left + in[i].x * scale, y = height - in[i].y * scale;
       box.x0 = std::min(box.x0, x), box.x1 = std::max(box.x1, x);
       box.y0 = std::min(box.y0, y), box.y1 = std::max(box.y1, y);
     }
@@ -182,7 +192,7 @@ void SdlRenderer::render(const RenderQueue& queue, Color4B clear) {
     into->vertices.resize(base + cmd.vertexCount);
     SDL_Vertex* out = into->vertices.data() + base;
     for (uint32_t i = 0; i < cmd.vertexCount; ++i) {
-      out[i].position.x = in[i].x * scale;
+      out[i].position.x = left + in[i].x * scale;
       out[i].position.y = height - in[i].y * scale;
       out[i].color = SDL_Color{in[i].color.r, in[i].color.g, in[i].color.b, in[i].color.a};
       out[i].tex_coord.x = in[i].u;

@@ -167,6 +167,25 @@ void SdlWindow::enterForeground() {
   if (mHooks.willEnterForeground) mHooks.willEnterForeground();
 }
 
+bool SdlWindow::resize(int width, int height, std::string& error) {
+  if (!mWindow) {
+    error = "no window";
+    return false;
+  }
+  SDL_SetWindowSize(mWindow, width, height);
+  return true;
+}
+
+bool SdlWindow::maximize(bool on, std::string& error) {
+  if (!mWindow) {
+    error = "no window";
+    return false;
+  }
+  if (on) SDL_MaximizeWindow(mWindow);
+  else SDL_RestoreWindow(mWindow);
+  return true;
+}
+
 void SdlWindow::keepDesignShape(int width, int height) {
   // The screens are drawn for a 9:16 portrait: a window dragged to another shape is given the
   // width that suits its new height, so no full-width picture stops short of an edge. A window

@@ -46,6 +46,11 @@ class SdlWindow {
   SDL_Window* getSdlWindow() const { return mWindow; }
   bool isInBackground() const { return mInBackground; }
   bool isClosed() const { return mClosed; }
+  /// Asks for a window of width x height pixels (the window manager and the window's own 9:16
+  /// shape may answer with another); false with a reason when there is no window.
+  bool resize(int width, int height, std::string& error);
+  /// Asks the window manager to maximise the window, or to restore it to its size before.
+  bool maximize(bool on, std::string& error);
 
   /// Turns pending window events into director input and application transitions; false once
   /// the window has been closed.

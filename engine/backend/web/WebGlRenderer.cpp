@@ -1,5 +1,6 @@
 #include "engine/backend/web/WebGlRenderer.h"
 
+#include <cmath>
 #include <cstddef>
 
 #include "engine/base/Log.h"
@@ -167,12 +168,16 @@ void WebGlRenderer::flush(GLuint texture, BlendMode blend) {
 void WebGlRenderer::render(const RenderQueue& queue, Color4B clear) {
   mLastBatchCount = 0;
   if (!mReady) return;  // no context: nothing can be drawn until it comes back
-  float designH = Director::getInstance()->getDesignResolutionSize().height;
-  float scale = designH > 0 ? float(mHeight) / designH : 1.0f;
+  // The running scene's area, whole, in the canvas; a canvas of another shape shows bars.
+  const Director::Viewport view = Director::getInstance()->fitViewport(float(mWidth), float(mHeight));
+  const float scale = view.scale;
+  const GLsizei viewW = view.fills ? mWidth : GLsizei(std::ceil(view.width));
+  const GLsizei viewH = view.fills ? mHeight : GLsizei(std::ceil(view.height));
 
   glViewport(0, 0, mWidth, mHeight);
   glClearColor(clear.r / 255.0f, clear.g / 255.0f, clear.b / 255.0f, clear.a / 255.0f);
   glClear(GL_COLOR_BUFFER_BIT);
+  glViewport(GLint(view.x), GLint(view.y), viewW, viewH);
 
   mFrameArr.clear();
   mBatchArr.clear();
@@ -198,7 +203,7 @@ void WebGlRenderer::render(const RenderQueue& queue, Color4B clear) {
   if (mBatchArr.empty()) return;
 
   glUseProgram(mProgram);
-  glUniform2f(mScaleLoc, 2.0f * scale / float(mWidth), 2.0f * scale / float(mHeight));
+  glUniform2f(mScaleLoc, 2.0f * scale / float(viewW), 2.0f * scale / float(viewH));
   glUniform1i(mSamplerLoc, 0);
   glActiveTexture(GL_TEXTURE0);
   glBindBuffer(GL_ARRAY_BUFFER, mBuffer);
