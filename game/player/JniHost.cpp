@@ -56,13 +56,21 @@ JniHost::JniHost(Options options)
   ++sLiveHosts;
 }
 
-JniHost::~JniHost() { --sLiveHosts; }
+JniHost::~JniHost() {
+  --sLiveHosts;
+  fz::jni::forgetClasses();
+}
 
 const std::string& JniHost::getClassPath(HostClass hostClass) const {
   return hostClass == HostClass::GameService ? mServiceClass : mOptions.activityClass;
 }
 
 bool JniHost::registerCallbacks() {
+  // Called on the app's own thread (the start native): the host's classes are found here once and
+  // kept, so that calls from the game's other threads, which the VM knows only by attaching them
+  // and which see only the system's classes, still reach them.
+  fz::jni::keepClass(mOptions.activityClass.c_str());
+  fz::jni::keepClass(mServiceClass.c_str());
   // The activity may declare them static or not: a native's second argument is its class or its
   // object, and neither is used.
   static const JNINativeMethod kNatives[] = {

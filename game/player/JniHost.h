@@ -25,10 +25,11 @@ class JniHost : public Host {
   JniHost(const JniHost&) = delete;
   JniHost& operator=(const JniHost&) = delete;
 
-  /// Registers onNativePayCallback and onReceiveRewardCallback ("(ZI)V") as native methods of
-  /// the activity class; false (one log line) when the class or its declarations are missing.
-  /// Needs the VM (fz::jni::setVm) and is best called from a Java thread, whose class loader
-  /// knows the application's classes.
+  /// Keeps the activity and game-service classes for calls from any thread, and registers
+  /// onNativePayCallback and onReceiveRewardCallback ("(ZI)V") as native methods of the activity
+  /// class; false (one log line) when the class or its declarations are missing. Needs the VM
+  /// (fz::jni::setVm) and must be called from a Java thread of the app, whose class loader knows
+  /// the application's classes (a thread attached from native code sees only the system's).
   bool registerCallbacks();
 
   /// False when the class or the method is missing (one log line, nothing done, text empty).

@@ -70,9 +70,12 @@ VmRun runVm(const std::string& variant, const std::string& activity) {
   // -Xcheck:jni: the VM itself reports a pending exception left behind, a bad string, a local
   // reference overflow or a wrong argument type as a WARNING or a fatal error. The VM runs without
   // a locale, as on a bare machine, so that what it prints cannot depend on the one we have.
-  const std::string command = "cd '" + flowrun::buildDir() + "' && env -u LANG -u LC_ALL -u LC_CTYPE '" FZ_JAVA "' -Xcheck:jni -cp '" FZ_JNI_CLASSES "/" +
-                              variant + "' com.mossgig.test.JniTestMain '" FZ_JNI_LIBRARY "' '" FZ_RES_DIR "' '" + dir +
-                              "' '" + activity + "' '" + script + "' 2>&1";
+  // The driver and the host are loaded by a class loader of their own (the launcher), as on a
+  // phone: a thread the native code attaches then finds none of their classes by name.
+  const std::string command = "cd '" + flowrun::buildDir() + "' && env -u LANG -u LC_ALL -u LC_CTYPE '" FZ_JAVA
+                              "' -Xcheck:jni -cp '" FZ_JNI_CLASSES "/launcher' com.mossgig.launch.AppLoader '" FZ_JNI_CLASSES
+                              "/" + variant + "' com.mossgig.test.JniTestMain '" FZ_JNI_LIBRARY "' '" FZ_RES_DIR "' '" +
+                              dir + "' '" + activity + "' '" + script + "' 2>&1";
   run.result = flowrun::runCommand(command);
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);

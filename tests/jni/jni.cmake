@@ -18,6 +18,16 @@ if(TARGET fizzlemoor_jni AND FZ_JAVA AND FZ_JAVAC)
       COMMENT "javac: the JNI test host (${variant})")
     list(APPEND stamps ${classes}/${variant}.stamp)
   endforeach()
+  # The launcher alone is on the VM's class path; it loads the driver and the host from a class
+  # loader of their own, as a phone loads an app.
+  file(GLOB_RECURSE launcher CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/java/launcher/*.java)
+  add_custom_command(OUTPUT ${classes}/launcher.stamp
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${classes}/launcher
+    COMMAND ${FZ_JAVAC} -Xlint:all -Werror -d ${classes}/launcher ${launcher}
+    COMMAND ${CMAKE_COMMAND} -E touch ${classes}/launcher.stamp
+    DEPENDS ${launcher}
+    COMMENT "javac: the JNI test's app loader")
+  list(APPEND stamps ${classes}/launcher.stamp)
   add_custom_target(fz_jni_test_classes ALL DEPENDS ${stamps})
   add_dependencies(tests_jni fz_jni_test_classes fizzlemoor_jni)
   target_compile_definitions(tests_jni PRIVATE

@@ -1,6 +1,8 @@
 #include "engine/backend/jni/JniCall.h"
 
 #include <atomic>
+#include <map>
+#include <mutex>
 
 #include "engine/base/Log.h"
 #include "engine/base/Utf16.h"
@@ -51,9 +53,68 @@ bool clearException(JNIEnv* env) {
   return true;
 }
 
+// The classes keepClass found, by class path: global references, valid on every thread.
+std::mutex sKeptMutex;
+std::map<std::string, jclass>& kept() {
+  static std::map<std::string, jclass> classes;
+  return classes;
+}
+
+jclass keptClass(const char* classPath) {
+  std::lock_guard<std::mutex> lock(sKeptMutex);
+  auto it = kept().find(classPath);
+  return it == kept().end() ? nullptr : it->second;
+}
+
+// The class as a local reference of the current frame: a kept one, else found on this thread.
+jclass findClass(JNIEnv* env, const char* classPath) {
+  if (jclass cls = keptClass(classPath)) return static_cast<jclass>(env->NewLocalRef(cls));
+  jclass cls = env->FindClass(classPath);
+  if (!cls) clearException(env);
+  return cls;
+}
+
 }  // namespace
 
 void setVm(JavaVM* vm) { sVm.store(vm); }
+
+bool keepClass(const char* classPath) {
+  if (keptClass(classPath)) return true;
+  ScopedEnv scoped;
+  JNIEnv* env = scoped.get();
+  if (!env) {
+    logDebug("jni: no Java VM, class %s not kept", classPath);
+    return false;
+  }
+  jclass local = env->FindClass(classPath);
+  if (!local) {
+    clearException(env);
+    logDebug("jni: no class %s to keep", classPath);
+    return false;
+  }
+  auto global = static_cast<jclass>(env->NewGlobalRef(local));
+  env->DeleteLocalRef(local);
+  if (!global) {
+    clearException(env);
+    return false;
+  }
+  std::lock_guard<std::mutex> lock(sKeptMutex);
+  auto [it, added] = kept().emplace(classPath, global);
+  if (!added) env->DeleteGlobalRef(global);  // another thread kept it meanwhile
+  return true;
+}
+
+void forgetClasses() {
+  std::map<std::string, jclass> classes;
+  {
+    std::lock_guard<std::mutex> lock(sKeptMutex);
+    classes.swap(kept());
+  }
+  if (classes.empty()) return;
+  ScopedEnv scoped;
+  if (JNIEnv* env = scoped.get())
+    for (auto& entry : classes) env->DeleteGlobalRef(entry.second);
+}
 JavaVM* getVm() { return sVm.load(); }
 
 ScopedEnv::ScopedEnv() {
@@ -119,10 +180,9 @@ CallStatus callStatic(const char* classPath, const char* name, const char* signa
     return CallStatus::NoVm;
   }
   CallStatus status = CallStatus::Done;
-  jclass cls = env->FindClass(classPath);
+  jclass cls = findClass(env, classPath);
   jmethodID method = nullptr;
   if (!cls) {
-    clearException(env);
     status = CallStatus::NoClass;
     logDebug("jni: no class %s, %s%s skipped", classPath, name, signature);
   } else if (!(method = env->GetStaticMethodID(cls, name, signature))) {
@@ -166,9 +226,8 @@ bool registerNatives(const char* classPath, const JNINativeMethod* methods, int 
     logDebug("jni: no Java VM, natives of %s not registered", classPath);
     return false;
   }
-  jclass cls = env->FindClass(classPath);
+  jclass cls = findClass(env, classPath);
   if (!cls) {
-    clearException(env);
     logDebug("jni: no class %s, its natives are not registered", classPath);
     return false;
   }

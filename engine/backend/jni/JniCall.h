@@ -1,7 +1,7 @@
 // The JNI glue of a phone host: the virtual machine the library runs in, an environment for the
 // calling thread (attached for the call when it is not a Java thread), static method calls looked
-// up by class path, name and exact signature at the moment of the call, and native methods
-// registered on a class. Nothing here knows the game; failures are one log line and a status.
+// up by class path, name and exact signature at the moment of the call (the class from those kept
+// by keepClass, else found on the calling thread), and native methods registered on a class. Nothing here knows the game; failures are one log line and a status.
 #pragma once
 #include <jni.h>
 
@@ -50,6 +50,14 @@ enum class CallStatus {
 /// is logged in one line.
 CallStatus callStatic(const char* classPath, const char* name, const char* signature, const std::vector<Arg>& args,
                       std::string* text = nullptr);
+
+/// Finds a class on the calling thread and keeps it (a global reference) for calls from every
+/// thread: a thread the native code attached to the VM sees only the system's classes, so an
+/// app's classes must be found once on one of the app's own threads (a native method's, or the
+/// library's load). True when the class is kept; false (one log line) when it is not there.
+bool keepClass(const char* classPath);
+/// Lets go of every kept class (the game has ended).
+void forgetClasses();
 
 /// Registers native methods on a class; false (one log line, exception cleared) when the class
 /// or one of the methods is not there.
