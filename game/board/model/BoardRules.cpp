@@ -70,6 +70,12 @@ PopGoal popGoal(const Goals& goals, int type, int bearLeft) {
   return g;
 }
 
+int starsForMovesLeft(int movesLeft) {
+  if (movesLeft <= 3) return 1;
+  if (movesLeft <= 6) return 2;
+  return 3;
+}
+
 int specialEffectByLength(int n) {
   if (n < 7) return kEffectNone;
   if ((n - 7) % 3 == 0) return kEffectRow;

@@ -162,6 +162,9 @@ struct PopGoal {
 /// (`bearLeft`: its number after the hit) and counts only then; any other piece leaves. What
 /// leaves counts when a goal collects its type.
 PopGoal popGoal(const Goals& goals, int type, int bearLeft);
+/// The stars a win earns for the moves left at the win: 3 or fewer give 1, 4 to 6 give 2, 7 or
+/// more give 3.
+int starsForMovesLeft(int movesLeft);
 
 // ----- for searches
 /// The cells that may extend `link` (in direction order 0..7 from its last cell); with an empty
