@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Solver.h"
+#include "board/solver/Solver.h"
 #include "board/BoardStage.h"
 #include "board/KernelGame.h"
 #include "engine/action/Actions.h"
