@@ -8,7 +8,7 @@
 #include "board/KernelGame.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random48.h"
-#include "level/LevelData.h"
+#include "values/LevelData.h"
 #include "engine/scene/Label.h"
 
 namespace {

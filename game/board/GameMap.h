@@ -11,7 +11,7 @@
 #include "board/Grid.h"
 #include "engine/core/Event.h"
 #include "engine/scene/Scene.h"
-#include "level/Coord.h"
+#include "values/Coord.h"
 
 class GameMap : public fz::Layer {
  public:

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/base/Geometry.h"
-#include "level/Coord.h"
+#include "values/Coord.h"
 
 namespace fz {
 class Node;
