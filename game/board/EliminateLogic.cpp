@@ -57,12 +57,17 @@ void EliminateLogic::clearSetLists() {
 void EliminateLogic::setEliminateBox() {
   mPopTogether = false;
   GameMap* map = GameMap::getGameMap();
-  // The set is the model's, built on a snapshot of the board as it stands; the walks of later
-  // areas (boosters, rewards) go on from the same snapshot.
-  mSetState = map ? snapshotBoard(map) : model::BoardState{};
-  model::Link link;
-  if (map) {
-    for (Box* box : map->getLinkBoxArr()) link.push_back(model::Pos{int8_t(box->getBoxRow()), int8_t(box->getBoxCol())});
+  const model::Link link = map ? map->currentLink() : model::Link{};
+  // The set is the model's. A link being drawn is built on the state its gesture read, with the
+  // effects it carries combined as the rules combine them; otherwise (the empty link of a
+  // booster or the rewards, whose walks go on from it, a peanut cycle) on the board as it stands.
+  if (!map) {
+    mSetState = model::BoardState{};
+  } else if (!link.empty() && map->isLinkStateHeld()) {
+    mSetState = map->linkState();
+    model::combineLinkEffects(mSetState, link);
+  } else {
+    mSetState = snapshotBoard(map);
   }
   mSet.build(mSetState, link);
   adoptSet();

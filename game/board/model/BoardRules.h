@@ -40,6 +40,13 @@ bool canGrowLink(const BoardState& s, const Link& link, Pos next);
 bool isLegalMove(const BoardState& s, const Link& link);
 /// The effect id that counts of row, column and bomb effects combine into.
 int compoundEffect(int rowEffects, int colEffects, int bombs);
+/// What a link fires from its last cell: the effects its pieces carry, combined, and the bomb
+/// strength (as many as the bombs it holds). Effect 0 and strength 1 when no piece carries one.
+struct LinkEffect {
+  int effect = 0;
+  int bombNum = 1;
+};
+LinkEffect linkEffect(const BoardState& s, const Link& link);
 /// The special element a link of n elements earns: 1 row (7, 10, ...), 2 column (8, 11, ...),
 /// 3 bomb (9, 12, ...), 0 below 7.
 int specialEffectByLength(int n);
