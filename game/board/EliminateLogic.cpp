@@ -98,9 +98,6 @@ void EliminateLogic::adoptSet() {
   clearSetLists();
   mSelectMask.fill(0);
   GameMap* map = GameMap::getGameMap();
-  for (size_t k = 0; k < mColorBoxNum.size(); ++k) mColorBoxNum[k] = mSet.colourCount[k];
-  mAllBoxNum = mSet.allCount;
-  mRemovalNum = mSet.removals;
   if (!map || mSetState.rows == 0) return;
   auto boxAt = [map](int i) { return map->getBox(i / model::kMaxCols, i % model::kMaxCols); };
   for (int k = 0; k < mSet.linkedCount; ++k)
@@ -128,13 +125,7 @@ void EliminateLogic::adoptSet() {
 }
 
 int EliminateLogic::getBoxNumByType(int type) const {
-  if (!model::isColoured(type)) return 0;
-  return mColorBoxNum[size_t(model::colourOf(type))];
-}
-
-int EliminateLogic::getBearChangeNumByBearType(int type) const {
-  const int same = getBoxNumByType(type);
-  return same + (mAllBoxNum - same) / 2;
+  return model::isColoured(type) ? mSet.colourCount[size_t(model::colourOf(type))] : 0;
 }
 
 void EliminateLogic::refreshBearLabel() {
