@@ -6,6 +6,7 @@
 
 #include "BoardTestSupport.h"
 #include "level/BoardHost.h"
+#include "board/BoardStage.h"
 #include "board/EliminateLogic.h"
 #include "board/GameMap.h"
 #include "board/KernelGame.h"
@@ -266,9 +267,12 @@ TEST_F(BoardBuild, CoversSetTheirFlagsAndDrawingOrder) {
   EXPECT_EQ(board()->getGrid(0, 2)->getSugarLife(), 1);
   EXPECT_EQ(board()->getGrid(0, 4)->getSyrupLife(), 1);
   EXPECT_EQ(board()->getMonsterArr().size(), 1u);
-  EXPECT_TRUE(board()->getGrid(0, 0)->isHaveBarrier());
-  EXPECT_TRUE(board()->getGrid(0, 1)->isHaveBarrier());
-  EXPECT_FALSE(board()->getGrid(0, 4)->isHaveBarrier());  // syrup under an element
+  // What an effect area hits as a cell, read from the board by the model's rule.
+  model::BoardState s;
+  ASSERT_TRUE(boardstage::readState(board(), s));
+  EXPECT_TRUE(s.cell(0, 0).isBarrier(s.hasPiece(0, 0)));   // monster
+  EXPECT_TRUE(s.cell(0, 1).isBarrier(s.hasPiece(0, 1)));   // package
+  EXPECT_FALSE(s.cell(0, 4).isBarrier(s.hasPiece(0, 4)));  // syrup under an element
 }
 
 TEST_F(BoardBuild, SugarLayersAndWallsAndSyrupTwo) {
