@@ -1,5 +1,6 @@
 #include "board/GameMap.h"
 
+#include "board/BoardSnapshot.h"
 #include "board/BoardSprite.h"
 #include "board/KernelGame.h"
 #include "engine/base/Log.h"
@@ -110,16 +111,7 @@ fz::Vec2 GameMap::getBoxPoint(int row, int col) {
   return fz::Vec2((float(col) + 0.5f) * kCellSize, float(row) * kCellSize);
 }
 
-bool GameMap::isWin() const {
-  for (int r = 0; r < mMapRow; ++r) {
-    for (int c = 0; c < mMapCol; ++c) {
-      Grid* grid = getGrid(r, c);
-      if (!grid || grid->getIsBlank()) continue;  // holes of both kinds hold no jam
-      if (!grid->getGuoJiang()) return false;
-    }
-  }
-  return true;
-}
+bool GameMap::isWin() const { return snapshotBoard(this).isAllJam(); }
 
 void GameMap::pushBackMonster(Grid* grid) {
   if (grid && !mMonsterArr.contains(grid)) mMonsterArr.pushBack(grid);

@@ -60,7 +60,7 @@ class GameMap : public fz::Layer {
   static fz::Vec2 getBoxPoint(int row, int col);
   Box* getLastBox() const { return mLinkBoxArr.empty() ? nullptr : mLinkBoxArr.back(); }
 
-  /// Every cell that is not a hole of either kind holds jam.
+  /// Every cell that is not a hole of either kind holds jam (the model's rule on the board's state).
   bool isWin() const;
 
   void pushBackMonster(Grid* grid);
