@@ -341,8 +341,8 @@ EliminateLogic::PlannedPop EliminateLogic::planPop(const Box* box, bool sequenti
   noteUnplanned(bear ? "bear's pop" : "pop", row, col);
   out.group = turn;
   out.bearLeft = bear ? box->getBearNum() - getBearChangeNumByBearType(type) : 0;
-  GameMap* map = GameMap::getGameMap();
-  out.counts = model::popGoal(map ? snapshotBoard(map).goals : model::Goals{}, type, out.bearLeft);
+  // The goals' types do not change during a cycle: those the set was built with answer.
+  out.counts = model::popGoal(mSetState.goals, type, out.bearLeft);
   return out;
 }
 

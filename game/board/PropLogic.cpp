@@ -153,7 +153,8 @@ void PropLogic::useIceProp() {
   // Which monsters freeze, and the countdown they then get, are the model's booster.
   std::vector<Coord> frozen;
   GameMap* map = GameMap::getGameMap();
-  model::BoardState state = snapshotBoard(map);
+  // The booster is fired from the touch that aimed it: the state its gesture read.
+  model::BoardState state = map ? map->linkState() : model::BoardState{};
   model::MoveResult result;
   if (map && model::applyBooster(state, model::kBoosterIce, model::Pos{int8_t(mUsePropCoord.row), int8_t(mUsePropCoord.col)},
                                  &result)) {
