@@ -94,7 +94,9 @@ class GameMap : public fz::Layer {
 
   // ----- the link's intents (cells, row 0 at the bottom)
   /// Starts a link on the cell when the rules allow one there and no link is drawn: the tutorial's
-  /// finger hides, the element pulses, the preview shows. Answers whether it started.
+  /// finger hides, the element pulses, the preview shows. The board's state is read here (unless
+  /// the gesture read it) and held until the link is released or cancelled. Answers whether it
+  /// started.
   bool startLinkAt(int row, int col);
   /// The finger (or another input) reaches the cell from the link's last one: back onto the
   /// last-but-one cell takes the last cell back; a cell the rules let the link grow into joins it.

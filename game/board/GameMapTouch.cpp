@@ -140,7 +140,11 @@ const model::BoardState& GameMap::linkState() {
 
 bool GameMap::startLinkAt(int row, int col) {
   Box* box = getBox(row, col);
-  if (!mLinkBoxArr.empty() || !box || !model::isLinkStart(linkState(), row, col)) return false;
+  if (!mLinkBoxArr.empty() || !box) return false;
+  // The link's rules are asked on one reading of the board from its start to its end (a finger's
+  // gesture has read it already when it came down).
+  if (!mLinkStateHeld) holdLinkState();
+  if (!model::isLinkStart(mLinkState, row, col)) return false;
   hideFinger();
   pushBackBox(box);
   KernelGame::getInstance()->touchBegin();
@@ -173,6 +177,7 @@ bool GameMap::releaseLink() {
   kernel->setIsCanTouch(false);
   eliminateBox();
   refreshMove();
+  dropLinkState();
   return true;
 }
 
@@ -186,6 +191,7 @@ void GameMap::cancelLink() {
   // so the counts go back to rest with it (from the now empty link).
   if (hadLink) kernel->setEliminateBox();
   showBoxArrSpecialIcon();
+  dropLinkState();
 }
 
 // ----------------------------------------------------------------------------- the link
