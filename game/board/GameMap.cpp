@@ -26,7 +26,8 @@ bool GameMap::init(const std::string& file) {
   mMapFile = file;
   clearGrid();
 
-  fz::TmxMapInfo info;
+  fz::TmxMapInfo& info = mMapInfo;
+  info = fz::TmxMapInfo{};
   if (!fz::loadTmxFile(file, info)) {
     fz::logDebug("board %s cannot be read: the level does not start", file.c_str());
     return false;
@@ -49,7 +50,7 @@ bool GameMap::init(const std::string& file) {
 
   // The tile layers are the board's background, under everything the game adds. A map whose
   // tiles cannot be drawn still gives a board.
-  if (fz::Node* tiles = fz::TmxMapNode::create(file)) {
+  if (fz::Node* tiles = fz::TmxMapNode::create(file, info)) {
     mTileMap = tiles;
     mMapNode->addChild(tiles, -1);
   }

@@ -10,6 +10,7 @@
 #include "board/Grid.h"
 #include "board/model/BoardRules.h"
 #include "engine/core/Event.h"
+#include "engine/io/TmxReader.h"
 #include "engine/scene/Scene.h"
 #include "values/Coord.h"
 
@@ -45,6 +46,8 @@ class GameMap : public fz::Layer {
   /// The tile map drawn under the board (nullptr when the engine could not draw it).
   fz::Node* getTileMap() const { return mTileMap; }
   const std::string& getMapFile() const { return mMapFile; }
+  /// The map file as read once when the board was made (its size, tile layers and objects).
+  const fz::TmxMapInfo& getMapInfo() const { return mMapInfo; }
 
   bool isValidCoord(int row, int col) const;
   /// The same on a point holding (row, column) as (x, y).
@@ -160,6 +163,7 @@ class GameMap : public fz::Layer {
   fz::Node* mMapNode = nullptr;  // child of this layer
   fz::Node* mTileMap = nullptr;  // child of mMapNode
   std::string mMapFile;
+  fz::TmxMapInfo mMapInfo;
   std::array<Grid*, kMaxRows * kMaxCols> mGridArr{};  // one reference each
   std::array<Box*, kMaxRows * kMaxCols> mBoxArr{};    // children of mMapNode
   std::vector<Box*> mLinkBoxArr;

@@ -2,6 +2,7 @@
 // frame around the board, the peanut exits, the drawing order, and the maps that are refused.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "BoardTestSupport.h"
@@ -11,6 +12,7 @@
 #include "board/GameMap.h"
 #include "board/KernelGame.h"
 #include "engine/core/Director.h"
+#include "engine/scene/Scene.h"
 #include "level/GameInfo.h"
 
 namespace {
@@ -457,4 +459,20 @@ TEST_F(BoardRefusal, ReplacedBoardClearsItselfAndTheNewOneIsLive) {
   fz::Director::getInstance()->reset();
   EXPECT_EQ(GameMap::getGameMap(), nullptr);
   EXPECT_EQ(GameInfo::getGameInfo(), nullptr);
+}
+
+TEST_F(BoardBuild, TheMapFileIsReadOnceWhenTheBoardIsMade) {
+  // The board layer reads its map; building the board takes the objects from that reading, so a
+  // file gone in between still gives the whole board.
+  setRecord({{18, 1}});
+  const std::string file = writeMap("once.tmx", 3, 2, {{0, 0, 1, ""}, {81, 1, 2, "4"}});
+  fz::Scene* scene = fz::Scene::create();
+  GameMap* map = boardstage::addBoard(scene, file, 1);
+  ASSERT_NE(map, nullptr);
+  std::filesystem::remove(file);
+  ASSERT_TRUE(KernelGame::getInstance()->initMap(file, nullptr));
+  EXPECT_TRUE(map->getGrid(0, 1)->getIsBlank()) << "the hole of the map's objects";
+  ASSERT_NE(map->getBox(1, 2), nullptr);
+  EXPECT_EQ(map->getBox(1, 2)->getBoxType(), model::kBearRed + 1);
+  EXPECT_EQ(map->getBox(1, 2)->getBearNum(), 4);
 }
