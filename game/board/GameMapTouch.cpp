@@ -143,8 +143,12 @@ bool GameMap::startLinkAt(int row, int col) {
   if (!mLinkBoxArr.empty() || !box) return false;
   // The link's rules are asked on one reading of the board from its start to its end (a finger's
   // gesture has read it already when it came down).
-  if (!mLinkStateHeld) holdLinkState();
-  if (!model::isLinkStart(mLinkState, row, col)) return false;
+  const bool readHere = !mLinkStateHeld;
+  if (readHere) holdLinkState();
+  if (!model::isLinkStart(mLinkState, row, col)) {
+    if (readHere) dropLinkState();  // no link holds it: the next intent reads the board again
+    return false;
+  }
   hideFinger();
   pushBackBox(box);
   KernelGame::getInstance()->touchBegin();

@@ -52,6 +52,7 @@ TEST_F(LinkIntentTest, TheRulesRefuseWhatTheFingerCannotDo) {
   // A peanut at (0, 1), a yellow jelly at (0, 2), a top wall on (1, 0) and (1, 1) over row 1.
   openMap(3, 3, {{101, 0, 1, ""}, {12, 0, 2, ""}, {71, 1, 0, ""}, {71, 1, 1, ""}});
   EXPECT_FALSE(map()->startLinkAt(0, 1)) << "a peanut starts nothing";
+  EXPECT_FALSE(map()->isLinkStateHeld()) << "a refused start holds no reading of the board";
   EXPECT_FALSE(map()->startLinkAt(-1, 0)) << "outside the board";
   ASSERT_TRUE(map()->startLinkAt(1, 0));
   EXPECT_FALSE(map()->growLinkInto(2, 0)) << "through a wall";
