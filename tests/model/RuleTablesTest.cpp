@@ -66,6 +66,23 @@ TEST(RuleTables, TheSpecialALinkEarnsByItsLength) {
   for (const auto& c : expected) EXPECT_EQ(model::specialEffectByLength(c[0]), c[1]) << "a link of " << c[0];
 }
 
+TEST(RuleTables, ANewPieceIsPickedByWeight) {
+  // Red 2, a yellow of weight 0 (or less: never), blue 3: draws 0-1 red, 2-4 blue.
+  const model::ShownElement shown[] = {{model::kJellyRed, 2}, {model::kJellyRed + 1, 0}, {model::kJellyRed + 1, -4},
+                                       {model::kJellyRed + 2, 3}};
+  EXPECT_EQ(model::shownWeight(shown, 4), 5);
+  const int expected[][2] = {{0, model::kJellyRed}, {1, model::kJellyRed}, {2, model::kJellyRed + 2}, {4, model::kJellyRed + 2},
+                             {9, model::kJellyRed + 2}};
+  for (const auto& c : expected) EXPECT_EQ(model::shownTypeFor(shown, 4, c[0]), c[1]) << "draw " << c[0];
+  EXPECT_EQ(model::shownWeight(shown, 0), 0);
+  // The peanut's draw: the last digit 0 or 1, one draw in five.
+  int peanuts = 0;
+  for (long d = 0; d < 100; ++d) peanuts += model::drawBringsPeanut(d) ? 1 : 0;
+  EXPECT_EQ(peanuts, 20);
+  EXPECT_TRUE(model::drawBringsPeanut(1231));
+  EXPECT_FALSE(model::drawBringsPeanut(1232));
+}
+
 TEST(RuleTables, CarriedEffectsCombine) {
   struct Case { int rows, cols, bombs, effect; };
   const Case cases[] = {

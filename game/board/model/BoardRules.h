@@ -75,6 +75,15 @@ bool applyBooster(BoardState& s, int booster, Pos aim, MoveResult* out = nullptr
 /// not a hole; ice: a monster cell).
 bool canAimBooster(const BoardState& s, int booster, Pos aim);
 
+// ----- new pieces
+/// The shown list's total weight (a negative weight counts as 0).
+long shownWeight(const ShownElement* shown, int count);
+/// The type a draw `r` in [0, shownWeight) picks from the shown list: the first whose running
+/// weight passes r (the last one when none does).
+int shownTypeFor(const ShownElement* shown, int count, long r);
+/// A second draw made while the level still takes peanuts brings a peanut instead, one in five.
+constexpr bool drawBringsPeanut(long draw) { return draw % 10 < 2; }
+
 // ----- the parts of a move, exposed for tests and tools
 /// The refill: every fillable empty cell takes a piece from above, slides one in diagonally or
 /// receives a new one at its column's spawn cell.
