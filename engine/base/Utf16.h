@@ -11,5 +11,9 @@ namespace fz {
 std::u16string utf8ToUtf16(const std::string& text);
 /// UTF-16 to UTF-8; a lone surrogate becomes U+FFFD.
 std::string utf16ToUtf8(const std::u16string& text);
+/// The text as a JSON string literal, quotes included, that is UTF-8 whatever the bytes: control
+/// characters, quote and backslash are escaped, well-formed UTF-8 is kept as it is, and every
+/// other byte is written as the code point of its value (FF as \u00ff).
+std::string jsonQuoted(const std::string& text);
 
 }  // namespace fz

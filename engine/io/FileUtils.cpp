@@ -141,8 +141,58 @@ bool FileUtils::getContents(const std::string& name, std::string& out) const {
   return readFile(path, out);
 }
 
+namespace {
+std::function<bool(const std::string&, std::string&)>& fileSource() {
+  static std::function<bool(const std::string&, std::string&)> source;
+  return source;
+}
+}  // namespace
+
+void FileUtils::setFileSource(std::function<bool(const std::string& path, std::string& out)> source) {
+  fileSource() = std::move(source);
+}
+
 bool FileUtils::readFile(const std::string& path, std::string& out, size_t maxBytes) {
   out.clear();
+  if (fileSource()) {
+    if (fileSource()(path, out) && out.size() <= maxBytes) return true;
+    out.clear();
+    return false;
+  }
+#ifdef FZ_HAVE_POSIX_FILES
+  // Only a regular file is read. Opened without waiting (a FIFO's open blocks until a writer
+  // comes, its read until one writes) and checked on the open file itself, so nothing swapped in
+  // after a check by name is read either.
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st{};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0 || uint64_t(st.st_size) > maxBytes) {
+    ::close(fd);
+    return false;
+  }
+  // One byte more than the size, to see a file that grew while we read it: cut at the size we
+  // asked for, it is refused.
+  out.resize(size_t(st.st_size) + 1);
+  size_t got = 0;
+  while (got < out.size()) {
+    ssize_t n = ::read(fd, out.data() + got, out.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      ::close(fd);
+      out.clear();
+      return false;
+    }
+    if (n == 0) break;
+    got += size_t(n);
+  }
+  ::close(fd);
+  if (got != size_t(st.st_size)) {
+    out.clear();
+    return false;
+  }
+  out.resize(got);
+  return true;
+#else
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
   std::error_code ec;
@@ -160,6 +210,7 @@ bool FileUtils::readFile(const std::string& path, std::string& out, size_t maxBy
     return false;
   }
   return true;
+#endif
 }
 
 bool FileUtils::createDirectories(const std::string& dir) {

@@ -55,7 +55,11 @@ class FileUtils {
   static bool writeRegularFileAtomic(const std::string& path, const std::string& data, int mode,
                                      std::string& error);
   /// Reads a plain path (no resolving); false when missing, unreadable or over maxBytes.
+  /// Only a regular file (a FIFO, a device or a folder is refused at once, never waited on).
   static bool readFile(const std::string& path, std::string& out, size_t maxBytes = 64u << 20);
+  /// While set, readFile answers from `source` instead of the disk (false: no such file). The fuzz
+  /// targets give the readers their files this way; nullptr goes back to the disk.
+  static void setFileSource(std::function<bool(const std::string& path, std::string& out)> source);
   /// Creates a directory and its parents; the last one gets owner-only permissions.
   static bool createDirectories(const std::string& dir);
 

@@ -1,11 +1,20 @@
 #include "engine/io/Image.h"
 
+#include <atomic>
+#include <chrono>
 #include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <thread>
 
 #include <stb_image.h>
 #include <stb_image_write.h>
 
 #include "engine/base/Log.h"
+#include "engine/base/MainQueue.h"
 #include "engine/io/FileUtils.h"
 
 namespace fz {
@@ -37,6 +46,7 @@ bool decodeImage(const std::string& bytes, Image& out) {
 
 namespace {
 UntrustedImageDecoder sUntrustedDecoder = nullptr;
+void (*sDecoderThreadDone)() = nullptr;
 
 uint32_t bigEndian32(const std::string& b, size_t at) {
   return uint32_t(uint8_t(b[at])) << 24 | uint32_t(uint8_t(b[at + 1])) << 16 | uint32_t(uint8_t(b[at + 2])) << 8 |
@@ -101,9 +111,22 @@ bool readJpegSize(const std::string& b, int& w, int& h) {
   }
   return false;
 }
+// Start-of-scan markers. Inside entropy-coded data a 0xFF byte is always followed by 0x00 or a
+// restart marker, so every FF DA in the file is a marker (one inside a metadata segment only makes
+// the count larger, which errs on the side of refusing).
+size_t countJpegScans(const std::string& b, size_t stopAbove) {
+  size_t n = 0;
+  for (size_t at = b.find("\xFF\xDA", 0, 2); at != std::string::npos; at = b.find("\xFF\xDA", at + 2, 2)) {
+    if (++n > stopAbove) break;
+  }
+  return n;
+}
 }  // namespace
 
-void setUntrustedImageDecoder(UntrustedImageDecoder decoder) { sUntrustedDecoder = decoder; }
+void setUntrustedImageDecoder(UntrustedImageDecoder decoder, void (*threadDone)()) {
+  sUntrustedDecoder = decoder;
+  sDecoderThreadDone = threadDone;
+}
 
 bool readImageHeaderSize(const std::string& bytes, int& width, int& height) {
   return readPngSize(bytes, width, height) || readJpegSize(bytes, width, height);
@@ -121,6 +144,8 @@ bool decodeUntrustedImage(const std::string& bytes, int maxSide, Image& out, std
                   std::to_string(maxSide) + " x " + std::to_string(maxSide));
   }
   if (bytes[0] == '\x89' && !pngChunksFit(bytes)) return refuse("a PNG chunk runs past the end of the picture");
+  if (bytes[0] == '\xFF' && countJpegScans(bytes, size_t(kMaxJpegScans)) > size_t(kMaxJpegScans))
+    return refuse("a JPEG of over " + std::to_string(kMaxJpegScans) + " scans");
   if (!sUntrustedDecoder) return refuse("no decoder for pictures from outside");
   Image img;
   if (!sUntrustedDecoder(bytes, img)) return refuse("not a PNG or JPEG picture that decodes");
@@ -129,6 +154,89 @@ bool decodeUntrustedImage(const std::string& bytes, int maxSide, Image& out, std
   }
   out = std::move(img);
   return true;
+}
+
+namespace {
+// The decoding threads: each marks itself finished; a new decode joins the finished ones, and
+// the rest are joined at exit so that none outlives the queue it answers through.
+struct DecodeThread {
+  std::thread thread;
+  std::shared_ptr<std::atomic<bool>> finished;
+};
+std::mutex sDecodeMutex;
+std::list<DecodeThread> sDecodeThreadArr;
+#ifdef __EMSCRIPTEN__
+// The page has no threads, and the browser decoded the picture already (the engine's decoder only
+// looks its pixels up).
+bool sDecodesSynchronous = true;
+#else
+bool sDecodesSynchronous = false;
+#endif
+
+struct Decoded {
+  bool ok = false;
+  Image image;
+  std::string why;
+};
+
+Decoded decodeWithBudget(const std::string& bytes, int maxSide, double budgetSeconds) {
+  Decoded d;
+  const auto start = std::chrono::steady_clock::now();
+  d.ok = decodeUntrustedImage(bytes, maxSide, d.image, &d.why);
+  const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  if (d.ok && took > budgetSeconds) {
+    // Too costly to decode again at every start: refused like a damaged picture.
+    d = Decoded{};
+    char text[96];
+    std::snprintf(text, sizeof text, "the picture took %.1f s to decode, over its budget of %.1f s", took, budgetSeconds);
+    d.why = text;
+  }
+  return d;
+}
+
+void joinFinished(bool all) {
+  std::list<DecodeThread> done;
+  {
+    std::lock_guard<std::mutex> lock(sDecodeMutex);
+    for (auto it = sDecodeThreadArr.begin(); it != sDecodeThreadArr.end();) {
+      auto next = std::next(it);
+      if (all || it->finished->load()) done.splice(done.end(), sDecodeThreadArr, it);
+      it = next;
+    }
+  }
+  for (DecodeThread& t : done) t.thread.join();
+}
+}  // namespace
+
+void setUntrustedDecodesSynchronous(bool on) { sDecodesSynchronous = on; }
+
+void waitForUntrustedDecodes() { joinFinished(true); }
+
+void decodeUntrustedImageAsync(std::string bytes, int maxSide, double budgetSeconds, UntrustedImageDone done) {
+  auto answer = [done = std::move(done)](Decoded d) mutable {
+    MainQueue::getInstance().post([done = std::move(done), d = std::move(d)]() mutable {
+      if (done) done(d.ok, std::move(d.image), d.why);
+    });
+  };
+  if (sDecodesSynchronous) {
+    MainQueue::getInstance().post([bytes = std::move(bytes), maxSide, budgetSeconds, done = std::move(answer)]() mutable {
+      Decoded d = decodeWithBudget(bytes, maxSide, budgetSeconds);
+      // Answered on the next drain, as a thread's answer would be.
+      done(std::move(d));
+    });
+    return;
+  }
+  joinFinished(false);
+  static bool registered = (std::atexit(waitForUntrustedDecodes), true);
+  (void)registered;
+  auto finished = std::make_shared<std::atomic<bool>>(false);
+  std::thread thread([bytes = std::move(bytes), maxSide, budgetSeconds, answer = std::move(answer), finished]() mutable {
+    answer(decodeWithBudget(bytes, maxSide, budgetSeconds));
+    if (sDecoderThreadDone) sDecoderThreadDone();
+    finished->store(true);
+  });
+  std::lock_guard<std::mutex> lock(sDecodeMutex);
+  sDecodeThreadArr.push_back(DecodeThread{std::move(thread), std::move(finished)});
 }
 
 bool loadImageFile(const std::string& name, Image& out) {

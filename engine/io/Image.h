@@ -2,6 +2,7 @@
 // encoding for screenshots and downloaded pictures. Decoding refuses absurd sizes before allocating.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,8 +19,22 @@ bool decodeImage(const std::string& bytes, Image& out);
 /// hostile input; the backend installs one (the desktop's is libpng / libjpeg-turbo). Answers false
 /// on anything it refuses.
 using UntrustedImageDecoder = bool (*)(const std::string& bytes, Image& out);
-/// nullptr removes it; without a decoder every untrusted picture is refused.
-void setUntrustedImageDecoder(UntrustedImageDecoder decoder);
+/// nullptr removes it; without a decoder every untrusted picture is refused. `threadDone`, when
+/// given, runs on a decoding thread before it ends (a library's per-thread state is freed there).
+void setUntrustedImageDecoder(UntrustedImageDecoder decoder, void (*threadDone)() = nullptr);
+/// A JPEG of more scans is refused before decoding: each scan is a pass over the whole picture, and
+/// a 2 MB file of 124,480 empty scans kept the decoder busy for a minute. Real progressive
+/// pictures have about ten.
+constexpr int kMaxJpegScans = 100;
+/// What decodeUntrustedImageAsync answers on the main thread.
+using UntrustedImageDone = std::function<void(bool ok, Image image, const std::string& why)>;
+/// decodeUntrustedImage on a thread of its own, so that no frame waits for it; `done` runs on the
+/// main thread (through MainQueue). A decode that took longer than `budgetSeconds` is refused too.
+/// In synchronous mode (the headless harness, for repeatable runs) it decodes when the queue runs.
+void decodeUntrustedImageAsync(std::string bytes, int maxSide, double budgetSeconds, UntrustedImageDone done);
+void setUntrustedDecodesSynchronous(bool on);
+/// Waits for every decode still running (their answers are posted, not run). At exit and in tests.
+void waitForUntrustedDecodes();
 /// Width and height from a PNG's IHDR chunk or a JPEG's first frame header, without decoding.
 bool readImageHeaderSize(const std::string& bytes, int& width, int& height);
 /// A PNG or JPEG from outside: its header's size must be within maxSide x maxSide before any byte

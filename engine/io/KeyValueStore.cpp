@@ -29,7 +29,8 @@ namespace fz {
 // quotes round-trip and a truncated file always lacks its end line.
 namespace {
 constexpr const char* kHeader = "fzkv 1\n";
-constexpr size_t kMaxFileBytes = 16u << 20;
+// The header and the end line ("end <count> <crc>\n") with room to spare.
+constexpr size_t kFrameBytes = 64;
 
 uint32_t crc32(const char* data, size_t n) {
   static uint32_t table[256];
@@ -63,6 +64,16 @@ void escapeInto(const std::string& in, std::string& out) {
     }
   }
 }
+
+size_t escapedSize(const std::string& in) {
+  if (in.empty()) return 2;
+  size_t n = 0;
+  for (unsigned char ch : in) n += (ch <= 0x20 || ch == 0x7f || ch == '\\') ? 4 : 1;
+  return n;
+}
+
+// "<type> <key> <value>\n"
+size_t lineSize(const std::string& key, const std::string& text) { return 4 + escapedSize(key) + escapedSize(text); }
 
 int hexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -114,6 +125,9 @@ void KeyValueStore::removeStaleTempFiles() const {
   fs::path dir = file.parent_path().empty() ? fs::path(".") : file.parent_path();
   const std::string prefix = file.filename().string() + ".tmp-";
   std::error_code ec;
+  // The previous generation's second name, made and renamed within one save.
+  fs::path prevTmp = dir / (file.filename().string() + ".prev.tmp");
+  if (fs::is_regular_file(fs::symlink_status(prevTmp, ec))) fs::remove(prevTmp, ec);
   fs::directory_iterator it(dir, ec), end;
   for (; !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();
@@ -139,31 +153,43 @@ void KeyValueStore::removeStaleTempFiles() const {
 
 bool KeyValueStore::open(const std::string& filePath) {
   mEntryMap.clear();
+  mEntryBytes = 0;
   mFilePath = filePath;
+  mFileGood = false;
   removeStaleTempFiles();
   std::error_code ec;
   auto status = std::filesystem::status(std::filesystem::path(filePath), ec);
   if (status.type() == std::filesystem::file_type::not_found) return true;
   // Opening a FIFO for reading would wait for a writer for ever, and a device or folder is no
   // store either: set aside like a damaged file.
-  if (!ec && status.type() != std::filesystem::file_type::regular) {
-    setAside("not a regular");
-    return false;
-  }
+  if (!ec && status.type() != std::filesystem::file_type::regular) return readPrevious("not a regular");
   std::string text;
-  if (!FileUtils::readFile(filePath, text, kMaxFileBytes)) {
-    setAside("unreadable");
-    return false;
-  }
+  if (!FileUtils::readFile(filePath, text, kMaxFileBytes)) return readPrevious("unreadable");
   if (!deserialize(text)) {
     mEntryMap.clear();
-    setAside("damaged");
-    return false;
+    mEntryBytes = 0;
+    return readPrevious("damaged");
   }
+  mFileGood = true;
   return true;
 }
 
-void KeyValueStore::setAside(const std::string& reason) {
+bool KeyValueStore::readPrevious(const std::string& reason) {
+  const std::string aside = setAside(reason);
+  const std::string what = aside.empty() ? " (could not be set aside)" : " set aside as " + aside;
+  std::string text;
+  if (FileUtils::readFile(previousPath(), text, kMaxFileBytes) && deserialize(text)) {
+    logDebug("store %s: %s file%s; the previous save %s is read instead", mFilePath.c_str(), reason.c_str(),
+             what.c_str(), previousPath().c_str());
+    return true;
+  }
+  mEntryMap.clear();
+  mEntryBytes = 0;
+  logDebug("store %s: %s file%s; starting empty", mFilePath.c_str(), reason.c_str(), what.c_str());
+  return false;
+}
+
+std::string KeyValueStore::setAside(const std::string& reason) {
   // Keep the bad file for a bug report instead of overwriting it on the next flush.
   std::string aside = mFilePath + ".corrupt-" + std::to_string(static_cast<long long>(std::time(nullptr)));
   std::error_code ec;
@@ -171,13 +197,8 @@ void KeyValueStore::setAside(const std::string& reason) {
     aside = mFilePath + ".corrupt-" + std::to_string(static_cast<long long>(std::time(nullptr))) + "-" +
             std::to_string(i);
   }
-  if (std::rename(mFilePath.c_str(), aside.c_str()) == 0) {
-    logDebug("store %s: %s file set aside as %s; starting empty", mFilePath.c_str(), reason.c_str(),
-             aside.c_str());
-  } else {
-    logDebug("store %s: %s file could not be set aside; starting empty", mFilePath.c_str(),
-             reason.c_str());
-  }
+  (void)reason;
+  return std::rename(mFilePath.c_str(), aside.c_str()) == 0 ? aside : std::string();
 }
 
 std::string KeyValueStore::serialize() const {
@@ -197,6 +218,21 @@ std::string KeyValueStore::serialize() const {
 }
 
 bool KeyValueStore::deserialize(const std::string& text) {
+  if (deserializeExactly(text)) return true;
+  // Line ends turned into CRLF on the way (an editor, a copy through another system): no byte of
+  // an entry is a raw CR, so dropping the CRs gives back the file that was written, which its
+  // checksum then proves.
+  if (text.find('\r') == std::string::npos) return false;
+  std::string lf;
+  lf.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+    lf += text[i];
+  }
+  return deserializeExactly(lf);
+}
+
+bool KeyValueStore::deserializeExactly(const std::string& text) {
   std::map<std::string, Entry> entries;
   size_t headerLen = std::char_traits<char>::length(kHeader);
   if (text.compare(0, headerLen, kHeader) != 0) return false;
@@ -214,6 +250,7 @@ bool KeyValueStore::deserialize(const std::string& text) {
       if (nl + 1 != text.size()) return false;  // bytes after the end line
       if (count != entries.size() || crc != crc32(text.data(), pos)) return false;
       mEntryMap = std::move(entries);
+      mEntryBytes = pos - headerLen;
       return true;
     }
     size_t s1 = line.find(' ');
@@ -266,11 +303,32 @@ std::string KeyValueStore::getString(const std::string& key, const std::string& 
   return e.text;
 }
 
-void KeyValueStore::setBool(const std::string& key, bool v) { mEntryMap[key] = Entry{'b', v ? "1" : "0"}; }
-void KeyValueStore::setInt(const std::string& key, int v) { mEntryMap[key] = Entry{'i', std::to_string(v)}; }
-void KeyValueStore::setString(const std::string& key, const std::string& v) { mEntryMap[key] = Entry{'s', v}; }
+bool KeyValueStore::put(const std::string& key, Entry entry) {
+  auto it = mEntryMap.find(key);
+  const size_t old = it == mEntryMap.end() ? 0 : lineSize(key, it->second.text);
+  const size_t line = lineSize(key, entry.text);
+  // Written, the store would be refused at the next start and the whole profile set aside.
+  if (line > kMaxFileBytes || mEntryBytes - old > kMaxFileBytes - kFrameBytes - line) {
+    logDebug("store: value of %.40s (%zu bytes) refused: the store would be over %zu bytes", key.c_str(),
+             entry.text.size(), kMaxFileBytes);
+    return false;
+  }
+  mEntryBytes = mEntryBytes - old + line;
+  if (it == mEntryMap.end()) mEntryMap.emplace(key, std::move(entry));
+  else it->second = std::move(entry);
+  return true;
+}
+
+bool KeyValueStore::setBool(const std::string& key, bool v) { return put(key, Entry{'b', v ? "1" : "0"}); }
+bool KeyValueStore::setInt(const std::string& key, int v) { return put(key, Entry{'i', std::to_string(v)}); }
+bool KeyValueStore::setString(const std::string& key, const std::string& v) { return put(key, Entry{'s', v}); }
 bool KeyValueStore::hasKey(const std::string& key) const { return mEntryMap.count(key) != 0; }
-void KeyValueStore::removeKey(const std::string& key) { mEntryMap.erase(key); }
+void KeyValueStore::removeKey(const std::string& key) {
+  auto it = mEntryMap.find(key);
+  if (it == mEntryMap.end()) return;
+  mEntryBytes -= lineSize(key, it->second.text);
+  mEntryMap.erase(it);
+}
 
 bool KeyValueStore::flush() {
   if (mFilePath.empty()) {
@@ -281,7 +339,27 @@ bool KeyValueStore::flush() {
     mFlushDue = true;
     return true;
   }
-  return FileUtils::writeFileAtomic(mFilePath, serialize(), 0600);
+  keepPreviousGeneration();
+  if (!FileUtils::writeFileAtomic(mFilePath, serialize(), 0600)) return false;
+  mFileGood = true;
+  return true;
+}
+
+void KeyValueStore::keepPreviousGeneration() {
+  // The file about to be replaced becomes the previous generation, if it is one this store read
+  // or wrote whole (a damaged one never replaces a good previous one). A second name for the same
+  // file costs no write; where links are not available, it is copied.
+  if (!mFileGood) return;
+  const std::string prev = previousPath(), tmp = prev + ".tmp";
+#ifdef FZ_KV_HAVE_PIDS
+  std::remove(tmp.c_str());
+  if (::link(mFilePath.c_str(), tmp.c_str()) == 0) {
+    if (std::rename(tmp.c_str(), prev.c_str()) != 0) std::remove(tmp.c_str());
+    return;
+  }
+#endif
+  std::string text;
+  if (FileUtils::readFile(mFilePath, text, kMaxFileBytes)) FileUtils::writeFileAtomic(prev, text, 0600);
 }
 
 bool KeyValueStore::releaseFlushes() {
@@ -293,7 +371,9 @@ bool KeyValueStore::releaseFlushes() {
 }
 
 void KeyValueStore::closeForTests() {
+  mFileGood = false;
   mEntryMap.clear();
+  mEntryBytes = 0;
   mFilePath.clear();
   mHolds = 0;
   mFlushDue = false;

@@ -75,6 +75,38 @@ bool checkSide(int w, int h, const std::string& what, std::string& err) {
   return true;
 }
 
+// What one map may decode in total, with everything it names: a real level needs a few kilobytes,
+// and without a bound a 557 KB file of 100 compressed 1024 x 1024 layers took 1.26 GB, and 100
+// objects copying a template's 15 MiB property aborted. Each part is counted before it is
+// allocated, and the first part over its limit refuses the map with one message.
+struct Budget {
+  size_t tiles = 0, propertyBytes = 0, fileBytes = 0, objects = 0;
+
+  bool take(size_t& used, size_t more, size_t limit, const char* what, std::string& err) {
+    if (more > limit - used) {
+      err = std::string("the map decodes to more than ") + std::to_string(limit) + " " + what +
+            " in all (a limit against maps that exhaust memory)";
+      return false;
+    }
+    used += more;
+    return true;
+  }
+  bool takeTiles(size_t n, std::string& err) { return take(tiles, n, kTmxMaxTiles, "layer tiles", err); }
+  bool takePropertyBytes(size_t n, std::string& err) {
+    return take(propertyBytes, n, kTmxMaxPropertyBytes, "bytes of object properties", err);
+  }
+  bool takeFileBytes(size_t n, std::string& err) {
+    return take(fileBytes, n, kTmxMaxFileBytes, "bytes of tileset and template files", err);
+  }
+  bool takeObject(std::string& err) { return take(objects, 1, kTmxMaxObjects, "objects", err); }
+};
+
+size_t propertyBytes(const std::map<std::string, std::string>& props) {
+  size_t n = 0;
+  for (const auto& [k, v] : props) n += k.size() + v.size();
+  return n;
+}
+
 bool readCsv(const std::string& text, std::vector<uint32_t>& gids, size_t expected, std::string& err) {
   const char* p = text.data();
   const char* end = p + text.size();
@@ -107,7 +139,7 @@ bool readCsv(const std::string& text, std::vector<uint32_t>& gids, size_t expect
   return true;
 }
 
-bool readLayer(const Node* n, const TmxMapInfo& map, TmxLayer& layer, std::string& err) {
+bool readLayer(const Node* n, const TmxMapInfo& map, TmxLayer& layer, Budget& budget, std::string& err) {
   AttrReader ar{err};
   layer.name = XmlDocument::attribute(n, "name");
   layer.width = map.width;
@@ -119,6 +151,7 @@ bool readLayer(const Node* n, const TmxMapInfo& map, TmxLayer& layer, std::strin
   layer.visible = visible != 0;
   if (!checkSide(layer.width, layer.height, "layer \"" + layer.name + "\"", err)) return false;
   const size_t expected = size_t(layer.width) * size_t(layer.height);
+  if (!budget.takeTiles(expected, err)) return false;
   const Node* data = n->first_node("data");
   if (!data) {
     err = "layer \"" + layer.name + "\" has no data";
@@ -190,12 +223,15 @@ bool readLayer(const Node* n, const TmxMapInfo& map, TmxLayer& layer, std::strin
   return true;
 }
 
-bool readProperties(const Node* n, std::map<std::string, std::string>& props) {
+bool readProperties(const Node* n, std::map<std::string, std::string>& props, Budget& budget, std::string& err) {
   const Node* list = n->first_node("properties");
   if (!list) return true;
   for (const Node* p = list->first_node("property"); p; p = p->next_sibling("property")) {
     // Multi-line string properties keep their value as the element's text.
     auto* v = p->first_attribute("value");
+    auto* name = p->first_attribute("name");
+    const size_t bytes = (name ? name->value_size() : 0) + (v ? v->value_size() : XmlDocument::textOf(p).size());
+    if (!budget.takePropertyBytes(bytes, err)) return false;
     props[XmlDocument::attribute(p, "name")] = v ? std::string(v->value(), v->value_size()) : XmlDocument::textOf(p);
   }
   return true;
@@ -214,7 +250,7 @@ std::string besideFile(const std::string& dir, const std::string& name) {
 
 // The attributes an object states itself, over `obj` as it stands (a template's object or a
 // blank one): what the object does not state keeps the template's value.
-bool readObjectAttributes(const Node* o, TmxObject& obj, std::string& err) {
+bool readObjectAttributes(const Node* o, TmxObject& obj, Budget& budget, std::string& err) {
   AttrReader ar{err};
   if (auto* a = o->first_attribute("name")) obj.name.assign(a->value(), a->value_size());
   if (auto* a = o->first_attribute("type")) obj.type.assign(a->value(), a->value_size());
@@ -223,7 +259,7 @@ bool readObjectAttributes(const Node* o, TmxObject& obj, std::string& err) {
       !ar.floatAttr(o, "width", obj.width) || !ar.floatAttr(o, "height", obj.height) ||
       !ar.uintAttr(o, "gid", obj.gid))
     return false;
-  return readProperties(o, obj.properties);
+  return readProperties(o, obj.properties, budget, err);
 }
 
 bool readTilesetBody(const Node* n, TmxTileset& ts, std::string& err) {
@@ -257,7 +293,7 @@ bool readTilesetBody(const Node* n, TmxTileset& ts, std::string& err) {
 
 // An external tileset file beside the map. One that does not exist leaves the tileset without
 // pictures (the drawing logs it); one that exists but cannot be read or parsed refuses the map.
-bool readExternalTileset(const std::string& mapDir, TmxTileset& ts, std::string& err) {
+bool readExternalTileset(const std::string& mapDir, TmxTileset& ts, Budget& budget, std::string& err) {
   const std::string path = besideFile(mapDir, ts.source);
   std::string text;
   XmlDocument doc;
@@ -270,6 +306,7 @@ bool readExternalTileset(const std::string& mapDir, TmxTileset& ts, std::string&
     err = "tileset " + ts.source + " unreadable or over 16 MiB";
     return false;
   }
+  if (!budget.takeFileBytes(text.size(), err)) return false;
   if (!doc.parse(text, err)) {
     err = "tileset " + ts.source + ": " + err;
     return false;
@@ -296,6 +333,7 @@ bool readExternalTileset(const std::string& mapDir, TmxTileset& ts, std::string&
 // directory (parseTmx) objects keep only their own attributes.
 struct TemplateReader {
   bool readFiles = false;
+  Budget* budget = nullptr;
   std::string mapDir;
   const std::vector<TmxTileset>* mapTilesets = nullptr;
 
@@ -315,6 +353,7 @@ struct TemplateReader {
       err = "template " + name + " missing or unreadable";
       return nullptr;
     }
+    if (!budget->takeFileBytes(text.size(), err)) return nullptr;
     if (!doc.parse(text, err)) {
       err = "template " + name + ": " + err;
       return nullptr;
@@ -326,7 +365,7 @@ struct TemplateReader {
       return nullptr;
     }
     Template t;
-    if (!readObjectAttributes(o, t.object, err)) {
+    if (!readObjectAttributes(o, t.object, *budget, err)) {
       err = "template " + name + ": " + err;
       return nullptr;
     }
@@ -367,9 +406,11 @@ struct TemplateReader {
   }
 };
 
-bool readObjectGroup(const Node* n, TmxObjectGroup& group, TemplateReader& templates, std::string& err) {
+bool readObjectGroup(const Node* n, TmxObjectGroup& group, TemplateReader& templates, Budget& budget,
+                     std::string& err) {
   group.name = XmlDocument::attribute(n, "name");
   for (const Node* o = n->first_node("object"); o; o = o->next_sibling("object")) {
+    if (!budget.takeObject(err)) return false;
     TmxObject obj;
     const std::string tpl = XmlDocument::attribute(o, "template");
     if (!tpl.empty() && templates.readFiles) {
@@ -378,28 +419,30 @@ bool readObjectGroup(const Node* n, TmxObjectGroup& group, TemplateReader& templ
         err = "object " + XmlDocument::attribute(o, "id", "?").substr(0, 20) + ": " + err;
         return false;
       }
+      // Every object placed from the template holds a copy of its properties.
+      if (!budget.takePropertyBytes(propertyBytes(t->object.properties), err)) return false;
       obj = t->object;
     }
     obj.templateFile = tpl;
-    if (!readObjectAttributes(o, obj, err)) return false;
+    if (!readObjectAttributes(o, obj, budget, err)) return false;
     group.objects.push_back(std::move(obj));
   }
   return true;
 }
 
 // Layers and object groups, also inside Tiled's layer groups (flattened in file order).
-bool readContainer(const Node* parent, TmxMapInfo& map, TemplateReader& templates, std::string& err) {
+bool readContainer(const Node* parent, TmxMapInfo& map, TemplateReader& templates, Budget& budget, std::string& err) {
   for (const Node* c = parent->first_node(); c; c = c->next_sibling()) {
     if (nameIs(c, "layer")) {
       TmxLayer layer;
-      if (!readLayer(c, map, layer, err)) return false;
+      if (!readLayer(c, map, layer, budget, err)) return false;
       map.layers.push_back(std::move(layer));
     } else if (nameIs(c, "objectgroup")) {
       TmxObjectGroup group;
-      if (!readObjectGroup(c, group, templates, err)) return false;
+      if (!readObjectGroup(c, group, templates, budget, err)) return false;
       map.objectGroups.push_back(std::move(group));
     } else if (nameIs(c, "group")) {
-      if (!readContainer(c, map, templates, err)) return false;
+      if (!readContainer(c, map, templates, budget, err)) return false;
     }
   }
   return true;
@@ -415,6 +458,7 @@ bool parseQuiet(const std::string& xmlText, const std::string* mapDir, TmxMapInf
     return false;
   }
   TmxMapInfo map;
+  Budget budget;
   AttrReader ar{err};
   map.orientation = XmlDocument::attribute(root, "orientation", "orthogonal");
   if (!ar.intAttr(root, "width", map.width) || !ar.intAttr(root, "height", map.height) ||
@@ -434,14 +478,15 @@ bool parseQuiet(const std::string& xmlText, const std::string* mapDir, TmxMapInf
     if (!ar.intAttr(t, "firstgid", ts.firstGid)) return false;
     ts.source = XmlDocument::attribute(t, "source");
     if (!readTilesetBody(t, ts, err)) return false;
-    if (mapDir && !ts.source.empty() && !readExternalTileset(*mapDir, ts, err)) return false;
+    if (mapDir && !ts.source.empty() && !readExternalTileset(*mapDir, ts, budget, err)) return false;
     map.tilesets.push_back(std::move(ts));
   }
   TemplateReader templates;
   templates.readFiles = mapDir != nullptr;
+  templates.budget = &budget;
   templates.mapDir = mapDir ? *mapDir : "";
   templates.mapTilesets = &map.tilesets;
-  if (!readContainer(root, map, templates, err)) return false;
+  if (!readContainer(root, map, templates, budget, err)) return false;
   out = std::move(map);
   return true;
 }

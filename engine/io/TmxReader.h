@@ -1,8 +1,10 @@
 // Tiled TMX maps as the board reads them: map size, tilesets, tile layers (CSV, plain XML, base64
 // plain or zlib/gzip compressed) and object groups with their properties, objects placed from
 // Tiled's templates (.tx) included. zstd data, infinite maps, size mismatches, maps over 1024 tiles
-// a side and malformed XML are refused with one log line.
+// a side, maps that would decode to more than the bounds below and malformed XML are refused with
+// one log line.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -60,6 +62,15 @@ struct TmxMapInfo {
 };
 
 constexpr int kTmxMaxSide = 1024;
+/// What one map may decode in total, with the files it names; over any of them it is refused.
+/// Tiles of all layers (four 1024 x 1024 layers; 16 MB as ids):
+constexpr size_t kTmxMaxTiles = size_t(4) << 20;
+/// Bytes of property names and values of all objects, those copied from templates included:
+constexpr size_t kTmxMaxPropertyBytes = size_t(4) << 20;
+/// Bytes of the external tilesets and templates read:
+constexpr size_t kTmxMaxFileBytes = size_t(16) << 20;
+/// Objects in all object groups:
+constexpr size_t kTmxMaxObjects = 65536;
 
 /// False + one log line on refused input; out is only replaced on success. Reads no other file:
 /// external tilesets keep only their firstGid and source, and an object placed from a template

@@ -1,6 +1,12 @@
 #include "Recorder.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <cstdlib>
 #include <memory>
 
@@ -16,6 +22,35 @@
 namespace {
 
 std::unique_ptr<Recorder> sActive;
+bool sWriteFailed = false;
+
+// Opened without following a link and without waiting for a FIFO's reader, then checked to be a
+// regular file before anything in it is replaced.
+std::FILE* openRegularForWriting(const std::string& path, std::string& why) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    why = errno == ELOOP ? "it is a symbolic link" : std::strerror(errno);
+    return nullptr;
+  }
+  struct stat st{};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    why = "not a regular file";
+    ::close(fd);
+    return nullptr;
+  }
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0 || ::ftruncate(fd, 0) != 0) {
+    why = std::strerror(errno);
+    ::close(fd);
+    return nullptr;
+  }
+  std::FILE* f = ::fdopen(fd, "w");
+  if (!f) {
+    why = std::strerror(errno);
+    ::close(fd);
+  }
+  return f;
+}
 
 // Commands whose effect reaches the game as input or frames: the recording keeps what they did
 // (touches, keys, frames, transitions), not the command. Every other command is kept as written.
@@ -44,13 +79,16 @@ Recorder* Recorder::getActive() { return sActive.get(); }
 bool Recorder::start(const std::string& path, long seed, const std::string& firstScene,
                      const std::vector<std::string>& storeLines) {
   stop();
-  std::FILE* f = std::fopen(path.c_str(), "w");
+  sWriteFailed = false;
+  std::string why;
+  std::FILE* f = openRegularForWriting(path, why);
   if (!f) {
-    std::fprintf(stderr, "fizzlemoor: cannot write the recording %s\n", path.c_str());
+    std::fprintf(stderr, "fizzlemoor: cannot write the recording %s: %s\n", path.c_str(), why.c_str());
     return false;
   }
   sActive.reset(new Recorder());
   sActive->mFile = f;
+  sActive->mPath = path;
   sActive->writeHeader(seed, firstScene, storeLines);
   ScriptRunner::setLineObserver(sActive.get());
   fz::Director::getInstance()->setTickObserver(
@@ -65,14 +103,23 @@ void Recorder::stop() {
   fz::Director::getInstance()->setTickObserver(nullptr);
   ScriptRunner::setLineObserver(nullptr);
   sActive->writeEnd();
-  std::fclose(sActive->mFile);
+  if (std::fclose(sActive->mFile) != 0 && !sWriteFailed) {
+    sWriteFailed = true;
+    std::fprintf(stderr, "fizzlemoor: cannot write the recording %s: %s\n", sActive->mPath.c_str(), std::strerror(errno));
+  }
   sActive.reset();
 }
 
+bool Recorder::writeFailed() { return sWriteFailed; }
+
 void Recorder::writeLine(const std::string& line) {
-  std::fputs(line.c_str(), mFile);
-  std::fputc('\n', mFile);
-  std::fflush(mFile);
+  if (sWriteFailed) return;
+  errno = 0;
+  if (std::fputs(line.c_str(), mFile) < 0 || std::fputc('\n', mFile) == EOF || std::fflush(mFile) != 0) {
+    sWriteFailed = true;
+    std::fprintf(stderr, "fizzlemoor: cannot write the recording %s: %s\n", mPath.c_str(),
+                 errno ? std::strerror(errno) : "write failed");
+  }
 }
 
 std::vector<std::string> Recorder::storeLines() {

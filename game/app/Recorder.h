@@ -21,7 +21,8 @@ class Recorder : public ScriptLineObserver {
   /// The recorder writing now, or nullptr.
   static Recorder* getActive();
 
-  /// Opens `path` (replaced), writes the header and starts observing the director; false with a
+  /// Opens `path` (replaced; only a regular file, a link is not followed and a FIFO not waited
+  /// for), writes the header and starts observing the director; false with a
   /// message on stderr when the file cannot be written. `seed` is the one the first scene was
   /// made with (just before), `firstScene` what `start` makes again ("title", "level N", "demo").
   static bool start(const std::string& path, long seed, const std::string& firstScene,
@@ -31,6 +32,8 @@ class Recorder : public ScriptLineObserver {
   static std::vector<std::string> storeLines();
   /// Writes what is pending and closes the file.
   static void stop();
+  /// True once a line of the recording could not be written (reported on stderr when it happened).
+  static bool writeFailed();
 
   /// Script lines: the runner calls these around each command it runs.
   void beginCommand(const std::vector<std::string>& words, const std::string& line) override;
@@ -51,6 +54,7 @@ class Recorder : public ScriptLineObserver {
   void writeEnd();
 
   std::FILE* mFile = nullptr;
+  std::string mPath;
   uint64_t mWaitFrames = 0;      // 1/60 s frames without input, not yet written
   int64_t mWallSeconds = 0;      // the wall clock as the file has it so far
   bool mVerbatim = false;        // a script command written as it is: its frames are its own

@@ -1,5 +1,7 @@
 #include "ScriptRegistry.h"
 
+#include "engine/base/Utf16.h"
+
 #include <cstdio>
 #include <map>
 
@@ -30,27 +32,7 @@ StateFieldRegistrar::StateFieldRegistrar(const char* key, std::function<std::str
   stateFields()[key] = std::move(jsonValue);
 }
 
-std::string jsonQuote(const std::string& text) {
-  std::string out = "\"";
-  for (unsigned char c : text) {
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default:
-        if (c < 0x20) {
-          char buf[8];
-          snprintf(buf, sizeof buf, "\\u%04x", c);
-          out += buf;
-        } else {
-          out += char(c);
-        }
-    }
-  }
-  return out + "\"";
-}
+std::string jsonQuote(const std::string& text) { return fz::jsonQuoted(text); }
 
 std::string jsonBool(bool value) { return value ? "true" : "false"; }
 

@@ -53,6 +53,12 @@ int ScriptRunner::runStream(std::istream& in) {
   while (std::getline(in, line)) {
     ++mLine;
     if (!line.empty() && line.back() == '\r') line.pop_back();
+    // Words end at a NUL byte for everything that reads them as C strings ("level 1<NUL>junk"
+    // ran level 1): a line that holds one is malformed, whatever follows it.
+    if (line.find('\0') != std::string::npos) {
+      report("malformed line: it holds a NUL byte");
+      return 2;
+    }
     std::vector<std::string> words = splitWords(line);
     if (words.empty()) continue;
     const ScriptHandler* handler = findScriptCommand(words[0]);

@@ -101,13 +101,20 @@ const ScriptCommandRegistrar kTapMap("tapmap", [](ScriptContext& ctx, const Args
   int level = 0;
   if (!ScriptArgs::parseInt(a[1], level) || level < 1 || level > LevelsScene::kMapLevels)
     return ScriptArgs::usage(ctx, "tapmap N (1-120)");
-  LevelsScene* map = LevelsScene::getRunning();
-  if (!map || !map->isRunning()) {
+  // The frame advanced below may replace the map (a `level` or `play` just before asks for the
+  // next scene): the map is held across it and must still be the one on screen afterwards.
+  fz::RefPtr<LevelsScene> map = LevelsScene::getRunning();
+  auto onScreen = [&map] { return map && map->isRunning() && LevelsScene::getRunning() == map.get(); };
+  if (!onScreen()) {
     ctx.report("tapmap: the level map is not on screen");
     return 2;
   }
   map->scrollToLevel(int(level));
   ctx.advance(1.0f / 60);
+  if (!onScreen()) {
+    ctx.report("tapmap: the level map left the screen");
+    return 2;
+  }
   fz::Sprite* icon = map->getLevelIcon(int(level));
   if (!icon) return ScriptArgs::usage(ctx, "tapmap N");
   ScriptArgs::tapAt(ctx, centreOf(icon));

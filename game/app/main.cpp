@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -29,6 +30,7 @@
 #include "engine/core/EventDispatcher.h"
 #include "engine/io/FileUtils.h"
 #include "engine/net/HttpClient.h"
+#include "daily/DailyVerify.h"
 #include "player/DesktopHost.h"
 #include "screens/TestPurchaseDialog.h"
 #include "player/GameApp.h"
@@ -45,7 +47,8 @@ const char* kUsage =
     "usage: fizzlemoor [--headless] [--script FILE] [--seed N] [--data-dir DIR] [--res DIR]\n"
     "                  [--store approve|decline] [--extra-data FILE] [--size WxH]\n"
     "                  [--frame-stats] [--network] [--probe-input] [--demo-scene] [--level N]\n"
-    "                  [--record FILE] [--startup-times]\n";
+    "                  [--record FILE] [--startup-times]\n"
+    "       fizzlemoor --verify CODE [--res DIR]\n";
 
 struct Options {
   bool headless = false;
@@ -65,6 +68,8 @@ struct Options {
   long level = 0;           // open this level's scene first (0: the title)
   std::string record;       // write a replay of the run to this file
   bool startupTimes = false;  // window: print when the first frame and the title's buttons showed, then end
+  bool verify = false;        // check a daily result code against the levels and end
+  std::string code;
 };
 
 bool parseLong(const char* s, long& out) {
@@ -124,6 +129,10 @@ bool parseOptions(int argc, char** argv, Options& o) {
         return false;
       }
       o.haveSeed = true;
+    } else if (a == "--verify") {
+      if (!value(v)) return false;
+      o.verify = true;
+      o.code = v;
     } else if (a == "--record") {
       if (!value(v)) return false;
       o.record = v;
@@ -173,6 +182,20 @@ bool parseOptions(int argc, char** argv, Options& o) {
   if (o.startupTimes && o.headless) {
     std::fprintf(stderr, "fizzlemoor: --startup-times measures a window; it cannot run --headless\n");
     return false;
+  }
+  if (!o.record.empty()) {
+    // The same check as a screenshot's: a regular file (or none yet) in a folder that exists,
+    // never a link, a FIFO or a device, and never the script the recording is made from.
+    std::string error;
+    if (!fz::FileUtils::checkRegularFileTarget(o.record, error)) {
+      std::fprintf(stderr, "fizzlemoor: --record: %s\n", error.c_str());
+      return false;
+    }
+    std::error_code ec;
+    if (!o.script.empty() && std::filesystem::equivalent(o.record, o.script, ec)) {
+      std::fprintf(stderr, "fizzlemoor: --record '%s' is the script itself\n", o.record.c_str());
+      return false;
+    }
   }
   if (o.width == 0) {
     o.width = o.headless ? 720 : 477;
@@ -307,6 +330,12 @@ int main(int argc, char** argv) {
     std::fputs(kUsage, stderr);
     return 2;
   }
+  if (opt.verify) {
+    // The model alone replays the code: no window, no engine, no store.
+    const daily::Verification v = daily::verifyResultCode(opt.code, opt.resDir);
+    std::puts(v.line.c_str());
+    return v.ok ? 0 : 1;
+  }
 
   fz::Director* director = fz::Director::getInstance();
   std::unique_ptr<fz::SdlWindow> window;
@@ -435,6 +464,8 @@ int main(int argc, char** argv) {
   lateMixer.finish();
   Startup::releaseLaunchWrite();  // a window closed before its first frame
   Startup::shutDownEngine();
+  // A recording that could not be written whole (a full disk) fails the run, as it said.
+  if (Recorder::writeFailed() && rc == 0) rc = 1;
   HostBridge::setHost(nullptr);
   window.reset();
   fz::Audio::getInstance()->setDevice(nullptr);

@@ -16,7 +16,8 @@ void EventKeys::setInt(const char* key, int value) {
 }
 
 int EventKeys::addInt(const char* key, int delta, int def) {
-  int value = getInt(key, def) + delta;
+  // A stored value near the limits must not overflow: the sum stays within an int.
+  int value = SdStore::addClamped(getInt(key, def), delta);
   setInt(key, value);
   return value;
 }

@@ -5,6 +5,7 @@
 #include "board/BoardListener.h"
 #include "board/BoardStage.h"
 #include "board/KernelGame.h"
+#include "daily/DailyRun.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Scene.h"
@@ -133,7 +134,11 @@ fz::Node* BoardHost::PlainListener::goalDisplay() { return GameInfo::getGameInfo
 
 void BoardHost::PlainListener::moveSpent() {
   if (GameInfo* info = GameInfo::getGameInfo()) info->refreshMove(-1);
+  DailyRun::noteMoveSpent();
 }
+
+// A daily game notes the link the board still holds when its cycle starts.
+void BoardHost::PlainListener::cycleStarted() { DailyRun::noteCycleStart(); }
 
 void BoardHost::PlainListener::goalProgress(int type, int n) {
   if (GameInfo* info = GameInfo::getGameInfo()) info->addTempTargetScore(type, n);

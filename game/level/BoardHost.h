@@ -51,6 +51,7 @@ class BoardHost {
     bool rewardsRunning() override;
     fz::Node* goalDisplay() override;
     void moveSpent() override;
+    void cycleStarted() override;
     void goalProgress(int type, int n) override;
     void goalShown(int type, int n) override;
     void monsterSpread() override;

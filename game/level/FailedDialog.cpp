@@ -1,5 +1,7 @@
 #include "level/FailedDialog.h"
 
+#include "daily/DailyRun.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -93,5 +95,10 @@ void FailedDialog::onKeyReleased(fz::KeyCode, fz::Event* event) {
 }
 
 void FailedDialog::replaceScene(const fz::Vec2& offset, int mode) {
-  runExit(mFrame, offset, [mode] { LevelCommon::replaceWithLevelMap(mode); });
+  // A daily game goes back to the map, or with "Again" to the day's board once more.
+  const int dailyDay = DailyRun::getLive() ? DailyRun::getLive()->pick().day : -1;
+  runExit(mFrame, offset, [mode, dailyDay] {
+    if (dailyDay >= 0) DailyRun::afterEnd(dailyDay, mode == 2);
+    else LevelCommon::replaceWithLevelMap(mode);
+  });
 }

@@ -1,5 +1,7 @@
 #include "level/GameScene.h"
 
+#include "daily/DailyRun.h"
+
 #include <cstdio>
 
 #include "level/BoardHost.h"
@@ -202,9 +204,10 @@ void GameScene::initUI() {
   if (BoardHint* hint = BoardHint::create()) addChild(hint, kZGuide - 1);
 
   // The attempt costs a life from here on, whichever way the level is left; the win gives it back.
-  if (!eventMode) {
+  // The daily puzzle's tries are free.
+  if (!eventMode && !DailyRun::isOpening()) {
     player->costLife();
-    LevelCommon::setStoredInt("userConjianLife", LevelCommon::getStoredInt("userConjianLife", 0) + 1);
+    LevelCommon::addStoredInt("userConjianLife", 1);
   }
 }
 

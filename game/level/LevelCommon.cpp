@@ -1,6 +1,7 @@
 #include "level/LevelCommon.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "board/KernelGame.h"
 #include "engine/base/Log.h"
@@ -26,6 +27,11 @@ bool LevelCommon::getStoredBool(const std::string& key, bool def) { return store
 void LevelCommon::setStoredInt(const std::string& key, int value) {
   store()->setInt(key, value);
   store()->flush();
+}
+
+void LevelCommon::addStoredInt(const std::string& key, int delta) {
+  long long value = (long long)store()->getInt(key, 0) + delta;
+  setStoredInt(key, int(std::clamp<long long>(value, 0, INT_MAX)));
 }
 
 void LevelCommon::setStoredBool(const std::string& key, bool value) {

@@ -20,6 +20,9 @@ class LevelCommon {
   static bool getStoredBool(const std::string& key, bool def);
   /// Writes a plain stored value and flushes it at once.
   static void setStoredInt(const std::string& key, int value);
+  /// Adds to a stored counter, kept within 0 and INT_MAX whatever the store held (a stored INT_MAX
+  /// plus one would overflow), and flushes.
+  static void addStoredInt(const std::string& key, int delta);
   static void setStoredBool(const std::string& key, bool value);
 
   /// The sheet frame a goal of `type` is drawn with: the element's picture, the linked picture for

@@ -1,5 +1,6 @@
 #include "level/LevelListener.h"
 
+#include "daily/DailyRun.h"
 #include "level/CompleteDialog.h"
 #include "level/FailedDialog.h"
 #include "level/GameInfo.h"
@@ -19,7 +20,9 @@ int LevelListener::selectedBooster() {
 }
 
 bool LevelListener::boosterMayFire() {
-  // The touch that ended was the aiming one and the booster can still be paid for.
+  // The touch that ended was the aiming one and the booster can still be paid for. A daily
+  // game's result holds links only, so its boosters stay off.
+  if (DailyRun::blocksBoosters()) return false;
   GameProp* bar = GameScene::getGameProp();
   return bar && bar->getIsPropAimed() && bar->isCanUseProp(bar->getSelectPropId());
 }

@@ -1,5 +1,7 @@
 #include "level/WinDialog.h"
 
+#include "daily/DailyRun.h"
+
 #include "board/model/BoardIds.h"
 #include "board/model/BoardRules.h"
 #include "events/SpringEvent.h"
@@ -8,6 +10,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Event.h"
 #include "engine/core/EventDispatcher.h"
+#include "engine/io/KeyValueStore.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Sprite.h"
 #include "level/GameInfo.h"
@@ -34,23 +37,33 @@ int WinDialog::getStarCount(int movesLeft) { return model::starsForMovesLeft(mov
 
 bool WinDialog::init() {
   if (!GameBaseDialog::init()) return false;
+  // Everything the win stores below (the stars, the life given back, the counters) is written in
+  // one save: a process killed in between must not keep the stars without the life.
+  fz::KeyValueStore* store = fz::KeyValueStore::getInstance();
+  store->holdFlushes();
+  struct Release {
+    fz::KeyValueStore* store;
+    ~Release() { store->releaseFlushes(); }
+  } release{store};
   MwinDialog = this;
   blockBackKey();
   playEffect("win.mp3");
   PlayerInfo* player = PlayerInfo::getInstance();
   const bool eventMode = LevelCommon::isEventMode();
   const int level = player->getCurLevel();
-  mIsFrontier = level == player->getMaxLevel();
+  // A daily puzzle is played on a shipped level but is no step on the map: it moves no progress.
+  const bool daily = DailyRun::getLive() != nullptr;
+  mIsFrontier = level == player->getMaxLevel() && !daily;
   if (!eventMode) HostBridge::gameLevelEnd(level, true);
   enableKeyListener();
   mVisibleSize = fz::Director::getInstance()->getVisibleSize();
   initUI();
   showUI();
-  if (!eventMode) {
+  if (!eventMode && !daily) {
     player->addLife(1);
-    LevelCommon::setStoredInt("userConjianLife", LevelCommon::getStoredInt("userConjianLife", 0) - 1);
+    LevelCommon::addStoredInt("userConjianLife", -1);
   }
-  if (mIsFrontier) LevelCommon::setStoredInt("UserGuobenciLevel", LevelCommon::getStoredInt("UserGuobenciLevel", 0) + 1);
+  if (mIsFrontier) LevelCommon::addStoredInt("UserGuobenciLevel", 1);
   return true;
 }
 
@@ -115,7 +128,7 @@ void WinDialog::showStarAnimation() {
     mFrame->addChild(star, 2);
     mWinStarArr.pushBack(star);
   }
-  if (!LevelCommon::isEventMode()) {
+  if (!LevelCommon::isEventMode() && !DailyRun::getLive()) {
     PlayerInfo::getInstance()->saveCurLevelStarNum(mStarNum);
   } else {
     int jam = 0;
@@ -212,8 +225,12 @@ void WinDialog::onKeyReleased(fz::KeyCode, fz::Event* event) {
 }
 
 void WinDialog::replaceScene(const fz::Vec2& target, int mode) {
+  // A daily game goes back to the map, or with "Again" to the day's board once more.
+  const int dailyDay = DailyRun::getLive() ? DailyRun::getLive()->pick().day : -1;
   mFrame->stopAllActions();
   mFrame->runAction(fz::Sequence::create(createSquash(), fz::CallFunc::create([] { playEffect("replace_scene.mp3"); }),
-                                         fz::MoveTo::create(0.3f, target),
-                                         fz::CallFunc::create([mode] { LevelCommon::replaceWithLevelMap(mode); })));
+                                         fz::MoveTo::create(0.3f, target), fz::CallFunc::create([mode, dailyDay] {
+                                           if (dailyDay >= 0) DailyRun::afterEnd(dailyDay, mode == 2 || mode == 4);
+                                           else LevelCommon::replaceWithLevelMap(mode);
+                                         })));
 }

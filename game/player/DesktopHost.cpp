@@ -11,6 +11,7 @@
 #include <fstream>
 
 #include "engine/base/Log.h"
+#include "engine/io/FileUtils.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
 #include "player/HostBridge.h"
@@ -128,9 +129,12 @@ std::string DesktopHost::readExtraData(const std::string& path) {
     fz::logDebug("host: extra data file %s larger than %zu bytes, ignored", path.c_str(), kMaxExtraDataBytes);
     return "";
   }
-  std::ifstream in(path, std::ios::binary);
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (text.size() > kMaxExtraDataBytes) return "";
+  // Read as a regular file only, whatever was put at the path since the check above.
+  std::string text;
+  if (!fz::FileUtils::readFile(path, text, kMaxExtraDataBytes)) {
+    fz::logDebug("host: extra data file %s not readable", path.c_str());
+    return "";
+  }
   return text;
 }
 

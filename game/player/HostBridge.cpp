@@ -136,6 +136,12 @@ void HostBridge::showRewardVideo(int value) { invoke("showRewardVideo", {value})
 std::string HostBridge::getExtraData() {
   std::string text;
   invoke("getExtraData", {}, &text);
+  // Whatever the host sends, the game keeps parts of it in the store: a few KB is all a promotion
+  // needs, and a value of megabytes once made a store too large to read back.
+  if (text.size() > kMaxExtraDataBytes) {
+    fz::logDebug("host: extra data of %zu bytes is over %zu and ignored", text.size(), kMaxExtraDataBytes);
+    return "";
+  }
   return text;
 }
 

@@ -2,6 +2,7 @@
 // a rewarded video ended). Calls go through the one table of host methods to whichever Host is
 // installed; with none, or when the host cannot find a method, a call does nothing.
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -71,7 +72,9 @@ class HostBridge {
   static void doBilling(int purchase);
   static void showRewardVideo(int value);
   /// The host's extra data (JSON text); "" when the host has none or cannot be asked.
+  /// The host's extra data (JSON); "" when it is longer than kMaxExtraDataBytes.
   static std::string getExtraData();
+  static constexpr size_t kMaxExtraDataBytes = 64 * 1024;
   static void openUrl(const std::string& link);
   static void gameEnd();
   static void showRate();

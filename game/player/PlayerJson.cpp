@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "engine/base/Utf16.h"
 #include "engine/io/KeyValueStore.h"
 #include "player/PlayerInfo.h"
 #include "player/SdStore.h"
@@ -15,7 +16,11 @@ namespace {
 
 using Writer = rapidjson::Writer<rapidjson::StringBuffer>;
 
-void writeString(Writer& w, const std::string& s) { w.String(s.data(), rapidjson::SizeType(s.size())); }
+// Stored and host text need not be UTF-8; the line printed must be.
+void writeString(Writer& w, const std::string& s) {
+  const std::string quoted = fz::jsonQuoted(s);
+  w.RawValue(quoted.data(), quoted.size(), rapidjson::kStringType);
+}
 
 void writeValue(Writer& w, const std::string& key) {
   StoredKeys::Value v = StoredKeys::read(key);

@@ -74,6 +74,9 @@ const std::vector<StoredKeys::Entry> kTable = {
     {"sureGoNextLevel", false, T::Bool, D::None, nullptr},
     {"DayLoadCanShare", false, T::Bool, D::None, nullptr},
     {"liveCanShare", false, T::Bool, D::None, nullptr},
+    // The daily puzzle: the days whose counted try was taken, and the last counted result code.
+    {"daily_tried_days", false, T::String, D::Value, ""},
+    {"daily_counted_code", false, T::String, D::Value, ""},
 };
 
 // Matches "prefix%dsuffix" against name with a plain decimal (no sign, no leading zero) in range.

@@ -275,25 +275,34 @@ void TimeSystem::setNewYaerLevel(int dayOfMonth) {
 }
 
 void TimeSystem::updateTime(float /*dt*/) {
+  // The stored date and counters must say how much time the stored lives and flags already hold:
+  // a life credited here (or a period ended here) with the date of the start still stored would
+  // be credited again by the next start after a crash. So each of them saves the calendar too.
+  bool credited = false;
   if (mIsInColdTime) {
     ++mCurColdTime;
-    if (mCurColdTime >= mUnlimitedTimeCount1) endColdTime();
+    if (mCurColdTime >= mUnlimitedTimeCount1) {
+      endColdTime();
+      credited = true;
+    }
   }
   if (mIsInUnlimited) {
     ++mCurUnlimitedTime;
-    if (mCurUnlimitedTime >= mUnlimitedTimeCount) endUnlimited();
-    return;  // no life comes back while lives are unlimited
+    if (mCurUnlimitedTime >= mUnlimitedTimeCount) {
+      endUnlimited();
+      credited = true;
+    }
+  } else {
+    PlayerInfo* player = PlayerInfo::getInstance();
+    if (player->getLifeNum() >= PlayerInfo::kMaxLife) {
+      mCurOneLifeTime = 0;
+    } else if (++mCurOneLifeTime >= mOneLifeTimeCount) {
+      mCurOneLifeTime = 0;
+      player->addLife(1);
+      credited = true;
+    }
   }
-  PlayerInfo* player = PlayerInfo::getInstance();
-  if (player->getLifeNum() >= PlayerInfo::kMaxLife) {
-    mCurOneLifeTime = 0;
-    return;
-  }
-  ++mCurOneLifeTime;
-  if (mCurOneLifeTime >= mOneLifeTimeCount) {
-    mCurOneLifeTime = 0;
-    player->addLife(1);
-  }
+  if (credited) saveCurrentDate();
 }
 
 bool TimeSystem::getIsInUnlimitedTime() { return mIsInUnlimited != 0; }

@@ -14,17 +14,32 @@ ImageButton* ImageButton::create(const std::string& path, const std::string& nam
 
 bool ImageButton::init(const std::string& path, const std::string& name, std::function<void()> onClick) {
   std::string bytes;
-  fz::Image image;
-  // The picture came from the network: the same size cap and decoder as when it was downloaded.
-  if (!fz::FileUtils::readFile(path, bytes, 16u << 20) || !fz::decodeUntrustedImage(bytes, Promotion::kMaxPictureSide, image)) {
-    fz::logDebug("front: picture %s cannot be shown", path.c_str());
+  if (!fz::FileUtils::readFile(path, bytes, Promotion::kMaxPictureBytes) || !Sprite::init()) {
+    fz::logDebug("front: picture %s cannot be shown: unreadable", path.c_str());
     return false;
   }
-  fz::Texture* texture = fz::Texture::createWithRgba(image.width, image.height, std::move(image.rgba), name);
-  if (!texture || !Sprite::init()) return false;
-  setTexture(texture);
   setResourceName(name);
   mOnClick = std::move(onClick);
+  // The picture came from the network: the same checks, decoder and budget as when it was
+  // downloaded, off the main thread. Until it is decoded the button has no size and takes no
+  // touch; a picture refused now (damaged on disk) takes the button away.
+  fz::RefPtr<ImageButton> self(this);
+  fz::decodeUntrustedImageAsync(std::move(bytes), Promotion::kMaxPictureSide, Promotion::kDecodeBudgetSeconds,
+                                [self, path, name](bool ok, fz::Image image, const std::string& why) {
+                                  if (ok) {
+                                    fz::Texture* texture =
+                                        fz::Texture::createWithRgba(image.width, image.height, std::move(image.rgba), name);
+                                    if (texture) {
+                                      self->setTexture(texture);
+                                      self->setResourceName(name);
+                                      return;
+                                    }
+                                  }
+                                  fz::logDebug("front: picture %s cannot be shown: %s", path.c_str(),
+                                               ok ? "no texture" : why.c_str());
+                                  self->setVisible(false);
+                                  self->removeFromParent();
+                                });
   auto* listener = fz::EventListenerTouchOneByOne::create();
   listener->setSwallowTouches(true);
   listener->onTouchBegan = [this](fz::Touch* touch, fz::Event*) { return hitTest(touch->getLocation()); };

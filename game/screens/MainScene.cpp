@@ -23,6 +23,7 @@
 #include "screens/CloudCurtain.h"
 #include "screens/FrontLinks.h"
 #include "screens/ImageButton.h"
+#include "daily/DailyButton.h"
 #include "screens/LevelsScene.h"
 #include "screens/Promotion.h"
 
@@ -315,6 +316,10 @@ void MainScene::showUI() {
         })));
   }
   if (mHome) mHome->runAction(fz::EaseBounceOut::create(fz::MoveTo::create(1.0f, fz::Vec2(size.width * 0.5f, 0))));
+  if (fz::Button* daily = DailyButton::create()) {
+    daily->setPosition(100, 165);
+    addChild(daily, 4);
+  }
   if (mSettingButton) {
     mSettingButton->setPosition(100, -65);
     mSettingButton->runAction(fz::EaseExponentialOut::create(fz::MoveTo::create(1.0f, fz::Vec2(size.width - 100, 165))));
@@ -486,22 +491,24 @@ void MainScene::getTexture(const std::string& address) {
   std::weak_ptr<bool> alive = mAlive;
   fz::HttpClient::getInstance()->send(request, [this, alive, version](const fz::HttpResponse& response) {
     // The version is stored only once its picture is on disk, so a failed download is tried again.
-    if (response.ok) {
-      std::string why;
-      if (Promotion::savePicture(response.body, &why)) {
+    if (!response.ok) {
+      fz::logDebug("front: promotion download failed: %s", response.error.c_str());
+      return;
+    }
+    // Checked and decoded off the main thread: no frame waits for a hostile picture.
+    Promotion::savePictureAsync(response.body, [this, alive, version](bool saved, const std::string& why) {
+      if (saved) {
         SdStore::saveIntegerDataToSD("V", SdStore::addClamped(version, 1));
       } else {
         fz::logDebug("front: promotion picture refused: %s", why.c_str());
       }
-    } else {
-      fz::logDebug("front: promotion download failed: %s", response.error.c_str());
-    }
-    if (auto a = alive.lock(); a && *a) onDownloadComplete(response);
+      if (auto a = alive.lock(); a && *a && saved) onPictureSaved();
+    });
   });
 }
 
-void MainScene::onDownloadComplete(const fz::HttpResponse& response) {
-  if (!response.ok || mPromotionButton) return;
+void MainScene::onPictureSaved() {
+  if (mPromotionButton) return;
   if (!fz::FileUtils::getInstance()->isFileExist(Promotion::getPicturePath())) return;
   if (SdStore::getIntegerDataFromSD("V", 0, INT_MIN + 1, INT_MAX) - 1LL != getVision()) return;  // refused above
   addPromotionButton(visible().height * 0.5f - 220);

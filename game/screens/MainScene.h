@@ -45,7 +45,8 @@ class MainScene : public fz::Layer {
   static std::string getCacheUrl();
   static std::string getOpenUrl();
   void getTexture(const std::string& address);
-  void onDownloadComplete(const fz::HttpResponse& response);
+  /// The downloaded picture is on disk: the button appears unless one is there already.
+  void onPictureSaved();
 
   void showUI();
 

@@ -3,9 +3,21 @@
 #include <rapidjson/document.h>
 
 #include <cctype>
+#include <memory>
 
 #include "engine/io/FileUtils.h"
+#include "engine/base/MainQueue.h"
 #include "engine/io/Image.h"
+
+namespace {
+bool isPictureFormat(const std::string& bytes) {
+  static const char kPng[] = "\x89PNG\r\n\x1a\n";
+  bool png = bytes.size() > 8 && bytes.compare(0, 8, kPng, 8) == 0;
+  bool jpeg = bytes.size() > 3 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
+              static_cast<unsigned char>(bytes[1]) == 0xD8 && static_cast<unsigned char>(bytes[2]) == 0xFF;
+  return png || jpeg;
+}
+}  // namespace
 
 PromotionOffer Promotion::parse(const std::string& extraDataJson) {
   PromotionOffer offer;
@@ -54,11 +66,7 @@ bool Promotion::isWebAddress(const std::string& address) {
 }
 
 bool Promotion::isPicture(const std::string& bytes, std::string* whyNot) {
-  static const char kPng[] = "\x89PNG\r\n\x1a\n";
-  bool png = bytes.size() > 8 && bytes.compare(0, 8, kPng, 8) == 0;
-  bool jpeg = bytes.size() > 3 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
-              static_cast<unsigned char>(bytes[1]) == 0xD8 && static_cast<unsigned char>(bytes[2]) == 0xFF;
-  if (!png && !jpeg) {
+  if (!isPictureFormat(bytes)) {
     if (whyNot) *whyNot = "not a PNG or JPEG picture";
     return false;
   }
@@ -68,6 +76,24 @@ bool Promotion::isPicture(const std::string& bytes, std::string* whyNot) {
 }
 
 std::string Promotion::getPicturePath() { return fz::FileUtils::getInstance()->getWritablePath() + kPictureFile; }
+
+void Promotion::savePictureAsync(std::string bytes, std::function<void(bool, const std::string&)> done) {
+  auto refuse = [&done](const std::string& why) {
+    fz::MainQueue::getInstance().post([done, why] { done(false, why); });
+  };
+  if (bytes.empty()) return refuse("empty body");
+  if (bytes.size() > kMaxPictureBytes) return refuse("body too large");
+  // Anything but a PNG or JPEG is refused here: no decoder ever sees it.
+  if (!isPictureFormat(bytes)) return refuse("not a PNG or JPEG picture");
+  auto shared = std::make_shared<const std::string>(std::move(bytes));
+  fz::decodeUntrustedImageAsync(*shared, kMaxPictureSide, kDecodeBudgetSeconds,
+                                [shared, done = std::move(done)](bool ok, fz::Image, const std::string& why) {
+                                  if (!ok) return done(false, why);
+                                  if (!fz::FileUtils::writeFileAtomic(getPicturePath(), *shared, 0644))
+                                    return done(false, "cannot write the picture");
+                                  done(true, "");
+                                });
+}
 
 bool Promotion::savePicture(const std::string& bytes, std::string* whyNot) {
   auto refuse = [&](const char* reason) {

@@ -5,6 +5,9 @@
 // refused.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <sstream>
 #include <string>
 #include <vector>
@@ -146,7 +149,38 @@ TEST_F(RecordReplayTest, BadFrameLinesAndRecordPathsAreRefused) {
     EXPECT_EQ(r.exitCode, 2) << line;
     EXPECT_NE(r.err.find("bad.script:1:"), std::string::npos) << line << ": " << r.err;
   }
-  backendtest::RunResult r = run(dir.write("ok.script", "quit\n"), "data", dir.file("no-such-folder/x.replay"));
-  EXPECT_EQ(r.exitCode, 1);
+}
+
+// The recording is written like a screenshot: only a regular file in a folder that exists. A link
+// was followed and its target overwritten, a FIFO waited for a reader for ever, the script itself
+// was destroyed, and a full disk went unsaid.
+TEST_F(RecordReplayTest, TheRecordingIsARegularFileAndAFailedWriteIsReported) {
+  const std::string script = dir.write("ok.script", "wait 1\nquit\n");
+  const std::string victim = dir.write("victim.txt", "keep me\n");
+  ASSERT_EQ(symlink(victim.c_str(), dir.file("link.replay").c_str()), 0);
+  ASSERT_EQ(mkfifo(dir.file("fifo.replay").c_str(), 0644), 0);
+  struct Case { const char* what; std::string record; };
+  const Case cases[] = {
+      {"a folder that does not exist", dir.file("no-such-folder/x.replay")},
+      {"a symbolic link", dir.file("link.replay")},
+      {"a FIFO", dir.file("fifo.replay")},
+      {"the script itself", script},
+      {"a folder", dir.path()},
+  };
+  for (const Case& c : cases) {
+    std::string cmd = "timeout 30 env -u DISPLAY " + quote(backendtest::programPath()) + " --headless --script " +
+                      quote(script) + " --data-dir " + quote(dir.file("data")) + " --record " + quote(c.record);
+    backendtest::RunResult r = backendtest::runShell(cmd, dir);
+    EXPECT_EQ(r.exitCode, 2) << c.what << ": " << r.err;
+    EXPECT_NE(r.err.find("--record"), std::string::npos) << c.what << ": " << r.err;
+  }
+  EXPECT_EQ(read(victim), "keep me\n");
+  EXPECT_EQ(read(script), "wait 1\nquit\n");
+  // A full disk, as a file size limit makes it: the run says so and fails.
+  std::string cmd = "trap '' XFSZ; ulimit -f 1; env -u DISPLAY " + quote(backendtest::programPath()) +
+                    " --headless --script " + quote(script) + " --data-dir " + quote(dir.file("data2")) +
+                    " --record " + quote(dir.file("full.replay"));
+  backendtest::RunResult r = backendtest::runShell("sh -c " + quote(cmd), dir);
+  EXPECT_NE(r.exitCode, 0) << r.err;
   EXPECT_NE(r.err.find("cannot write the recording"), std::string::npos) << r.err;
 }

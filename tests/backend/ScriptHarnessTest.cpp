@@ -82,6 +82,14 @@ TEST_F(ScriptHarnessTest, MissingScriptOrBadOptionsAreUsageErrors) {
     r = backendtest::runShell(backendtest::quote(backendtest::programPath()) + " " + args, dir);
     EXPECT_EQ(r.exitCode, 2) << args;
   }
+  // Extra data that is a FIFO is refused at once; reading it used to wait for a writer for ever.
+  ASSERT_EQ(mkfifo(dir.file("extra.fifo").c_str(), 0644), 0);
+  r = backendtest::runShell("timeout 30 " + backendtest::quote(backendtest::programPath()) + " --headless --script " +
+                                backendtest::quote(dir.write("quit.txt", "quit\n")) + " --extra-data " +
+                                backendtest::quote(dir.file("extra.fifo")),
+                            dir);
+  EXPECT_EQ(r.exitCode, 2) << r.err;
+  EXPECT_NE(r.err.find("cannot read the extra data file"), std::string::npos) << r.err;
 }
 
 TEST_F(ScriptHarnessTest, InputArrivesAtTheDesignCoordinatesGiven) {

@@ -321,6 +321,17 @@ TEST_F(SpringTest, BoardChainFollowsFiveMapsAndWrapsFromFiveToOne) {
   }
 }
 
+// Banked jam from a damaged or edited store at the limit stays there: the sum used to overflow.
+TEST_F(SpringTest, BankedJamAtTheLimitStaysAtTheLimit) {
+  setFlag("isNewYearLayer", true);
+  setPlain("GuoJiangNumber", INT_MAX);
+  setPlain("GuoJiangNumberlocal", INT_MAX - 5);
+  SpringEvent::bankJam(30);
+  EXPECT_EQ(store()->getInt("GuoJiangNumber", 0), INT_MAX);
+  EXPECT_EQ(store()->getInt("GuoJiangNumberlocal", 0), INT_MAX);
+  setFlag("isNewYearLayer", false);
+}
+
 TEST_F(SpringTest, JamOfAnEventLevelIsBankedOnlyInEventMode) {
   setFlag("isNewYearLayer", true);
   SpringEvent::bankJam(30);

@@ -1,8 +1,10 @@
 // The replay of a fuzz target's corpus as an ordinary test, in every build (no libFuzzer needed):
 // every file under the folders given, then the inputs the target makes in code. A broken check
-// aborts, a memory error shows under the sanitizer build. With --write-seeds DIR it writes the
-// generated inputs as files instead, for libFuzzer's corpus.
+// aborts, a memory error shows under the sanitizer build, and an input that takes longer than its
+// budget fails the replay (a picture that decodes for a minute is a fault even when it decodes).
+// With --write-seeds DIR it writes the generated inputs as files instead, for libFuzzer's corpus.
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -14,8 +16,18 @@
 namespace fs = std::filesystem;
 
 namespace {
-void runOne(const std::string& bytes) {
+// Far above what any kept input takes, even under the sanitizers on a loaded machine.
+constexpr double kBudgetSeconds = 10;
+int sOverBudget = 0;
+
+void runOne(const std::string& bytes, const std::string& what) {
+  const auto start = std::chrono::steady_clock::now();
   LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+  const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  if (took > kBudgetSeconds) {
+    std::fprintf(stderr, "replay: %s took %.1f s, over its budget of %.0f s\n", what.c_str(), took, kBudgetSeconds);
+    ++sOverBudget;
+  }
 }
 }  // namespace
 
@@ -43,14 +55,15 @@ int main(int argc, char** argv) {
     std::sort(files.begin(), files.end());
     for (const fs::path& f : files) {
       std::ifstream in(f, std::ios::binary);
-      runOne(std::string(std::istreambuf_iterator<char>(in), {}));
+      runOne(std::string(std::istreambuf_iterator<char>(in), {}), f.string());
       ++count;
     }
   }
-  for (const std::string& input : fuzzGeneratedInputs()) {
-    runOne(input);
+  const std::vector<std::string> generated = fuzzGeneratedInputs();
+  for (size_t i = 0; i < generated.size(); ++i) {
+    runOne(generated[i], "generated input " + std::to_string(i));
     ++count;
   }
   std::printf("replayed %zu inputs\n", count);
-  return 0;
+  return sOverBudget ? 1 : 0;
 }

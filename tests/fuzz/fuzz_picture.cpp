@@ -14,7 +14,8 @@ std::vector<std::string> fuzzGeneratedInputs() {
   std::string png;
   fz::encodePng(small, png);
   return {fzrepro::pngBomb(8192, 8192), fzrepro::pngBomb(2049, 1), fzrepro::pngBomb(64, 64),
-          fzrepro::jpegHuffmanOverflow(), fzrepro::jpegProgressiveWildTable(), png};
+          fzrepro::jpegHuffmanOverflow(), fzrepro::jpegProgressiveWildTable(), fzrepro::jpegHeaderThenSvg(),
+          fzrepro::jpegManyEmptyScans(16, 12), fzrepro::jpegManyEmptyScans(256, 2000), png};
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -11,7 +11,10 @@
 #include "board/GameMap.h"
 #include "board/KernelGame.h"
 #include "engine/io/KeyValueStore.h"
+#include "engine/io/FileUtils.h"
 #include "level/GameInfo.h"
+#include "level/WinDialog.h"
+#include "player/PlayerInfo.h"
 
 using goalstest::GoalsTest;
 
@@ -194,4 +197,22 @@ TEST_F(MoveRewards, BoardWithoutJellyOpensTheWinDialogInsteadOfWaitingForever) {
   EXPECT_TRUE(info->getRewardsBoxArr().empty());
   EXPECT_EQ(eventCount("showWinDialog"), 1);
   EXPECT_TRUE(KernelGame::getInstance()->getIsCanTouch());
+}
+
+// What the win dialog stores (the stars, the life given back, the attempt and frontier counters)
+// is one save: a process killed in between used to leave 2 stars and 2 lives of 3.
+TEST_F(Verdict, TheWinDialogStoresTheWinInOneSave) {
+  openBoard(writeBoard("won.tmx", {"r r r"}), {{18, 3}}, 10);
+  PlayerInfo* player = PlayerInfo::getInstance();
+  player->setCurLevel(1);
+  const int livesBefore = player->getLifeNum();
+  const std::string storePath = fz::KeyValueStore::getInstance()->getFilePath();
+  int writes = 0;
+  fz::FileUtils::setWrittenHook([&](const std::string& path) { writes += path == storePath; });
+  WinDialog* dialog = WinDialog::create();
+  fz::FileUtils::setWrittenHook(nullptr);
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(writes, 1);
+  EXPECT_EQ(player->getLifeNum(), std::min(livesBefore + 1, PlayerInfo::kMaxLife));
+  EXPECT_GT(player->getStarNumByLevel(0), 0) << "the stars were stored";
 }

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
+#include <thread>
+
+#include "engine/base/MainQueue.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/Image.h"
 #include "tests/io/IoTestSupport.h"
@@ -69,4 +73,37 @@ TEST(ImageTest, MissingFileLogsTheName) {
   EXPECT_FALSE(fz::loadImageFile("no_such_picture.png", out));
   ASSERT_EQ(log.count(), 1u);
   EXPECT_EQ(log.lines()[0], "missing resource: no_such_picture.png");
+}
+
+// A picture from outside that takes longer than its budget to decode is refused, however it
+// decodes: at every start it would cost as much again.
+TEST(ImageTest, AnUntrustedDecodeOverItsBudgetIsRefused) {
+  static int slowMs = 0;
+  fz::setUntrustedImageDecoder([](const std::string&, fz::Image& out) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(slowMs));
+    out.width = out.height = 1;
+    out.rgba.assign(4, 9);
+    return true;
+  });
+  fz::Image one;
+  one.width = one.height = 1;
+  one.rgba.assign(4, 9);
+  std::string png;
+  ASSERT_TRUE(fz::encodePng(one, png));
+  for (int ms : {0, 300}) {
+    slowMs = ms;
+    bool answered = false, ok = false;
+    std::string why;
+    fz::decodeUntrustedImageAsync(png, 16, 0.2, [&](bool good, fz::Image, const std::string& w) {
+      answered = true, ok = good, why = w;
+    });
+    fz::waitForUntrustedDecodes();
+    fz::MainQueue::getInstance().drain();
+    EXPECT_TRUE(answered) << ms;
+    EXPECT_EQ(ok, ms == 0) << ms << " ms: " << why;
+    if (ms) {
+      EXPECT_NE(why.find("over its budget"), std::string::npos) << why;
+    }
+  }
+  fz::setUntrustedImageDecoder(nullptr);
 }

@@ -4,7 +4,9 @@
 #include <csignal>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "engine/io/FileUtils.h"
 #include "engine/io/KeyValueStore.h"
@@ -102,7 +104,7 @@ TEST_F(KeyValueStoreTest, FileIsOwnerOnlyAndNoTempFileIsLeft) {
   struct stat st {};
   ASSERT_EQ(stat(path.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
-  EXPECT_EQ(dir.list(), std::vector<std::string>{"store.kv"});
+  EXPECT_EQ(dir.list(), (std::vector<std::string>{"store.kv", "store.kv.prev"}));
 }
 
 // A write that fails half-way (file size limit, a full disk behaves the same) must leave the old
@@ -133,7 +135,7 @@ TEST_F(KeyValueStoreTest, FailedFlushKeepsThePreviousFile) {
   EXPECT_FALSE(ok);
   EXPECT_EQ(lines, 1u);
   EXPECT_EQ(readAll(path), before);
-  EXPECT_EQ(dir.list(), std::vector<std::string>{"store.kv"});
+  EXPECT_EQ(dir.list(), (std::vector<std::string>{"store.kv", "store.kv.prev"}));
 }
 
 TEST_F(KeyValueStoreTest, FlushIntoAReadOnlyDirectoryFails) {
@@ -309,4 +311,82 @@ TEST_F(KeyValueStoreTest, TempFilesOfKilledSavesAreRemovedAtOpen) {
   EXPECT_EQ(store->getInt("coins"), 7);
   EXPECT_EQ(dir.list(), (std::vector<std::string>{"other.kv.tmp-1-2147483000", "store.kv", "store.kv.tmp-4-1",
                                                    "store.kv.tmp-notes"}));
+}
+
+// The store never writes what it would refuse to read: a value that would take the file over the
+// reader's limit is refused when set, with one log line, and the profile around it is kept (a
+// 12.7 MB value, escaped to 16.9 MB, made the next start set the whole store aside).
+TEST_F(KeyValueStoreTest, AValueThatWouldMakeTheStoreUnreadableIsRefusedWhenSet) {
+  const std::string path = dir.file("store.kv");
+  ASSERT_TRUE(store->open(path));
+  store->setInt("coin_num", 777);
+  store->setString("PIC", "http://x.test/small.png");
+  // Bytes below 0x21 are written as four: 5 MiB of them make 20 MiB.
+  const std::string big(5u << 20, '\x01');
+  {
+    LogCapture log;
+    store->setString("PIC", big);
+    EXPECT_EQ(log.count(), 1u);
+  }
+  EXPECT_EQ(store->getString("PIC"), "http://x.test/small.png") << "the refused value kept the old one";
+  // Values that together stay within the limit are taken; the one that would cross it is not.
+  store->setString("a", std::string(8u << 20, 'a'));
+  store->setString("b", std::string(8u << 20, 'b'));
+  EXPECT_TRUE(store->hasKey("a"));
+  EXPECT_FALSE(store->hasKey("b"));
+  store->removeKey("a");
+  store->setString("b", std::string(8u << 20, 'b'));
+  EXPECT_TRUE(store->hasKey("b"));
+  ASSERT_TRUE(store->flush());
+  EXPECT_LE(readAll(path).size(), size_t(16u << 20));
+  store->closeForTests();
+  EXPECT_TRUE(store->open(path)) << "the store written reads back";
+  EXPECT_EQ(store->getInt("coin_num"), 777);
+}
+
+// One damaged byte cost the whole profile: the file a save replaces is kept as the previous
+// generation, and a store that does not read back falls back to it with one log line, so a bad
+// write or a bad sector costs at most the last save. Line ends turned into CRLF lose nothing.
+TEST_F(KeyValueStoreTest, ADamagedStoreFallsBackToThePreviousGeneration) {
+  const std::string path = dir.file("store.kv");
+  auto saveTwice = [&] {
+    store->closeForTests();
+    std::filesystem::remove(path);
+    std::filesystem::remove(path + ".prev");
+    ASSERT_TRUE(store->open(path));
+    store->setInt("coin_num", 777);
+    store->setInt("max_level", 50);
+    ASSERT_TRUE(store->flush());
+    store->setInt("coin_num", 780);  // the last save
+    ASSERT_TRUE(store->flush());
+    store->closeForTests();
+  };
+  struct Case { const char* what; std::function<std::string(std::string)> damage; int coins; };
+  const Case cases[] = {
+      {"one flipped bit", [](std::string t) { t[t.size() / 2] ^= 0x04; return t; }, 777},
+      {"cut short", [](std::string t) { return t.substr(0, t.size() - 5); }, 777},
+      {"CRLF line ends", [](std::string t) {
+         std::string out;
+         for (char c : t) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+         return out;
+       }, 780},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    saveTwice();
+    writeRaw(path, c.damage(readAll(path)));
+    LogCapture log;
+    store->open(path);
+    EXPECT_LE(log.count(), 1u);
+    EXPECT_EQ(store->getInt("coin_num"), c.coins);
+    EXPECT_EQ(store->getInt("max_level"), 50) << "the profile was lost";
+  }
+  // Both generations damaged: set aside, an empty store, one line.
+  saveTwice();
+  writeRaw(path, "garbage");
+  writeRaw(path + ".prev", "garbage too");
+  LogCapture log;
+  EXPECT_FALSE(store->open(path));
+  EXPECT_EQ(log.count(), 1u);
+  EXPECT_FALSE(store->hasKey("max_level"));
 }

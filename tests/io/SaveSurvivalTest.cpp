@@ -70,7 +70,7 @@ TEST(SaveSurvivalTest, TwoHundredKillsDuringSavesLoseNothing) {
     const int stored = store->getInt("n", 0);
     EXPECT_TRUE(stored == lastSaved || stored == lastSaved + 1) << stored << " after " << lastSaved;
     lastSaved = stored;
-    EXPECT_EQ(dir.list(), std::vector<std::string>{"store.kv"}) << "set-aside or temp files left";
+    EXPECT_EQ(dir.list(), (std::vector<std::string>{"store.kv", "store.kv.prev"})) << "set-aside or temp files left";
     store->closeForTests();
   }
   EXPECT_GE(lastSaved, 200);

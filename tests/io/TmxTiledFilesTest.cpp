@@ -4,6 +4,13 @@
 // never writes (stored blocks, optional gzip header fields), and two streams from zlib itself
 // (dynamic Huffman codes, a named gzip member) are kept as text.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include <cstdlib>
 #include <filesystem>
@@ -296,6 +303,90 @@ TEST(TmxTiledFilesTest, BrokenTemplatesRefuseTheMapNamingTheTemplate) {
     EXPECT_FALSE(fz::loadTmxPath(m.dir.file("level.tmx"), out, &err));
     EXPECT_EQ(log.count(), 1u);
     EXPECT_NE(err.find(c.message), std::string::npos) << err;
+  }
+}
+
+// A template or an external tileset that is a FIFO: opening it for reading waited for a writer
+// for ever. Refused at once like an unreadable file. (Should the load still wait, the test opens
+// the FIFO's other end to let it go and fails.)
+TEST(TmxTiledFilesTest, TemplatesAndTilesetsThatAreFifosAreRefusedWithoutWaiting) {
+  for (const char* file : {"templates/jelly.tx", "sets/pieces.tsx"}) {
+    SCOPED_TRACE(file);
+    TemplateMap m;
+    std::filesystem::remove(m.dir.file(file));
+    ASSERT_EQ(mkfifo(m.dir.file(file).c_str(), 0644), 0);
+    std::atomic<bool> done{false};
+    bool loaded = true;
+    std::string err;
+    std::thread load([&] {
+      TmxMapInfo out;
+      loaded = fz::loadTmxPath(m.dir.file("level.tmx"), out, &err);
+      done = true;
+    });
+    for (int i = 0; i < 500 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const bool waited = !done;
+    while (!done) {
+      int fd = ::open(m.dir.file(file).c_str(), O_WRONLY | O_NONBLOCK);
+      if (fd >= 0) ::close(fd);
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    load.join();
+    EXPECT_FALSE(waited) << "the load waited on the FIFO";
+    EXPECT_FALSE(loaded);
+    EXPECT_NE(err.find(file == std::string("sets/pieces.tsx") ? "tileset sets/pieces.tsx" : "template templates/jelly.tx"),
+              std::string::npos)
+        << err;
+  }
+}
+
+// What a map decodes in all is bounded before it is allocated: layers x size (a 557 KB map of 100
+// compressed 1024 x 1024 layers took 1.26 GB), and property bytes, counted once per object that
+// copies a template's (100 objects over a template with a 15 MiB property aborted).
+TEST(TmxTiledFilesTest, MapsThatWouldDecodeTooMuchAreRefusedWithOneMessage) {
+  // Layers of 1024 x 1024 empty tiles, a few KB each once compressed.
+  const std::string packed = fz::base64Encode(stbZlib(std::string(size_t(1024) * 1024 * 4, '\0')));
+  auto layers = [&](int n) {
+    std::string text = "<map orientation=\"orthogonal\" width=\"1024\" height=\"1024\" tilewidth=\"78\" tileheight=\"78\">";
+    for (int i = 0; i < n; ++i)
+      text += "<layer name=\"l" + std::to_string(i) + "\"><data encoding=\"base64\" compression=\"zlib\">" + packed +
+              "</data></layer>";
+    return text + "</map>";
+  };
+  {
+    TmxMapInfo map;
+    ASSERT_TRUE(fz::parseTmx(layers(4), map)) << "four full-size layers are within the bound";
+    EXPECT_EQ(map.layers.size(), 4u);
+  }
+  {
+    TmxMapInfo map;
+    std::string err;
+    LogCapture log;
+    EXPECT_FALSE(fz::parseTmx(layers(5), map, &err));
+    EXPECT_EQ(log.count(), 1u);
+    EXPECT_NE(err.find("more than 4194304 layer tiles"), std::string::npos) << err;
+  }
+  // A template with a 1 MiB property (counted once as read): two objects copying it are within
+  // the bound, five are over it.
+  for (int objects : {2, 5}) {
+    SCOPED_TRACE(objects);
+    TemplateMap m;
+    std::ofstream(m.dir.file("templates/big.tx"))
+        << "<template><object name=\"11\"><properties><property name=\"note\" value=\"" << std::string(1 << 20, 'x')
+        << "\"/></properties></object></template>";
+    std::string text = "<map orientation=\"orthogonal\" width=\"1\" height=\"1\" tilewidth=\"78\" tileheight=\"78\">"
+                       "<objectgroup name=\"object\">";
+    for (int i = 0; i < objects; ++i)
+      text += "<object id=\"" + std::to_string(i + 1) + "\" template=\"templates/big.tx\" x=\"0\" y=\"0\"/>";
+    std::ofstream(m.dir.file("big.tmx")) << text << "</objectgroup></map>";
+    TmxMapInfo map;
+    std::string err;
+    LogCapture log;
+    const bool loaded = fz::loadTmxPath(m.dir.file("big.tmx"), map, &err);
+    EXPECT_EQ(loaded, objects == 2) << err;
+    if (!loaded) {
+      EXPECT_EQ(log.count(), 1u);
+      EXPECT_NE(err.find("bytes of object properties"), std::string::npos) << err;
+    }
   }
 }
 

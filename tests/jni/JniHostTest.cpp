@@ -68,8 +68,9 @@ VmRun runVm(const std::string& variant, const std::string& activity) {
   if (!mkdtemp(dir.data())) return run;
   const std::string script = std::string(FZ_SOURCE_DIR) + "/tests/jni/jni_road.script";
   // -Xcheck:jni: the VM itself reports a pending exception left behind, a bad string, a local
-  // reference overflow or a wrong argument type as a WARNING or a fatal error.
-  const std::string command = "cd '" + flowrun::buildDir() + "' && '" FZ_JAVA "' -Xcheck:jni -cp '" FZ_JNI_CLASSES "/" +
+  // reference overflow or a wrong argument type as a WARNING or a fatal error. The VM runs without
+  // a locale, as on a bare machine, so that what it prints cannot depend on the one we have.
+  const std::string command = "cd '" + flowrun::buildDir() + "' && env -u LANG -u LC_ALL -u LC_CTYPE '" FZ_JAVA "' -Xcheck:jni -cp '" FZ_JNI_CLASSES "/" +
                               variant + "' com.mossgig.test.JniTestMain '" FZ_JNI_LIBRARY "' '" FZ_RES_DIR "' '" + dir +
                               "' '" + activity + "' '" + script + "' 2>&1";
   run.result = flowrun::runCommand(command);

@@ -75,6 +75,9 @@ TEST_F(PlayerTest, EveryCallReachesTheHostWithItsArguments) {
   }
   mHost.setExtraData(R"({"promotion":{"v":2}})");
   EXPECT_EQ(HostBridge::getExtraData(), R"({"promotion":{"v":2}})");
+  // Extra data of megabytes (an address of 12.7 MB) is not taken in: it ends up in the store.
+  mHost.setExtraData(R"({"promotion":{"v":3,"img":"http://x.test/)" + std::string(64 * 1024, 'a') + R"("}})");
+  EXPECT_EQ(HostBridge::getExtraData(), "");
 }
 
 TEST_F(PlayerTest, BannerIsAlwaysFollowedByShowBanner4) {

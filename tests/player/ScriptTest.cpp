@@ -93,3 +93,24 @@ TEST_F(PlayerTest, HeadlessScriptRefusesMalformedHostAndStoreLines) {
     EXPECT_EQ(rc, 2) << line;
   }
 }
+
+// A NUL byte ends a word for whatever reads it as a C string: "level 1<NUL>junk" ran level 1 and
+// "setstore coin_num 5<NUL>99" stored 5. Such a line is malformed. And what is printed is UTF-8
+// whatever the store holds: bytes that are not are escaped, UTF-8 text is kept.
+TEST_F(PlayerTest, NulBytesMakeALineMalformedAndJsonOutputIsUtf8) {
+  if (access(kProgram.c_str(), X_OK) != 0) GTEST_SKIP() << "the program is not built: " << kProgram;
+  for (const std::string& line : {std::string("level 1\0junk", 12), std::string("setstore coin_num 5\0" "99", 22),
+                                 std::string("wait 1\0", 7)}) {
+    int rc = 0;
+    std::vector<std::string> out = runScript(mDir, line + "\nstore coin_num\n", rc);
+    EXPECT_EQ(rc, 2) << line.substr(0, line.find('\0'));
+    EXPECT_TRUE(out.empty()) << "the run went on past the malformed line";
+  }
+  int rc = 0;
+  std::vector<std::string> out =
+      runScript(mDir, "setstore url \xFF\xFE\nstore url\nsetstore PIC caf\xC3\xA9\xF0\x9F\x8D\xA9\nstore PIC\n", rc);
+  EXPECT_EQ(rc, 0);
+  ASSERT_EQ(out.size(), 2u);
+  EXPECT_EQ(out[0], R"({"key":"url","value":"\u00ff\u00fe"})");
+  EXPECT_EQ(out[1], "{\"key\":\"PIC\",\"value\":\"caf\xC3\xA9\xF0\x9F\x8D\xA9\"}");
+}

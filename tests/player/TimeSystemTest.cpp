@@ -127,6 +127,42 @@ TEST_F(TimeSystemTest, TimeAwayThroughStopAndStart) {
   EXPECT_EQ(TimeSystem::getCurOneLifeTime(), 900);
 }
 
+// A process killed after lives came back in the foreground: the next start must credit only the
+// time since then, as after a quit. Lives stored by the tick with the start's date still stored
+// were credited a second time (an hour in the foreground, then kill -9: 4 lives more, not 2).
+TEST_F(TimeSystemTest, AKillAfterLivesCameBackCreditsTheSameTimeOnlyOnce) {
+  struct Case {
+    const char* what;
+    bool unlimited;
+    int foregroundSeconds, expectLives;
+  };
+  const Case cases[] = {
+      {"an hour of lives coming back", false, 3600, 3},
+      {"unlimited lives ending, then 30 minutes", true, 7200 + 1800, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (bool killed : {false, true}) {
+      Saved s;
+      s.lives = 1;
+      s.unlimited = c.unlimited;
+      writeSaved(s);
+      setClock(2024, 3, 10, 12, 0, 0);
+      TimeSystem::start();
+      for (int i = 0; i < c.foregroundSeconds; ++i) {
+        fz::WallClock::advance(1);
+        TimeSystem::updateTime(1);
+      }
+      EXPECT_EQ(lives(), c.expectLives);
+      if (!killed) TimeSystem::stop();
+      restart();  // killed: nothing ran at exit
+      TimeSystem::start();
+      EXPECT_EQ(lives(), c.expectLives) << (killed ? "after a kill" : "after a quit");
+      TimeSystem::stop();
+    }
+  }
+}
+
 TEST_F(TimeSystemTest, ReturningInALaterMonthOrYearFillsLivesAndClearsCounters) {
   struct Case {
     int year, month, day;

@@ -53,6 +53,20 @@ class SceneFlowTest : public flowrun::FlowTest<> {
 };
 }  // namespace
 
+// Counters a damaged or edited store holds at INT_MAX: the level's start and the win of the
+// highest level count on from there without overflowing (they wrapped to INT_MIN).
+TEST_F(SceneFlowTest, StoredCountersAtTheLimitDoNotOverflowOnStartAndWin) {
+  RunResult r = runText("counters",
+                        "setstore IsHaveGuide1 true\nsetstore userConjianLife 2147483647\n"
+                        "setstore UserGuobenciLevel 2147483647\nwait 3\nplay 1\nwait 10\n"
+                        "link 0,1 1,0 2,1 1,2 1,3 2,3\nsettle\nlink 3,3 2,3 2,4 2,5 2,6 1,6\nsettle\nwait 16\n"
+                        "store userConjianLife\nstore UserGuobenciLevel\nstore level_star_num_0\nquit\n");
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(storedValue(r, "level_star_num_0"), "3") << "the level was not won";
+  EXPECT_EQ(storedValue(r, "userConjianLife"), "2147483646");
+  EXPECT_EQ(storedValue(r, "UserGuobenciLevel"), "2147483647");
+}
+
 TEST_F(SceneFlowTest, PlayOneWinsWithThreeStarsAndTheLifeComesBack) {
   RunResult r = run("scene_win.script");
   std::vector<std::string> s = stateLines(r);

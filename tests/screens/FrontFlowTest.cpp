@@ -138,3 +138,16 @@ TEST_F(FrontFlowTest, WhereAndCellGiveTheDesignPointsAFingerTouches) {
   EXPECT_GT(std::abs(number(cells[2], "y") - number(cells[0], "y")), 40) << cells[2];
   EXPECT_NEAR(number(cells[2], "x"), number(cells[0], "x"), 1.0);
 }
+
+// A harness command holds nothing across the frame that replaces its scene: `level` asks for the
+// board's scene, and the frame `tapmap` advances to scroll the map brought it in; the map it had
+// looked up was gone (a read after free under AddressSanitizer, a tap on nothing elsewhere).
+TEST_F(FrontFlowTest, TapmapAfterTheMapWasReplacedIsRefused) {
+  flowrun::RunResult r = runText("tapmap-after-level",
+                                 "setstore isnewplayerWK false\nsetstore AlreadyReceiveReward true\nwait 3\n"
+                                 "press btn_play.png\nwait 3\nlevel 12\ntapmap 5\nquit\n");
+  EXPECT_EQ(r.exitCode, 2);
+  bool refused = false;
+  for (const std::string& l : r.lines) refused = refused || flowrun::has(l, "tapmap: the level map");
+  EXPECT_TRUE(refused);
+}

@@ -5,6 +5,9 @@
 #include <filesystem>
 #include <fstream>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include "ScreensTestEnv.h"
 #include "board/KernelGame.h"
@@ -26,7 +29,9 @@
 #include "screens/LevelsScene.h"
 #include "screens/LifeDialog.h"
 #include "screens/MainScene.h"
+#include "screens/ImageButton.h"
 #include "screens/Promotion.h"
+#include "../support/LogCapture.h"
 #include "engine/backend/sdl/SdlImageDecoder.h"
 #include "engine/io/Image.h"
 #include "tests/support/Reproducers.h"
@@ -106,6 +111,119 @@ TEST_F(ShopAndTitleTest, DownloadedPicturesAreSizeCheckedFromTheHeaderThenDecode
   EXPECT_FALSE(Promotion::isPicture(pngBytes(8, 8))) << "no decoder: no picture from outside";
   fz::installSdlImageDecoder();
   EXPECT_TRUE(Promotion::isPicture(pngBytes(8, 8)));
+}
+
+// A download is decoded only as the PNG or JPEG its signature says, within a budget of scans: the
+// loader that picks a format by content drew an SVG behind a JPEG's first bytes, and a JPEG of a
+// hundred thousand empty scans decoded for a minute.
+TEST_F(ShopAndTitleTest, DownloadsDecodeOnlyAsTheirSignatureSaysAndWithinTheScanBudget) {
+  struct Case { const char* what; std::string bytes; bool taken; };
+  const Case cases[] = {
+      {"progressive JPEG of 10 scans", fzrepro::jpegManyEmptyScans(16, 10), true},
+      {"progressive JPEG of 100 scans", fzrepro::jpegManyEmptyScans(16, fz::kMaxJpegScans), true},
+      {"progressive JPEG of 101 scans", fzrepro::jpegManyEmptyScans(16, fz::kMaxJpegScans + 1), false},
+      {"1024 x 1024 JPEG of 20,000 empty scans", fzrepro::jpegManyEmptyScans(1024, 20000), false},
+      {"JPEG header, then an SVG picture of its size", fzrepro::jpegHeaderThenSvg(), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string why;
+    EXPECT_EQ(Promotion::isPicture(c.bytes, &why), c.taken) << why;
+  }
+}
+
+// Only PNG and JPEG reach a decoder: an SVG, a TGA and a GIF saved as the promotion's "test.png"
+// are refused by their first bytes, when downloaded and when the title shows the stored picture,
+// each with one log line.
+TEST_F(ShopAndTitleTest, OtherFormatsNamedPngAreRefusedBeforeAnyDecoder) {
+  std::string tga(18, '\0');
+  tga[2] = 2;   // uncompressed true colour
+  tga[12] = 4;  // 4 x 4
+  tga[14] = 4;
+  tga[16] = 32;
+  tga += std::string(4 * 4 * 4, '\x7f');
+  const std::pair<const char*, std::string> others[] = {
+      {"SVG", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"4\"></svg>"},
+      {"TGA", tga},
+      {"GIF", std::string("GIF89a\x04\x00\x04\x00\x80\x00\x00\x00\x00\x00\xff\xff\xff,\x00\x00\x00\x00\x04\x00\x04\x00\x00\x02\x04\x84\x8f\x01\x05\x00;", 36)},
+  };
+  static int calls = 0;
+  calls = 0;
+  fz::setUntrustedImageDecoder([](const std::string&, fz::Image&) { return ++calls, false; });
+  const std::string path = Promotion::getPicturePath();
+  for (const auto& [what, bytes] : others) {
+    SCOPED_TRACE(what);
+    std::filesystem::remove(path);
+    bool answered = false, saved = true;
+    std::string why;
+    {
+      fztest::LogCapture log;
+      Promotion::savePictureAsync(bytes, [&](bool ok, const std::string& w) { answered = true, saved = ok, why = w; });
+      fz::waitForUntrustedDecodes();
+      run(0.05f);
+      EXPECT_EQ(log.count(), 0u) << "the caller logs the refusal";
+    }
+    EXPECT_TRUE(answered);
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(why, "not a PNG or JPEG picture");
+    EXPECT_FALSE(std::filesystem::exists(path));
+    // The same bytes already on disk, as the title finds them at a start.
+    ASSERT_TRUE(fz::FileUtils::writeFileAtomic(path, bytes, 0644));
+    fz::Scene* scene = fz::Scene::create();
+    runScene(scene);
+    fztest::LogCapture log;
+    fz::RefPtr<ImageButton> button = ImageButton::create(path, Promotion::kPictureFile, [] {});
+    ASSERT_TRUE(button);
+    scene->addChild(button.get());
+    fz::waitForUntrustedDecodes();
+    run(0.05f);
+    EXPECT_EQ(button->getParent(), nullptr) << "a refused picture takes its button away";
+    EXPECT_EQ(log.countContaining("cannot be shown"), 1u);
+    EXPECT_EQ(log.count(), 1u);
+  }
+  EXPECT_EQ(calls, 0) << "a picture that is not PNG or JPEG reached the decoder";
+  fz::installSdlImageDecoder();
+}
+
+// The decode of a download runs on a thread of its own: the call returns while the decoder is
+// still at work, and the answer comes on the main thread with a frame.
+TEST_F(ShopAndTitleTest, TheDownloadedPictureIsDecodedOffTheMainThread) {
+  static std::atomic<bool> release{false}, entered{false};
+  release = false;
+  entered = false;
+  fz::setUntrustedImageDecoder([](const std::string& bytes, fz::Image& out) {
+    entered = true;
+    while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    out.width = out.height = 8;
+    out.rgba.assign(8 * 8 * 4, 1);
+    (void)bytes;
+    return true;
+  });
+  std::filesystem::remove(Promotion::getPicturePath());
+  int answers = 0;
+  bool saved = false;
+  Promotion::savePictureAsync(pngBytes(8, 8), [&](bool ok, const std::string&) { ++answers, saved = ok; });
+  while (!entered) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  run(0.05f);
+  EXPECT_EQ(answers, 0) << "the frames ran on while the picture was being decoded";
+  release = true;
+  fz::waitForUntrustedDecodes();
+  run(0.05f);
+  EXPECT_EQ(answers, 1);
+  EXPECT_TRUE(saved);
+  EXPECT_TRUE(std::filesystem::exists(Promotion::getPicturePath()));
+  // The real decoders on their thread: a damaged JPEG is refused there (and the error the library
+  // keeps for that thread goes with it), a real picture is taken.
+  fz::installSdlImageDecoder();
+  for (const auto& [bytes, taken] : {std::pair<std::string, bool>{fzrepro::jpegHuffmanOverflow(), false},
+                                     std::pair<std::string, bool>{pngBytes(8, 8), true}}) {
+    answers = 0;
+    Promotion::savePictureAsync(bytes, [&](bool ok, const std::string&) { ++answers, saved = ok; });
+    fz::waitForUntrustedDecodes();
+    run(0.05f);
+    EXPECT_EQ(answers, 1);
+    EXPECT_EQ(saved, taken);
+  }
 }
 
 TEST_F(ShopAndTitleTest, OnlyARealPictureWithinTheCapIsWrittenAsThePromotion) {

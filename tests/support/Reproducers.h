@@ -70,6 +70,64 @@ inline std::string jpegProgressiveWildTable() {
   return j;
 }
 
+/// A real progressive grey JPEG of side x side (8 * 2^k, at most 1024) whose DC scan is followed by
+/// `scans` - 1 empty AC scans (one run of end-of-blocks over the whole picture each, as a decoder
+/// allows a repeated scan). Each costs a pass over every block; 124,480 of them in 2 MB kept
+/// libjpeg-turbo busy for a minute.
+inline std::string jpegManyEmptyScans(int side, int scans) {
+  int log2Blocks = 0;
+  while ((1 << log2Blocks) < (side / 8) * (side / 8)) ++log2Blocks;
+  auto packBits = [](const std::string& bits) {
+    std::string out;
+    for (size_t i = 0; i < bits.size(); i += 8) {
+      std::string byte = bits.substr(i, 8);
+      byte.resize(8, '1');  // padded with ones
+      out += char(std::stoi(byte, nullptr, 2));
+    }
+    return out;
+  };
+  auto segment = [](const char* marker, const std::string& body) {
+    size_t len = body.size() + 2;
+    return std::string(marker, 2) + char(len >> 8) + char(len & 0xFF) + body;
+  };
+  std::string j("\xFF\xD8", 2);
+  j += segment("\xFF\xDB", std::string(1, '\0') + std::string(64, '\x01'));
+  std::string sof("\x08", 1);
+  sof += char(side >> 8);
+  sof += char(side & 0xFF);
+  sof += char(side >> 8);
+  sof += char(side & 0xFF);
+  sof += std::string("\x01\x01\x11\x00", 4);
+  j += segment("\xFF\xC2", sof);
+  // One code of one bit in each table: DC difference 0, and an end-of-block run of 2^log2Blocks.
+  std::string dc("\x00\x01", 2), ac("\x10\x01", 2);
+  dc += std::string(15, '\0') + std::string(1, '\0');
+  ac += std::string(15, '\0') + std::string(1, char(log2Blocks << 4));
+  j += segment("\xFF\xC4", dc) + segment("\xFF\xC4", ac);
+  j += segment("\xFF\xDA", std::string("\x01\x01\x00\x00\x00\x00", 6));
+  j += packBits(std::string(size_t(1) << log2Blocks, '0'));
+  const std::string acScan = segment("\xFF\xDA", std::string("\x01\x01\x00\x01\x3F\x00", 6)) +
+                             packBits(std::string(1 + log2Blocks, '0'));
+  for (int i = 1; i < scans; ++i) j += acScan;
+  j += std::string("\xFF\xD9", 2);
+  return j;
+}
+
+/// Bytes that begin as a JPEG of 16 x 16 (start of image, a table segment, a frame header) whose
+/// table segment holds an SVG picture of the same size: a loader that picks the format by content
+/// (and finds "<svg" before the first zero byte) draws the SVG.
+inline std::string jpegHeaderThenSvg() {
+  std::string svg =
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"16\" height=\"16\"><rect width=\"16\" height=\"16\" "
+      "fill=\"red\"/></svg>";
+  svg.resize(255, '\x01');  // a segment length of 0x0101: no zero byte before the picture ends
+  std::string j("\xFF\xD8\xFF\xDB\x01\x01", 6);
+  j += svg;
+  j += std::string("\xFF\xC0\x00\x0B\x08\x00\x10\x00\x10\x01\x01\x11\x00", 13);
+  j += std::string(2, '\x01');  // no marker after the frame: a content check says "not a JPEG"
+  return j;
+}
+
 /// Text that opens `levels` elements after `prefix` (60,000 levels: about 180 KB).
 inline std::string deepXml(const std::string& prefix, int levels = 60000) {
   std::string s = prefix;

@@ -110,3 +110,70 @@ export async function launch(profile, options = {}) {
     viewport: { width: 720, height: 1280 }, deviceScaleFactor: 1, ...options,
   });
 }
+
+export const titleReady = () => {
+  const s = window.fizzlemoor && window.fizzlemoor.state && window.fizzlemoor.state();
+  return s && s.scene === 'MainScene' && !window.fizzlemoor.query('where btn_play.png').startsWith('error');
+};
+
+// Drags a link through the cells, centre to centre.
+export async function dragCells(page, cdp, cells) {
+  const points = [];
+  for (const [r, c] of cells) points.push(await point(page, `cell ${r},${c}`));
+  await touchPath(cdp, points, 3);
+}
+
+// The longest chain (up to 12) of linkable pieces of one type, neighbours in eight directions.
+export function longestChain(board, type) {
+  const ok = (r, c) => r >= 0 && c >= 0 && r < board.rows && c < board.cols && board.cells[r][c].link &&
+    board.cells[r][c].box && board.cells[r][c].box.type === type;
+  let best = [], budget = 200000;
+  const walk = (path, seen) => {
+    if (path.length > best.length) best = path.slice();
+    if (path.length >= 12 || --budget <= 0) return;
+    const [r, c] = path[path.length - 1];
+    for (let dr = -1; dr <= 1; dr++) for (let dc = -1; dc <= 1; dc++) {
+      const key = (r + dr) * 100 + c + dc;
+      if ((dr || dc) && ok(r + dr, c + dc) && !seen.has(key)) {
+        seen.add(key); path.push([r + dr, c + dc]);
+        walk(path, seen);
+        path.pop(); seen.delete(key);
+      }
+    }
+  };
+  for (let r = 0; r < board.rows; r++) for (let c = 0; c < board.cols; c++)
+    if (ok(r, c)) walk([[r, c]], new Set([r * 100 + c]));
+  return best;
+}
+
+// Plays the level on screen to its win dialog: the tutorial's steps as it asks, then links of
+// the goal's pieces (the level's hint when none of three or more stands together).
+export async function winLevel(page, cdp, timeoutMs = 90000) {
+  const deadline = Date.now() + timeoutMs;
+  const state = () => page.evaluate(() => window.fizzlemoor.state());
+  while (Date.now() < deadline) {
+    const s = await state();
+    if (s.winDialog) return s;
+    if (s.guide && s.guide.next && !(await query(page, 'where btn_next1.png')).startsWith('error')) {
+      await tap(cdp, await point(page, 'where btn_next1.png'));
+      await page.waitForTimeout(600);
+      continue;
+    }
+    if (!s.canTouch || (s.cycle && s.cycle.running) || s.won) { await page.waitForTimeout(200); continue; }
+    let cells = s.guide && s.guide.finger && s.guide.path.length >= 3 ? s.guide.path : null;
+    if (!cells) {
+      const board = JSON.parse(await query(page, 'board'));
+      const open = s.targets.find((t) => t.progress < t.count);
+      cells = open ? longestChain(board, open.type) : [];
+      if (cells.length < 3) cells = JSON.parse(await query(page, 'hint')).hint;
+    }
+    if (cells.length < 3) { await page.waitForTimeout(300); continue; }
+    const before = s.moves;
+    await dragCells(page, cdp, cells);
+    await until(page, 'the link to be played', (m) => {
+      const t = window.fizzlemoor.state();
+      return t.moves !== m || t.winDialog || (t.guide && t.guide.next);
+    }, before, 10000).catch(() => {});
+  }
+  throw new Error('the level was not won in time: ' + JSON.stringify(await state()));
+}

@@ -222,6 +222,11 @@ void addUi(std::vector<Art>& out) {
       text(cr, label, w / 2.0, h / 2.0, 24, hex("#FFFFFF"), hex("#4A1F7A"), 3, w * 0.78);
     });
   }
+  // The title's way to the daily puzzle, the gear's size on the other side.
+  add("btn_daily.png", btn, 110, 110, [](cairo_t* cr, int w, int h) {
+    roundButton(Icon::None, "orange")(cr, w, h);
+    text(cr, "Daily", w / 2.0, h / 2.0, 28, hex("#FFFFFF"), hex("#9A440A"), 3, w * 0.8);
+  });
   add("btn_pause.png", btn, 84, 84, roundButton(Icon::Pause, "orange"));
   add("btn_play.png", btn, 320, 126, pill("Play", "green", false, Icon::Play));
   add("main_off.png", btn, 52, 52, iconPic(Icon::Slash));

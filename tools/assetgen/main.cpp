@@ -4,6 +4,7 @@
 //   assetgen --out build/res [--jobs N] [--no-sounds]
 //   assetgen --contact-sheet FILE.png [--out DIR]   (every picture with its name, for review)
 //   assetgen --preview NAME FILE.png                 (one picture, for review)
+//   assetgen --web-icons DIR                         (the browser build's app icons)
 #include <cairo.h>
 
 #include <algorithm>
@@ -23,6 +24,7 @@
 #include "Draw.h"
 #include "Output.h"
 #include "Sound.h"
+#include "WebIcons.h"
 
 namespace fs = std::filesystem;
 using namespace ag;
@@ -38,6 +40,7 @@ struct Options {
   std::string out;
   std::string contact;
   std::string previewName, previewFile;
+  std::string webIcons;
   int jobs = 0;
   bool sounds = true;
 };
@@ -46,7 +49,8 @@ void usage() {
   std::fprintf(stderr,
                "usage: assetgen --out DIR [--jobs N] [--no-sounds]\n"
                "       assetgen --contact-sheet FILE.png [--out DIR]\n"
-               "       assetgen --preview NAME FILE.png\n");
+               "       assetgen --preview NAME FILE.png\n"
+               "       assetgen --web-icons DIR\n");
 }
 
 template <typename Fn>
@@ -136,6 +140,7 @@ int main(int argc, char** argv) {
     else if (a == "--contact-sheet" && i + 1 < argc) opt.contact = argv[++i];
     else if (a == "--jobs" && i + 1 < argc) opt.jobs = std::atoi(argv[++i]);
     else if (a == "--no-sounds") opt.sounds = false;
+    else if (a == "--web-icons" && i + 1 < argc) opt.webIcons = argv[++i];
     else if (a == "--preview" && i + 2 < argc) {
       opt.previewName = argv[++i];
       opt.previewFile = argv[++i];
@@ -157,6 +162,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "assetgen: no picture named %s\n", opt.previewName.c_str());
     return 1;
   }
+  if (!opt.webIcons.empty()) return writeWebIcons(opt.webIcons) ? 0 : 1;
   if (opt.out.empty() && opt.contact.empty()) {
     usage();
     return 2;

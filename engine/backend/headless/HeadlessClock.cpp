@@ -5,6 +5,7 @@
 #include "engine/base/Random48.h"
 #include "engine/base/WallClock.h"
 #include "engine/core/Director.h"
+#include "engine/io/Image.h"
 #include "engine/io/TextureCache.h"
 #include "engine/net/HttpClient.h"
 
@@ -15,6 +16,7 @@ void HeadlessClock::enterDeterministicMode(long seed) {
   Random48::srand48(seed);
   TextureCache::getInstance()->setSynchronousLoads(true);
   HttpClient::getInstance()->setSynchronous(true);
+  setUntrustedDecodesSynchronous(true);
 }
 
 uint64_t HeadlessClock::framesFor(double seconds) {

@@ -14,14 +14,17 @@ namespace {
 
 bool decodeWithSdlImage(const std::string& bytes, Image& out) {
   if (bytes.size() < 4 || bytes.size() > size_t(INT_MAX)) return false;
-  // The type is chosen from the signature, so only the PNG and JPEG loaders ever see the bytes.
-  const char* type = nullptr;
-  if (bytes.compare(0, 4, "\x89PNG", 4) == 0) type = "PNG";
-  else if (static_cast<unsigned char>(bytes[0]) == 0xFF && static_cast<unsigned char>(bytes[1]) == 0xD8) type = "JPG";
-  if (!type) return false;
+  // The loader is chosen from the signature and called by name: IMG_LoadTyped_RW takes its type
+  // only as a hint and still asks every format's detector, so a damaged JPEG with "<svg" inside
+  // reached the SVG loader. Only the PNG and JPEG loaders ever see downloaded bytes.
+  const bool png = bytes.size() >= 8 && bytes.compare(0, 8, "\x89PNG\r\n\x1a\n", 8) == 0;
+  const bool jpeg = static_cast<unsigned char>(bytes[0]) == 0xFF && static_cast<unsigned char>(bytes[1]) == 0xD8 &&
+                    static_cast<unsigned char>(bytes[2]) == 0xFF;
+  if (!png && !jpeg) return false;
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
   if (!rw) return false;
-  SDL_Surface* loaded = IMG_LoadTyped_RW(rw, 1, type);
+  SDL_Surface* loaded = png ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw);
+  SDL_RWclose(rw);
   if (!loaded) return false;
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
   SDL_FreeSurface(loaded);
@@ -45,7 +48,9 @@ bool decodeWithSdlImage(const std::string& bytes, Image& out) {
 
 void installSdlImageDecoder() {
   IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
-  setUntrustedImageDecoder(decodeWithSdlImage);
+  // SDL keeps an error buffer per thread (its loaders set an error on every damaged picture) and
+  // frees a thread's only when told: each decoding thread frees its own before it ends.
+  setUntrustedImageDecoder(decodeWithSdlImage, SDL_TLSCleanup);
 }
 
 }  // namespace fz

@@ -106,7 +106,7 @@ void WebPage::backKey(bool pressed) {
 }
 
 void WebPage::visibility(bool visible) {
-  if (visible == !mInBackground) return;
+  if (mSuspended || visible == !mInBackground) return;
   mInBackground = !visible;
   if (mInBackground) {
     // The finger cannot stay down while the game is away: end the gesture where it was.
@@ -116,6 +116,12 @@ void WebPage::visibility(bool visible) {
     mLastMs = 0;  // the time away is not one long frame
     if (mHooks.willEnterForeground) mHooks.willEnterForeground();
   }
+}
+
+void WebPage::suspend() {
+  if (mSuspended) return;
+  visibility(false);
+  mSuspended = true;
 }
 
 void WebPage::contextLost() {
@@ -172,6 +178,7 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void fz_page_touch(int phase, float x, float y) { fz::WebPage::getInstance()->touch(phase, x, y); }
 EMSCRIPTEN_KEEPALIVE void fz_page_back(int pressed) { fz::WebPage::getInstance()->backKey(pressed != 0); }
 EMSCRIPTEN_KEEPALIVE void fz_page_visibility(int visible) { fz::WebPage::getInstance()->visibility(visible != 0); }
+EMSCRIPTEN_KEEPALIVE void fz_page_suspend() { fz::WebPage::getInstance()->suspend(); }
 EMSCRIPTEN_KEEPALIVE void fz_page_resized() { fz::WebPage::getInstance()->resized(); }
 EMSCRIPTEN_KEEPALIVE void fz_page_context_lost() { fz::WebPage::getInstance()->contextLost(); }
 EMSCRIPTEN_KEEPALIVE void fz_page_context_restored() { fz::WebPage::getInstance()->contextRestored(); }

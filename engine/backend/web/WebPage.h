@@ -34,6 +34,9 @@ class WebPage {
   void backKey(bool pressed);
   void visibility(bool visible);
   void resized();
+  /// Another tab took the game over: it goes to the background for good (no frames, no input,
+  /// no sound) and the page shows why; "Play here" loads the page afresh.
+  void suspend();
   void contextLost();
   void contextRestored();
   /// One frame: real time since the last one, clamped to 1/15 s as on the desktop.
@@ -49,6 +52,7 @@ class WebPage {
   std::unique_ptr<WebGlRenderer> mRenderer;
   Hooks mHooks;
   bool mInBackground = false;
+  bool mSuspended = false;
   bool mFingerDown = false;
   float mFingerX = 0, mFingerY = 0;
   double mLastMs = 0;

@@ -253,17 +253,184 @@
       });
     } catch (e) { /* a page without history (file://) keeps the keys only */ }
 
-    document.addEventListener('visibilitychange', function() { call('fz_page_visibility', document.hidden ? 0 : 1); });
+    // A phone turned on its side shows the page's "turn your phone" picture instead of a game
+    // squeezed into the middle (index.html's style sheet decides when); the game waits meanwhile
+    // as it does in the background.
+    var turned = window.matchMedia ? window.matchMedia('(orientation: landscape) and (pointer: coarse) and (max-height: 540px)') : null;
+    var shown = function() { return !document.hidden && !(turned && turned.matches); };
+    var follow = function() { call('fz_page_visibility', shown() ? 1 : 0); };
+    document.addEventListener('visibilitychange', follow);
     window.addEventListener('pagehide', function() { call('fz_page_visibility', 0); });
-    window.addEventListener('pageshow', function() { if (!document.hidden) call('fz_page_visibility', 1); });
-    window.addEventListener('resize', function() { call('fz_page_resized'); });
-    window.addEventListener('orientationchange', function() { call('fz_page_resized'); });
+    window.addEventListener('pageshow', function() { if (shown()) call('fz_page_visibility', 1); });
+    window.addEventListener('resize', function() { call('fz_page_resized'); follow(); });
+    window.addEventListener('orientationchange', function() { call('fz_page_resized'); follow(); });
     canvas.addEventListener('webglcontextlost', function(e) {
       e.preventDefault();  // without it the browser never gives the context back
       call('fz_page_context_lost');
     });
     canvas.addEventListener('webglcontextrestored', function() { call('fz_page_context_restored'); });
   }
+
+  // ----- the bands. The game is drawn for a 9:16 portrait, so a taller phone has bands above and
+  // below the canvas; they take the colours of the picture's own top and bottom rows (read twice
+  // a second from the kept drawing buffer), so the scene's sky and ground run on to the screen's
+  // edges instead of stopping at dark bars. The phone's status bar follows the top colour.
+  var bandTimer = null, bandsShown = '';
+  function rowColour(gl, y, width) {
+    var row = new Uint8Array(width * 4), n = 0, r = 0, g = 0, b = 0;
+    gl.readPixels(0, y, width, 1, gl.RGBA, gl.UNSIGNED_BYTE, row);
+    for (var i = 0; i < row.length; i += 16) { r += row[i]; g += row[i + 1]; b += row[i + 2]; n++; }
+    var hex = function(v) { return ('0' + Math.round(v / n).toString(16)).slice(-2); };
+    return '#' + hex(r) + hex(g) + hex(b);
+  }
+  function paintBands() {
+    var canvas = Module['canvas'];
+    if (document.hidden || !canvas || !window.fizzlemoor || window.fizzlemoor.firstFrameAt === null) return;
+    var r = canvas.getBoundingClientRect();
+    if (window.innerHeight - r.height < 2 && window.innerWidth - r.width < 2) return;  // no bands to fill
+    var gl = canvas.getContext('webgl');
+    if (!gl || gl.isContextLost()) return;
+    // Rows 1 in from each edge: the very first may be a frame's anti-aliased border.
+    var top = rowColour(gl, canvas.height - 2, canvas.width), bottom = rowColour(gl, 1, canvas.width);
+    var wide = window.innerWidth - r.width > window.innerHeight - r.height;
+    var shown = [top, bottom, wide, r.top, r.bottom].join();
+    if (shown === bandsShown) return;
+    bandsShown = shown;
+    // Side bands (a wide window) take the same colours, split where the canvas's middle is.
+    document.body.style.background = wide ? 'linear-gradient(' + top + ' 50%, ' + bottom + ' 50%)'
+      : 'linear-gradient(' + top + ' 0, ' + top + ' ' + r.top + 'px, ' + bottom + ' ' + r.bottom + 'px, ' + bottom + ' 100%)';
+    var theme = document.querySelector('meta[name="theme-color"]');
+    if (theme) theme.setAttribute('content', top);
+    window.fizzlemoor.bands = { top: top, bottom: bottom };
+  }
+  function startBands() { if (!bandTimer) bandTimer = setInterval(paintBands, 500); }
+
+  // ----- one tab owns the game. The player's files are one store that each tab copies whole to
+  // IndexedDB, so two tabs running at once would each write their own stale copy over the other's.
+  // The tab holding the Web Lock "fizzlemoor" owns the store; another tab does not start the game
+  // but shows that it is open elsewhere (Module.fzOnElsewhere) and can take over: it asks the owner
+  // to let go (BroadcastChannel), the owner stops writing, lets its running copy finish and frees
+  // the lock, and the new owner then loads what was saved last (IndexedDB and the journal). An
+  // owner that does not answer within a few seconds loses the lock anyway (steal). A token in
+  // localStorage names the owner as well, checked before every write: a tab that is not named
+  // there never writes, also in a browser without Web Locks, where the newest tab owns the store.
+  var ownerKey = 'fizzlemoor-owner', lockName = 'fizzlemoor';
+  var me = Math.random().toString(36).slice(2) + Date.now().toString(36);
+  var owning = false, letGo = null, channel = null;
+  // A page whose game never started here queues for the store (waitTurn aborts its place): once
+  // the owner closes it starts by itself, so "open in another tab" never outlives the other tab.
+  // It steps out of the queue while a third tab takes the store over, and queues again after.
+  var waitTurn = null, queueTurn = null, takeSeenAt = 0;
+  try { channel = new BroadcastChannel('fizzlemoor'); } catch (e) { channel = null; }
+
+  function readOwner() { try { return localStorage.getItem(ownerKey); } catch (e) { return null; } }
+
+  // Ownership ends: no more writes from this tab, the game pauses, the page says why.
+  function lose() {
+    if (!owning) return;
+    owning = false;
+    Module['fzStorageRevoked'] = true;
+    var f = Module['_fz_page_suspend'];
+    if (f) f();
+    if (Module['fzOnElsewhere']) Module['fzOnElsewhere'](true);
+  }
+
+  function become(then) {
+    owning = true;
+    Module['fzStorageRevoked'] = false;
+    try { localStorage.setItem(ownerKey, me); } catch (e) {}
+    then();
+  }
+
+  // Holds the lock until lose() and the running copy to IndexedDB has finished.
+  function hold() {
+    return new Promise(function(release) {
+      letGo = function() {
+        lose();
+        var wait = function() { if (Module['fzPersistBusy']) setTimeout(wait, 20); else release(); };
+        wait();
+      };
+    });
+  }
+
+  if (channel) channel.onmessage = function(e) {
+    if (!e.data || e.data.type !== 'take' || e.data.from === me) return;
+    takeSeenAt = Date.now();
+    if (owning && letGo) letGo();
+    if (waitTurn) {
+      waitTurn.abort();
+      waitTurn = null;
+      setTimeout(function() { if (queueTurn) queueTurn(); }, 5000);
+    }
+  };
+  window.addEventListener('storage', function(e) {
+    if (e.key === ownerKey && e.newValue !== me && owning) {
+      if (letGo) letGo(); else lose();
+    }
+  });
+
+  var owner = {
+    /// Whether this tab may write the player's files now.
+    mayWrite: function() {
+      if (!owning) return false;
+      var named = readOwner();
+      if (named !== null && named !== me) { if (letGo) letGo(); else lose(); return false; }
+      return true;
+    },
+    /// Runs `then` once this tab owns the store; with `take`, takes it from another tab, else
+    /// reports Module.fzOnElsewhere(false) when another tab has it.
+    claim: function(take, then) {
+      var locks = navigator.locks;
+      if (!locks || !locks.request) { become(then); return; }
+      var granted = function(lock) {
+        if (!lock) { if (Module['fzOnElsewhere']) Module['fzOnElsewhere'](false); return; }
+        become(then);
+        return hold();
+      };
+      // The request's promise fails when another tab steals the lock: that ends this tab's turn.
+      var stolen = function() { if (owning) lose(); };
+      if (!take) {
+        locks.request(lockName, { ifAvailable: true }, function(lock) {
+          if (lock) return granted(lock);
+          if (Module['fzOnElsewhere']) Module['fzOnElsewhere'](false);
+          queueTurn = function() {
+            if (owning || !Module['fzStartWaiting'] || waitTurn) return;
+            waitTurn = new AbortController();
+            locks.request(lockName, { signal: waitTurn.signal }, function(next) {
+              waitTurn = null;
+              if (owning || !Module['fzStartWaiting']) return;
+              // Handed the store while a third tab asks for it: leave it to that one.
+              if (Date.now() - takeSeenAt < 5000) { setTimeout(queueTurn, 5000); return; }
+              Module['fzStartWaiting'] = null;
+              if (Module['fzOnOwned']) Module['fzOnOwned']();
+              return granted(next);
+            }).catch(function() { if (owning) lose(); });
+          };
+          queueTurn();
+        }).catch(stolen);
+        return;
+      }
+      if (waitTurn) { waitTurn.abort(); waitTurn = null; }
+      if (channel) channel.postMessage({ type: 'take', from: me });
+      var asked = new AbortController(), timer = setTimeout(function() { asked.abort(); }, 3000);
+      var waited = false;
+      locks.request(lockName, { signal: asked.signal }, function(lock) { waited = true; clearTimeout(timer); return granted(lock); })
+        .catch(function() {
+          if (waited) { stolen(); return; }
+          // The owner never answered (a hung page): its lock is taken from it.
+          locks.request(lockName, { steal: true }, granted).catch(stolen);
+        });
+    },
+    /// "Play here" on a page that shows the game is open elsewhere: a page whose game never
+    /// started takes the store and starts; one whose game ran starts afresh with the newest files.
+    takeOver: function() {
+      if (Module['fzStartWaiting']) { var start = Module['fzStartWaiting']; Module['fzStartWaiting'] = null; owner.claim(true, start); return; }
+      try { sessionStorage.setItem('fizzlemoor-take', '1'); } catch (e) {}
+      location.reload();
+    },
+    owns: function() { return owning; }
+  };
+  Module['fzOwner'] = owner;
 
   // ----- what a test may ask
   window.fizzlemoor = {
@@ -294,10 +461,15 @@
     /// Frame timing (bench/web_frame.mjs): measure(true) starts afresh, frameStats() reports.
     measure: function(on) { if (Module['_fz_page_measure']) Module['_fz_page_measure'](on ? 1 : 0); },
     frameStats: function() { return Module['_fz_page_frame_stats'] ? UTF8ToString(Module['_fz_page_frame_stats']()) : ''; },
+    /// Whether this tab owns the player's store, and "Play here" for a tab that does not.
+    owns: function() { return owner.owns(); },
+    takeOver: function() { owner.takeOver(); },
     firstFrameAt: null,
+    /// The colours the bands around the canvas took last ({top, bottom}), null before.
+    bands: null,
     readyAt: null
   };
-  Module['fzOnFirstFrame'] = function() { window.fizzlemoor.firstFrameAt = performance.now(); };
+  Module['fzOnFirstFrame'] = function() { window.fizzlemoor.firstFrameAt = performance.now(); startBands(); };
   var ready = Module['fzOnReady'];
   Module['fzOnReady'] = function(ok) {
     window.fizzlemoor.readyAt = performance.now();

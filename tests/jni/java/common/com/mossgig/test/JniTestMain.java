@@ -1,7 +1,11 @@
 package com.mossgig.test;
 
 import com.mossgig.fizzlemoor.GameNative;
+import java.io.FileDescriptor;
+import java.io.FileOutputStream;
+import java.io.PrintStream;
 import java.lang.reflect.Method;
+import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.nio.file.Path;
 
@@ -36,6 +40,9 @@ public final class JniTestMain {
   }
 
   public static void main(String[] args) throws Exception {
+    // The test reads these lines as UTF-8 whatever the machine's locale: a VM started without one
+    // would print every character beyond ASCII as "?".
+    System.setOut(new PrintStream(new FileOutputStream(FileDescriptor.out), true, StandardCharsets.UTF_8));
     System.load(args[0]);
     int rc = GameNative.start(new String[] {"--res", args[1], "--data-dir", args[2], "--seed", "1", "--activity", args[3]});
     System.out.println("start " + rc);
