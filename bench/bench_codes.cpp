@@ -6,7 +6,7 @@
 
 #include <cstdio>
 
-#include "Solver.h"
+#include "board/solver/Solver.h"
 #include "board/codes/DailyPuzzle.h"
 #include "daily/DailyVerify.h"
 

@@ -22,7 +22,7 @@
 #include "engine/io/FileUtils.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/SpriteFrame.h"
-#include "level/LevelData.h"
+#include "values/LevelData.h"
 #include "player/PlayerInfo.h"
 #include "player/UIManager.h"
 

@@ -94,8 +94,24 @@ TmxMapNode* TmxMapNode::create(const std::string& tmxFile) {
   return m;
 }
 
+TmxMapNode* TmxMapNode::create(const std::string& tmxFile, const TmxMapInfo& info) {
+  auto* m = new TmxMapNode();
+  if (!m->initWithInfo(tmxFile, info)) {
+    delete m;
+    return nullptr;
+  }
+  m->autorelease();
+  return m;
+}
+
 bool TmxMapNode::initWithFile(const std::string& tmxFile) {
-  if (!loadTmxFile(tmxFile, mInfo)) return false;  // the reader logged why
+  TmxMapInfo info;
+  if (!loadTmxFile(tmxFile, info)) return false;  // the reader logged why
+  return initWithInfo(tmxFile, info);
+}
+
+bool TmxMapNode::initWithInfo(const std::string& tmxFile, const TmxMapInfo& info) {
+  mInfo = info;
   mFileName = tmxFile;
   if (!mInfo.orientation.empty() && mInfo.orientation != "orthogonal")
     logDebug("map %s: %s orientation drawn as orthogonal", tmxFile.c_str(), mInfo.orientation.c_str());

@@ -46,6 +46,10 @@ class TmxMapNode : public Node {
   /// nullptr + one log line when the file is missing or not a map we can read.
   static TmxMapNode* create(const std::string& tmxFile);
   bool initWithFile(const std::string& tmxFile);
+  /// The map `info` already read from `tmxFile` (its tileset pictures are looked for beside that
+  /// file), so that a caller who reads the map for itself does not make the node read it again.
+  static TmxMapNode* create(const std::string& tmxFile, const TmxMapInfo& info);
+  bool initWithInfo(const std::string& tmxFile, const TmxMapInfo& info);
 
   /// In tiles.
   Size getMapSize() const { return Size(float(mInfo.width), float(mInfo.height)); }

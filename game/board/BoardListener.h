@@ -8,8 +8,8 @@
 #pragma once
 
 #include "engine/base/Geometry.h"
-#include "level/Goals.h"
-#include "level/LevelData.h"
+#include "values/Goals.h"
+#include "values/LevelData.h"
 
 namespace fz {
 class Node;

@@ -5,7 +5,7 @@
 #include "board/KernelGame.h"
 #include "board/PropLogic.h"
 #include "engine/base/Random48.h"
-#include "level/LevelData.h"
+#include "values/LevelData.h"
 
 model::BoardState snapshotBoard(const GameMap* map) {
   model::BoardState s;

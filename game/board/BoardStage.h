@@ -12,7 +12,7 @@
 #include "board/model/BoardRules.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Geometry.h"
-#include "level/Coord.h"
+#include "values/Coord.h"
 
 namespace fz {
 class Node;

@@ -6,9 +6,10 @@
 #include "board/BoardListener.h"
 #include "board/BoardSprite.h"
 #include "board/KernelGame.h"
+#include "board/model/BoardRules.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random48.h"
-#include "level/LevelData.h"
+#include "values/LevelData.h"
 #include "engine/scene/Label.h"
 
 namespace {
@@ -49,28 +50,19 @@ Box* Box::randomCreate(int row, int col) {
     fz::logDebug("Box::randomCreate(%d, %d): no current level record", row, col);
     return nullptr;
   }
-  const std::vector<ShowElem> show = data->getShowElements();
-  std::vector<long> sums;
-  long total = 0;
-  for (const ShowElem& e : show) {
-    total += std::max(e.weight, 0);
-    sums.push_back(total);
-  }
+  // The weighted pick and the peanut's one in five are the model's rules, drawn here from the
+  // game's generator.
+  std::vector<model::ShownElement> shown;
+  for (const ShowElem& e : data->getShowElements()) shown.push_back(model::ShownElement{int16_t(e.type), e.weight});
+  const long total = model::shownWeight(shown.data(), int(shown.size()));
   if (total <= 0) {
     // The catalogue refuses such a list; a record made elsewhere must not divide by zero here.
     fz::logDebug("Box::randomCreate(%d, %d): the shown elements have no weight", row, col);
     return nullptr;
   }
-  const long r = fz::Random48::below(total);
-  int type = show.back().type;
-  for (size_t i = 0; i < show.size(); ++i) {
-    if (sums[i] > r) {
-      type = show[i].type;
-      break;
-    }
-  }
+  const int type = model::shownTypeFor(shown.data(), int(shown.size()), fz::Random48::below(total));
   const Goals* goals = boardListener().goals();
-  if (goals && goals->mayAddPeanut(kPeanutType) && fz::Random48::lrand48() % 10 < 2) {
+  if (goals && goals->mayAddPeanut(kPeanutType) && model::drawBringsPeanut(fz::Random48::lrand48())) {
     Box* peanut = create(row, col, kPeanutType);
     if (peanut) addPeanutsOnBoard(1);
     return peanut;

@@ -57,12 +57,17 @@ void EliminateLogic::clearSetLists() {
 void EliminateLogic::setEliminateBox() {
   mPopTogether = false;
   GameMap* map = GameMap::getGameMap();
-  // The set is the model's, built on a snapshot of the board as it stands; the walks of later
-  // areas (boosters, rewards) go on from the same snapshot.
-  mSetState = map ? snapshotBoard(map) : model::BoardState{};
-  model::Link link;
-  if (map) {
-    for (Box* box : map->getLinkBoxArr()) link.push_back(model::Pos{int8_t(box->getBoxRow()), int8_t(box->getBoxCol())});
+  const model::Link link = map ? map->currentLink() : model::Link{};
+  // The set is the model's. A link being drawn is built on the state its gesture read, with the
+  // effects it carries combined as the rules combine them; otherwise (the empty link of a
+  // booster or the rewards, whose walks go on from it, a peanut cycle) on the board as it stands.
+  if (!map) {
+    mSetState = model::BoardState{};
+  } else if (!link.empty() && map->isLinkStateHeld()) {
+    mSetState = map->linkState();
+    model::combineLinkEffects(mSetState, link);
+  } else {
+    mSetState = snapshotBoard(map);
   }
   mSet.build(mSetState, link);
   adoptSet();
@@ -93,9 +98,6 @@ void EliminateLogic::adoptSet() {
   clearSetLists();
   mSelectMask.fill(0);
   GameMap* map = GameMap::getGameMap();
-  for (size_t k = 0; k < mColorBoxNum.size(); ++k) mColorBoxNum[k] = mSet.colourCount[k];
-  mAllBoxNum = mSet.allCount;
-  mRemovalNum = mSet.removals;
   if (!map || mSetState.rows == 0) return;
   auto boxAt = [map](int i) { return map->getBox(i / model::kMaxCols, i % model::kMaxCols); };
   for (int k = 0; k < mSet.linkedCount; ++k)
@@ -123,13 +125,7 @@ void EliminateLogic::adoptSet() {
 }
 
 int EliminateLogic::getBoxNumByType(int type) const {
-  if (!model::isColoured(type)) return 0;
-  return mColorBoxNum[size_t(model::colourOf(type))];
-}
-
-int EliminateLogic::getBearChangeNumByBearType(int type) const {
-  const int same = getBoxNumByType(type);
-  return same + (mAllBoxNum - same) / 2;
+  return model::isColoured(type) ? mSet.colourCount[size_t(model::colourOf(type))] : 0;
 }
 
 void EliminateLogic::refreshBearLabel() {
@@ -345,8 +341,8 @@ EliminateLogic::PlannedPop EliminateLogic::planPop(const Box* box, bool sequenti
   noteUnplanned(bear ? "bear's pop" : "pop", row, col);
   out.group = turn;
   out.bearLeft = bear ? box->getBearNum() - getBearChangeNumByBearType(type) : 0;
-  GameMap* map = GameMap::getGameMap();
-  out.counts = model::popGoal(map ? snapshotBoard(map).goals : model::Goals{}, type, out.bearLeft);
+  // The goals' types do not change during a cycle: those the set was built with answer.
+  out.counts = model::popGoal(mSetState.goals, type, out.bearLeft);
   return out;
 }
 

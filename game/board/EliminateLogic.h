@@ -64,11 +64,12 @@ class EliminateLogic : public fz::Node {
   /// Any walk of the model's set on the snapshot it was made from; the live lists then follow.
   void walkSet(const std::function<void(model::EliminationSet&, model::BoardState&)>& walk);
   /// The removals the set will make: linked elements and the area's, not those under a package.
-  int getRemovalNum() const { return mRemovalNum; }
+  int getRemovalNum() const { return mSet.removals; }
   /// The set's count of non-bear elements of the type's colour; 0 for types without a colour.
   int getBoxNumByType(int type) const;
-  /// What a bear of this type loses: one per element of its colour, one per two of the others.
-  int getBearChangeNumByBearType(int type) const;
+  /// What a bear of this type loses: one per element of its colour, one per two of the others
+  /// (the set's rule).
+  int getBearChangeNumByBearType(int type) const { return mSet.bearChange(type); }
 
   // ----- the cycle
   /// Starts the cycle's timer for the set built last.
@@ -132,8 +133,8 @@ class EliminateLogic : public fz::Node {
   /// The model's set the plan is made from (its jam candidates, whether it lays jam, ...).
   const model::EliminationSet& getSet() const { return mSet; }
   bool isSelected(int row, int col) const;
-  int getAllBoxNum() const { return mAllBoxNum; }
-  int getColorBoxNum(int colour) const { return colour >= 0 && colour < 5 ? mColorBoxNum[size_t(colour)] : 0; }
+  int getAllBoxNum() const { return mSet.allCount; }
+  int getColorBoxNum(int colour) const { return colour >= 0 && colour < 5 ? mSet.colourCount[size_t(colour)] : 0; }
   Box* getSpecialBox() const { return mSpecialBox.get(); }
   bool getIsEffectsDone() const { return mWait.pending(CycleWait::What::kEffects) == 0; }
   /// What the running cycle waits for (read by the board check and the harness; tests may take
@@ -200,9 +201,6 @@ class EliminateLogic : public fz::Node {
   fz::RefVector<Box> mEffectsSelectBoxArr;
   fz::RefVector<Grid> mEffectsSelectBarrierArr;
   fz::RefVector<Box> mBearBoxArr;
-  std::array<int, 5> mColorBoxNum{};
-  int mAllBoxNum = 0;
-  int mRemovalNum = 0;
   model::BoardState mSetState;  // the snapshot the set was built on, as its walks left it
   model::EliminationSet mSet;
   std::array<unsigned char, kMaxRows * kMaxCols> mSelectMask{};

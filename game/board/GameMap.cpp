@@ -1,5 +1,6 @@
 #include "board/GameMap.h"
 
+#include "board/BoardSnapshot.h"
 #include "board/BoardSprite.h"
 #include "board/KernelGame.h"
 #include "engine/base/Log.h"
@@ -9,10 +10,6 @@
 #include "engine/scene/TmxMapNode.h"
 
 GameMap* GameMap::mGameMap = nullptr;
-
-const int GameMap::mDirectionArr[8][2] = {{1, 0},  {1, -1}, {0, -1}, {-1, -1},
-                                          {-1, 0}, {-1, 1}, {0, 1},  {1, 1}};
-const int GameMap::mFourDirection[4] = {0, 4, 2, 6};
 
 GameMap* GameMap::create(const std::string& file) {
   auto* map = new GameMap();
@@ -29,7 +26,8 @@ bool GameMap::init(const std::string& file) {
   mMapFile = file;
   clearGrid();
 
-  fz::TmxMapInfo info;
+  fz::TmxMapInfo& info = mMapInfo;
+  info = fz::TmxMapInfo{};
   if (!fz::loadTmxFile(file, info)) {
     fz::logDebug("board %s cannot be read: the level does not start", file.c_str());
     return false;
@@ -52,7 +50,7 @@ bool GameMap::init(const std::string& file) {
 
   // The tile layers are the board's background, under everything the game adds. A map whose
   // tiles cannot be drawn still gives a board.
-  if (fz::Node* tiles = fz::TmxMapNode::create(file)) {
+  if (fz::Node* tiles = fz::TmxMapNode::create(file, info)) {
     mTileMap = tiles;
     mMapNode->addChild(tiles, -1);
   }
@@ -114,53 +112,7 @@ fz::Vec2 GameMap::getBoxPoint(int row, int col) {
   return fz::Vec2((float(col) + 0.5f) * kCellSize, float(row) * kCellSize);
 }
 
-bool GameMap::isCanLinkInDirection(const fz::Vec2& cell, int direction) const {
-  auto hasWall = [this](int r, int c, int dir) {
-    Grid* grid = getGrid(r, c);
-    return grid && grid->isHaveLineByDir(dir);
-  };
-  return isCanLinkInDirection(hasWall, int(cell.x), int(cell.y), direction);
-}
-
-bool GameMap::isCanLinkInDirection(const std::function<bool(int, int, int)>& hasWall, int row,
-                                   int col, int direction) {
-  switch (direction) {
-    case model::kDirUp: return !hasWall(row, col, model::kEdgeTop);
-    case model::kDirDown: return !hasWall(row - 1, col, model::kEdgeTop);
-    case model::kDirLeft: return !hasWall(row, col - 1, model::kEdgeRight);
-    case model::kDirRight: return !hasWall(row, col, model::kEdgeRight);
-    case model::kDirUpLeft: case model::kDirDownLeft: case model::kDirDownRight: case model::kDirUpRight: break;
-    default: return false;
-  }
-  const int dr = mDirectionArr[direction][0], dc = mDirectionArr[direction][1];
-  // The 2 x 2 block around the corner the step crosses, by its lower-left cell.
-  const int br = dr > 0 ? row : row - 1;
-  const int bc = dc > 0 ? col : col - 1;
-  const bool hLeft = hasWall(br, bc, model::kEdgeTop);         // top edge of the lower-left cell
-  const bool hRight = hasWall(br, bc + 1, model::kEdgeTop);    // top edge of the lower-right cell
-  const bool vLow = hasWall(br, bc, model::kEdgeRight);        // right edge of the lower-left cell
-  const bool vHigh = hasWall(br + 1, bc, model::kEdgeRight);   // right edge of the upper-left cell
-  if ((hLeft && hRight) || (vLow && vHigh)) return false;
-  // The two halves meeting at the corner that bound a cell of the block.
-  auto closes = [&](int r, int c) {
-    const bool lower = r == br, left = c == bc;
-    const bool h = left ? hLeft : hRight;
-    const bool v = lower ? vLow : vHigh;
-    return h && v;
-  };
-  return !closes(row, col) && !closes(row + dr, col + dc);
-}
-
-bool GameMap::isWin() const {
-  for (int r = 0; r < mMapRow; ++r) {
-    for (int c = 0; c < mMapCol; ++c) {
-      Grid* grid = getGrid(r, c);
-      if (!grid || grid->getIsBlank()) continue;  // holes of both kinds hold no jam
-      if (!grid->getGuoJiang()) return false;
-    }
-  }
-  return true;
-}
+bool GameMap::isWin() const { return snapshotBoard(this).isAllJam(); }
 
 void GameMap::pushBackMonster(Grid* grid) {
   if (grid && !mMonsterArr.contains(grid)) mMonsterArr.pushBack(grid);

@@ -3,15 +3,16 @@
 // maps cells to points. It is made from the level's map file, which fixes its rows and columns.
 #pragma once
 #include <array>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "board/Box.h"
 #include "board/Grid.h"
+#include "board/model/BoardRules.h"
 #include "engine/core/Event.h"
+#include "engine/io/TmxReader.h"
 #include "engine/scene/Scene.h"
-#include "level/Coord.h"
+#include "values/Coord.h"
 
 class GameMap : public fz::Layer {
  public:
@@ -32,12 +33,6 @@ class GameMap : public fz::Layer {
   static GameMap* mGameMap;
   static GameMap* getGameMap() { return mGameMap; }
 
-  /// (row offset, column offset) of directions 0..7: up, up-left, left, down-left, down,
-  /// down-right, right, up-right.
-  static const int mDirectionArr[8][2];
-  /// The orthogonal directions in the order up, down, left, right.
-  static const int mFourDirection[4];
-
   virtual int getMapRow() const { return mMapRow; }
   virtual int getMapCol() const { return mMapCol; }
   virtual fz::Node* getMapNode() const { return mMapNode; }
@@ -51,6 +46,8 @@ class GameMap : public fz::Layer {
   /// The tile map drawn under the board (nullptr when the engine could not draw it).
   fz::Node* getTileMap() const { return mTileMap; }
   const std::string& getMapFile() const { return mMapFile; }
+  /// The map file as read once when the board was made (its size, tile layers and objects).
+  const fz::TmxMapInfo& getMapInfo() const { return mMapInfo; }
 
   bool isValidCoord(int row, int col) const;
   /// The same on a point holding (row, column) as (x, y).
@@ -66,14 +63,7 @@ class GameMap : public fz::Layer {
   static fz::Vec2 getBoxPoint(int row, int col);
   Box* getLastBox() const { return mLinkBoxArr.empty() ? nullptr : mLinkBoxArr.back(); }
 
-  /// Whether the walls allow the step from the cell (row in x, column in y) in direction d.
-  bool isCanLinkInDirection(const fz::Vec2& cell, int direction) const;
-  /// The same rule over any wall lookup: hasWall(row, col, dir) for dir 0 (top) or 2 (right),
-  /// false outside the board.
-  static bool isCanLinkInDirection(const std::function<bool(int, int, int)>& hasWall, int row,
-                                   int col, int direction);
-
-  /// Every cell that is not a hole of either kind holds jam.
+  /// Every cell that is not a hole of either kind holds jam (the model's rule on the board's state).
   bool isWin() const;
 
   void pushBackMonster(Grid* grid);
@@ -84,6 +74,10 @@ class GameMap : public fz::Layer {
   void addHuaSheng();
 
   // ----- linking by touch (GameMapTouch.cpp)
+  // The finger is one way in: its handlers find the cell under the point and call the intents
+  // below, which any other input may call the same way. Every rule the link needs (where it may
+  // start, whether it may grow into a cell, whether releasing it is a move, what it fires) is
+  // asked of the board model, on the board's state read once when the gesture starts.
   /// Touch handlers (registered by init); points are taken into board-node coordinates.
   virtual bool onTouchBegan(fz::Touch* touch, fz::Event* event);
   virtual void onTouchMoved(fz::Touch* touch, fz::Event* event);
@@ -94,13 +88,44 @@ class GameMap : public fz::Layer {
   void touchEndedAt(const fz::Vec2& point);
   /// The element's touch rectangle (its cell shrunk by 4 points a side) holds the point.
   static bool isTouchInSprite(const Box* box, const fz::Vec2& point);
-  /// The first linkable element (not a peanut) under the point, rows then columns from 0.
-  Box* isTouchInBox(const fz::Vec2& point) const;
-  /// The neighbour of the last linked element under the point, when the walls allow the step.
-  Box* isTouchAroundOfLastBox(const fz::Vec2& point) const;
-  bool isTouchInPenultLinkBox(const Box* box) const;
-  bool isBoxAlreadyPushed(const Box* box) const;
-  void pushBackFirstBox(const fz::Vec2& point);
+  /// The first cell, rows then columns from 0, whose element's touch rectangle holds the point
+  /// and that the rules let a link start on; false when none.
+  bool findLinkStartAt(const fz::Vec2& point, int& row, int& col);
+  /// The neighbour of the link's last cell whose element's touch rectangle holds the point; false
+  /// when none (or no link).
+  bool findNeighbourAt(const fz::Vec2& point, int& row, int& col) const;
+
+  // ----- the link's intents (cells, row 0 at the bottom)
+  /// Starts a link on the cell when the rules allow one there and no link is drawn: the tutorial's
+  /// finger hides, the element pulses, the preview shows. The board's state is read here (unless
+  /// the gesture read it) and held until the link is released or cancelled. Answers whether it
+  /// started.
+  bool startLinkAt(int row, int col);
+  /// The finger (or another input) reaches the cell from the link's last one: back onto the
+  /// last-but-one cell takes the last cell back; a cell the rules let the link grow into joins it.
+  /// Answers whether the cell is a step the rules allow from the last cell (the preview is then
+  /// refreshed, even when the cell was already linked).
+  bool growLinkInto(int row, int col);
+  /// Takes the link's last cell back (nothing on an empty link).
+  void takeBackLastCell();
+  /// Lets the link go: a move when the rules take it (and the tutorial's path allows it), which
+  /// starts the elimination cycle and spends a move; otherwise the link is dropped. Answers
+  /// whether it was played.
+  bool releaseLink();
+  /// Drops the link without a move (the previews and counts go back to rest).
+  void cancelLink();
+  /// The cells of the link drawn now, first to last.
+  model::Link currentLink() const;
+  /// The board's state the link's rules are asked on: the one read when the gesture started, or,
+  /// outside a gesture, the board as it stands now.
+  const model::BoardState& linkState();
+  /// Reads the board's state for a gesture that starts now; held until the gesture ends.
+  void holdLinkState();
+  /// The gesture has ended: the next rule reads the board again.
+  void dropLinkState() { mLinkStateHeld = false; }
+  bool isLinkStateHeld() const { return mLinkStateHeld; }
+
+  // ----- the link's looks
   /// Appends to the link (nothing when already linked): pulse, line, tone, effect list.
   void pushBackBox(Box* box);
   /// Steps back: removes the last element, its line and its effect.
@@ -113,14 +138,13 @@ class GameMap : public fz::Layer {
   void playSoundEffect();
   /// "connect_%d.mp3": rising to 15, then falling; the lowest tone from 30 on.
   static std::string getLinkSoundName(int length);
-  /// Combines the link's effects on its last element and shows the preview icon.
+  /// Shows on the link's last element the effect the link fires (as the rules combine it) and its
+  /// preview icon.
   void adjustEffect();
-  /// The combined effect of mEffectCount.
-  int getCompoundEffectsType() const;
   /// Every element shows its own icon and effect again, with bomb strength 1.
   void showBoxArrSpecialIcon();
   void hideLinkBoxArrSpecialIcon();
-  /// Drops the link (a cancelled gesture).
+  /// Drops the link's elements and lines (a cancelled gesture).
   void clearBox();
   /// Hands the link to the elimination cycle and empties the link lists.
   void eliminateBox();
@@ -139,6 +163,7 @@ class GameMap : public fz::Layer {
   fz::Node* mMapNode = nullptr;  // child of this layer
   fz::Node* mTileMap = nullptr;  // child of mMapNode
   std::string mMapFile;
+  fz::TmxMapInfo mMapInfo;
   std::array<Grid*, kMaxRows * kMaxCols> mGridArr{};  // one reference each
   std::array<Box*, kMaxRows * kMaxCols> mBoxArr{};    // children of mMapNode
   std::vector<Box*> mLinkBoxArr;
@@ -147,5 +172,6 @@ class GameMap : public fz::Layer {
   fz::RefVector<Grid> mMonsterArr;
   std::vector<Coord> mGuidePath;
   fz::RefVector<fz::Sprite> mLinkLineArr;
-  std::array<int, 4> mEffectCount{};
+  model::BoardState mLinkState;  // what the link's rules are asked on (see linkState)
+  bool mLinkStateHeld = false;
 };

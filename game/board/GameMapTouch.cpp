@@ -1,13 +1,18 @@
-// Linking by touch: the board layer's three touch handlers and the link they build. A link grows
-// from its end onto a same-coloured neighbour in any of eight directions (not through walls),
-// steps back when the finger returns to the last-but-one element, and is released as a move
-// when it holds three or more elements. While it is drawn the linked elements pulse, a line joins
-// them, a tone rises with the length and the effects they carry are combined on the last one.
+// Linking by touch: the board layer's three touch handlers, the intents they call with the cell
+// under the finger, and the link those build. Where a link may start, whether it may grow into a
+// cell (a same-coloured neighbour in one of eight directions, not through walls, not already
+// linked), whether releasing it is a move and which effect it fires are the board model's rules,
+// asked on the board's state read once when the gesture starts; this file keeps how the link looks
+// and sounds: the linked elements pulse, a line joins them, a tone rises with the length, and the
+// effect the link fires shows on its last element.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "board/BoardEffects.h"
 #include "board/BoardListener.h"
+#include "board/BoardSnapshot.h"
 #include "board/BoardSprite.h"
 #include "board/GameMap.h"
 #include "board/model/BoardRules.h"
@@ -40,57 +45,40 @@ void GameMap::onTouchEnded(fz::Touch* touch, fz::Event*) {
 bool GameMap::touchBeganAt(const fz::Vec2& point) {
   KernelGame* kernel = KernelGame::getInstance();
   if (!kernel->getIsCanTouch()) return false;
+  holdLinkState();
   // No second gesture may start while this one lasts.
-  if (isTouchInBox(point)) kernel->setIsCanTouch(false);
-  if (boardListener().selectedBooster() == -1 && isTouchInGuide(point)) pushBackFirstBox(point);
+  int row = 0, col = 0;
+  const bool onStart = findLinkStartAt(point, row, col);
+  if (onStart) kernel->setIsCanTouch(false);
+  if (onStart && boardListener().selectedBooster() == -1 && isTouchInGuide(point)) startLinkAt(row, col);
   return true;
 }
 
 void GameMap::touchMovedAt(const fz::Vec2& point) {
   if (!isTouchInGuide(point) || boardListener().selectedBooster() != -1) return;
+  int row = 0, col = 0;
   if (mLinkBoxArr.empty()) {
-    pushBackFirstBox(point);  // a drag may start on empty space and enter an element later
+    // A drag may start on empty space and enter an element later.
+    if (findLinkStartAt(point, row, col)) startLinkAt(row, col);
     return;
   }
-  Box* candidate = isTouchAroundOfLastBox(point);
-  if (!candidate || !KernelGame::isSameTypeOfTwoBox(candidate, getLastBox())) return;
-  if (isTouchInPenultLinkBox(candidate)) {
-    popBackBox();
-  } else {
-    pushBackBox(candidate);
-  }
-  if (!mLinkBoxArr.empty()) KernelGame::getInstance()->touchMoved();
+  if (findNeighbourAt(point, row, col)) growLinkInto(row, col);
 }
 
 void GameMap::touchEndedAt(const fz::Vec2& point) {
   KernelGame* kernel = KernelGame::getInstance();
   kernel->setIsCanTouch(true);
   if (boardListener().selectedBooster() != -1 && isTouchInGuide(point)) {
-    if ((boardListener().boosterMayFire() && KernelGame::getInstance()->getPropLogic()->isCanUseProp(point))) {
+    if (boardListener().boosterMayFire() && KernelGame::getInstance()->getPropLogic()->isCanUseProp(point)) {
       hideFinger();
       kernel->setIsCanTouch(false);
       KernelGame::getInstance()->getPropLogic()->useProp();
     }
+    dropLinkState();
     return;
   }
-  // A board with no moves left takes no link: the drawn link is dropped like a short one.
-  const Goals* goals = boardListener().goals();
-  const bool movesLeft = !goals || goals->moves > 0;
-  if (mLinkBoxArr.size() >= 3 && isValidLinkGuide() && movesLeft) {
-    kernel->touchEnd(true);
-    kernel->setIsCanTouch(false);
-    eliminateBox();
-    refreshMove();
-    return;
-  }
-  if (boardListener().guideRunning()) boardListener().showGuideFinger();
-  kernel->touchEnd(false);
-  const bool hadLink = !mLinkBoxArr.empty();
-  clearBox();
-  // The link's preview counted its elements as if they were to pop; a dropped link pops nothing,
-  // so the counts go back to rest with it (from the now empty link).
-  if (hadLink) kernel->setEliminateBox();
-  showBoxArrSpecialIcon();
+  if (!releaseLink()) cancelLink();
+  dropLinkState();
 }
 
 // ----------------------------------------------------------------------------- hit tests
@@ -101,54 +89,119 @@ bool GameMap::isTouchInSprite(const Box* box, const fz::Vec2& point) {
   return fz::Rect(p.x - 35, p.y + 4, 70, 70).containsPoint(point);
 }
 
-Box* GameMap::isTouchInBox(const fz::Vec2& point) const {
+bool GameMap::findLinkStartAt(const fz::Vec2& point, int& row, int& col) {
   for (int r = 0; r < mMapRow; ++r) {
     for (int c = 0; c < mMapCol; ++c) {
-      Box* box = getBox(r, c);
-      Grid* grid = getGrid(r, c);
-      if (!box || !grid || !isTouchInSprite(box, point)) continue;
-      if (grid->getIsCanLink() && box->getBoxType() != Box::kPeanutType) return box;
+      if (!isTouchInSprite(getBox(r, c), point) || !model::isLinkStart(linkState(), r, c)) continue;
+      row = r;
+      col = c;
+      return true;
     }
   }
-  return nullptr;
-}
-
-Box* GameMap::isTouchAroundOfLastBox(const fz::Vec2& point) const {
-  Box* last = getLastBox();
-  if (!last) return nullptr;
-  const int row = last->getBoxRow(), col = last->getBoxCol();
-  for (int d = 0; d < 8; ++d) {
-    const int r = row + mDirectionArr[d][0], c = col + mDirectionArr[d][1];
-    Box* box = getBox(r, c);
-    Grid* grid = getGrid(r, c);
-    if (!box || !grid || !isTouchInSprite(box, point) || !grid->getIsCanLink()) continue;
-    return isCanLinkInDirection(fz::Vec2(float(row), float(col)), d) ? box : nullptr;
-  }
-  return nullptr;
-}
-
-bool GameMap::isTouchInPenultLinkBox(const Box* box) const {
-  return mLinkBoxArr.size() >= 2 && mLinkBoxArr[mLinkBoxArr.size() - 2] == box;
-}
-
-bool GameMap::isBoxAlreadyPushed(const Box* box) const {
-  for (Box* b : mLinkBoxArr)
-    if (b == box) return true;
   return false;
+}
+
+bool GameMap::findNeighbourAt(const fz::Vec2& point, int& row, int& col) const {
+  const Box* last = getLastBox();
+  if (!last) return false;
+  for (const auto& d : model::kDirOffsets) {
+    const int r = last->getBoxRow() + d[0], c = last->getBoxCol() + d[1];
+    if (!isTouchInSprite(getBox(r, c), point)) continue;
+    row = r;
+    col = c;
+    return true;
+  }
+  return false;
+}
+
+// ----------------------------------------------------------------------------- intents
+
+model::Link GameMap::currentLink() const {
+  model::Link link;
+  link.reserve(mLinkBoxArr.size());
+  for (const Box* box : mLinkBoxArr) link.push_back(model::Pos{int8_t(box->getBoxRow()), int8_t(box->getBoxCol())});
+  return link;
+}
+
+void GameMap::holdLinkState() {
+  mLinkState = snapshotBoard(this);
+  // A board played without goals (a map opened on its own) never runs out of moves.
+  if (!boardListener().goals()) mLinkState.goals.moves = std::numeric_limits<int32_t>::max();
+  mLinkStateHeld = true;
+}
+
+const model::BoardState& GameMap::linkState() {
+  if (!mLinkStateHeld) {
+    holdLinkState();
+    mLinkStateHeld = false;
+  }
+  return mLinkState;
+}
+
+bool GameMap::startLinkAt(int row, int col) {
+  Box* box = getBox(row, col);
+  if (!mLinkBoxArr.empty() || !box) return false;
+  // The link's rules are asked on one reading of the board from its start to its end (a finger's
+  // gesture has read it already when it came down).
+  const bool readHere = !mLinkStateHeld;
+  if (readHere) holdLinkState();
+  if (!model::isLinkStart(mLinkState, row, col)) {
+    if (readHere) dropLinkState();  // no link holds it: the next intent reads the board again
+    return false;
+  }
+  hideFinger();
+  pushBackBox(box);
+  KernelGame::getInstance()->touchBegin();
+  return true;
+}
+
+bool GameMap::growLinkInto(int row, int col) {
+  Box* box = getBox(row, col);
+  if (mLinkBoxArr.empty() || !box) return false;
+  const model::Pos to{int8_t(row), int8_t(col)};
+  const model::Link link = currentLink();
+  const model::BoardState& s = linkState();
+  // Whether the rules allow a step from the last cell into this one, whatever the link holds.
+  if (!model::canGrowLink(s, model::Link{link.back()}, to)) return false;
+  if (link.size() >= 2 && link[link.size() - 2] == to) {
+    takeBackLastCell();
+  } else if (model::canGrowLink(s, link, to)) {
+    pushBackBox(box);
+  }
+  if (!mLinkBoxArr.empty()) KernelGame::getInstance()->touchMoved();
+  return true;
+}
+
+void GameMap::takeBackLastCell() { popBackBox(); }
+
+bool GameMap::releaseLink() {
+  if (!isValidLinkGuide() || !model::isLegalMove(linkState(), currentLink())) return false;
+  KernelGame* kernel = KernelGame::getInstance();
+  kernel->touchEnd(true);
+  kernel->setIsCanTouch(false);
+  eliminateBox();
+  refreshMove();
+  dropLinkState();
+  return true;
+}
+
+void GameMap::cancelLink() {
+  if (boardListener().guideRunning()) boardListener().showGuideFinger();
+  KernelGame* kernel = KernelGame::getInstance();
+  kernel->touchEnd(false);
+  const bool hadLink = !mLinkBoxArr.empty();
+  clearBox();
+  // The link's preview counted its elements as if they were to pop; a dropped link pops nothing,
+  // so the counts go back to rest with it (from the now empty link).
+  if (hadLink) kernel->setEliminateBox();
+  showBoxArrSpecialIcon();
+  dropLinkState();
 }
 
 // ----------------------------------------------------------------------------- the link
 
-void GameMap::pushBackFirstBox(const fz::Vec2& point) {
-  Box* box = isTouchInBox(point);
-  if (!box) return;
-  hideFinger();
-  pushBackBox(box);
-  KernelGame::getInstance()->touchBegin();
-}
-
 void GameMap::pushBackBox(Box* box) {
-  if (!box || isBoxAlreadyPushed(box)) return;
+  if (!box || std::find(mLinkBoxArr.begin(), mLinkBoxArr.end(), box) != mLinkBoxArr.end()) return;
   box->showBoxLinked();
   mLinkBoxArr.push_back(box);
   showLinkLine();
@@ -225,20 +278,11 @@ void GameMap::adjustEffect() {
   Box* last = getLastBox();
   if (!last) return;
   mTempEffectsBoxArr.push_back(last);
-  mEffectCount.fill(0);
-  for (Box* box : mEffectsBoxArr) {
-    const int effect = box->getBoxEffect();
-    if (effect >= 0 && effect < 4) ++mEffectCount[size_t(effect)];
-  }
-  if (mEffectsBoxArr.empty()) return;
-  last->setTempBoxEffect(getCompoundEffectsType());
-  if (mEffectCount[model::kEffectBomb] >= 1) last->setBombNum(mEffectCount[model::kEffectBomb]);
+  const model::LinkEffect fired = model::linkEffect(linkState(), currentLink());
+  if (fired.effect == 0) return;
+  last->setTempBoxEffect(fired.effect);
+  last->setBombNum(fired.bombNum);
   last->showTempSpecialIcon();
-}
-
-int GameMap::getCompoundEffectsType() const {
-  return model::compoundEffect(mEffectCount[model::kEffectRow], mEffectCount[model::kEffectCol],
-                               mEffectCount[model::kEffectBomb]);
 }
 
 void GameMap::showBoxArrSpecialIcon() {

@@ -18,18 +18,6 @@ void Grid::pushBackLine(LineBarrier* line) {
   if (line) mLineArr.pushBack(line);
 }
 
-bool Grid::isHaveLineByDir(int dir) const {
-  for (LineBarrier* line : mLineArr)
-    if (line->getLineDir() == dir) return true;
-  return false;
-}
-
-bool Grid::isHaveBarrier() const {
-  if (mSugar || mPackage || mMonster) return true;
-  GameMap* map = GameMap::getGameMap();
-  return mSyrup && !(map && map->getBox(mGridRow, mGridCol));
-}
-
 void Grid::addSugar(int life) {
   fz::Sprite* sugar = createBoardSprite("sugar1.png");
   mSugar = sugar;

@@ -52,10 +52,7 @@ class Grid : public fz::Ref {
 
   /// Appends a wall and takes a reference on it.
   void pushBackLine(LineBarrier* line);
-  bool isHaveLineByDir(int dir) const;
   int getLineArrSize() const { return int(mLineArr.size()); }
-  /// Sugar, a package or a monster, or syrup over an empty cell: what effects damage as a cell.
-  bool isHaveBarrier() const;
 
   /// Sugar with `life` layers (1 to 4): the base picture and one child per extra layer; the cell
   /// takes no link, no fall and no refill while it stands.

@@ -47,9 +47,16 @@ bool InitMapLogic::init(const std::string& file) {
 
 bool InitMapLogic::parseMapFromTMX(const std::string& file) {
   GameMap* map = GameMap::getGameMap();
-  fz::TmxMapInfo info;
-  if (!map || !fz::loadTmxFile(file, info)) return false;
-  const fz::TmxObjectGroup* group = info.getObjectGroup("object");
+  if (!map) return false;
+  // The board layer read its map when it was made: its objects are taken from there rather than
+  // from a second reading of the file (another file than the layer's is read on its own).
+  fz::TmxMapInfo own;
+  const fz::TmxMapInfo* info = &map->getMapInfo();
+  if (file != map->getMapFile()) {
+    if (!fz::loadTmxFile(file, own)) return false;
+    info = &own;
+  }
+  const fz::TmxObjectGroup* group = info->getObjectGroup("object");
   if (!group) return true;  // a board of random elements only
   const float mapHeight = float(map->getMapRow()) * kCell;
   const float mapWidth = float(map->getMapCol()) * kCell;

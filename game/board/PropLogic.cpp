@@ -46,6 +46,9 @@ fz::Vec2 worldAnchor(const fz::Node* node) {
   return node->getParent() ? node->getParent()->convertToWorldSpace(node->getPosition()) : node->getPosition();
 }
 
+static_assert(PropLogic::kBottle == model::kBoosterJar && PropLogic::kDonut == model::kBoosterDonut &&
+              PropLogic::kIce == model::kBoosterIce);
+
 }  // namespace
 
 // ----------------------------------------------------------------------------- aiming
@@ -57,54 +60,20 @@ bool PropLogic::isInCellSquare(int row, int col, const fz::Vec2& point) {
 }
 
 bool PropLogic::isCanUseProp(const fz::Vec2& point) {
-  switch (boardListener().selectedBooster()) {
-    case kBottle: return isCanUseBottleProp(point);
-    case kDonut: return isCanUseDonutProp(point);
-    case kIce: return isCanUseIceProp(point);
-    default: return false;
-  }
-}
-
-bool PropLogic::isCanUseIceProp(const fz::Vec2& point) {
+  const int booster = boardListener().selectedBooster();
   GameMap* map = GameMap::getGameMap();
-  if (!map) return false;
+  if (!map || booster < kBottle || booster > kIce) return false;
+  // The booster ids are the model's; which cell the point names is the board's geometry (the jar
+  // aims at an element's picture, the donut and the ice at a cell's square), whether the booster
+  // takes that cell is the model's rule.
+  const model::BoardState& s = map->linkState();
   for (int r = 0; r < map->getMapRow(); ++r) {
     for (int c = 0; c < map->getMapCol(); ++c) {
-      Grid* grid = map->getGrid(r, c);
-      if (grid && grid->getMonster() && isInCellSquare(r, c, point)) {
-        mUsePropCoord = Coord(r, c);
-        return true;
-      }
-    }
-  }
-  return false;
-}
-
-bool PropLogic::isCanUseDonutProp(const fz::Vec2& point) {
-  GameMap* map = GameMap::getGameMap();
-  if (!map) return false;
-  for (int r = 0; r < map->getMapRow(); ++r) {
-    for (int c = 0; c < map->getMapCol(); ++c) {
-      Grid* grid = map->getGrid(r, c);
-      if (grid && !grid->getIsBlank() && isInCellSquare(r, c, point)) {
-        mUsePropCoord = Coord(r, c);
-        return true;
-      }
-    }
-  }
-  return false;
-}
-
-bool PropLogic::isCanUseBottleProp(const fz::Vec2& point) {
-  GameMap* map = GameMap::getGameMap();
-  if (!map) return false;
-  for (int r = 0; r < map->getMapRow(); ++r) {
-    for (int c = 0; c < map->getMapCol(); ++c) {
-      Box* box = map->getBox(r, c);
-      if (box && box->getBoxType() != Box::kPeanutType && box->getBoundingBox().containsPoint(point)) {
-        mUsePropCoord = Coord(r, c);
-        return true;
-      }
+      const Box* box = map->getBox(r, c);
+      const bool under = booster == kBottle ? box && box->getBoundingBox().containsPoint(point) : isInCellSquare(r, c, point);
+      if (!under || !model::canAimBooster(s, booster, model::Pos{int8_t(r), int8_t(c)})) continue;
+      mUsePropCoord = Coord(r, c);
+      return true;
     }
   }
   return false;
@@ -184,7 +153,8 @@ void PropLogic::useIceProp() {
   // Which monsters freeze, and the countdown they then get, are the model's booster.
   std::vector<Coord> frozen;
   GameMap* map = GameMap::getGameMap();
-  model::BoardState state = snapshotBoard(map);
+  // The booster is fired from the touch that aimed it: the state its gesture read.
+  model::BoardState state = map ? map->linkState() : model::BoardState{};
   model::MoveResult result;
   if (map && model::applyBooster(state, model::kBoosterIce, model::Pos{int8_t(mUsePropCoord.row), int8_t(mUsePropCoord.col)},
                                  &result)) {

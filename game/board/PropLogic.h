@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/base/Geometry.h"
-#include "level/Coord.h"
+#include "values/Coord.h"
 
 namespace fz {
 class Node;
@@ -44,15 +44,11 @@ class PropLogic {
   void clearIceCount() { mIceCount = 0; }
 
   // ----- aiming (points in board-node coordinates)
-  /// The selected booster can be aimed at the point; on success mUsePropCoord is that cell.
-  /// Any id other than the three boosters is refused.
+  /// The selected booster can be aimed at the point (the first cell, rows then columns from 0,
+  /// that the point names and the booster takes: the jar an element's bounding box, not a
+  /// peanut's; the donut a cell's square that is not a hole; the ice a monster cell's square); on
+  /// success mUsePropCoord is that cell. Any id other than the three boosters is refused.
   bool isCanUseProp(const fz::Vec2& point);
-  /// In a cell's square and the cell holds a monster.
-  bool isCanUseIceProp(const fz::Vec2& point);
-  /// In a cell's square and the cell is not a hole.
-  bool isCanUseDonutProp(const fz::Vec2& point);
-  /// On an element's bounding box, the element not a peanut.
-  bool isCanUseBottleProp(const fz::Vec2& point);
 
   // ----- affected cells
   /// Recomputes and answers the cells the selected booster affects from mUsePropCoord.

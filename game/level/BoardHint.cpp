@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Solver.h"
+#include "board/solver/Solver.h"
 #include "board/BoardStage.h"
 #include "board/KernelGame.h"
 #include "engine/action/Actions.h"
@@ -13,7 +13,7 @@
 #include "level/BaseDialog.h"
 #include "level/GameInfo.h"
 #include "level/GameScene.h"
-#include "level/LevelData.h"
+#include "values/LevelData.h"
 #include "player/PlayerInfo.h"
 
 namespace {

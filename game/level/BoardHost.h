@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "board/BoardListener.h"
-#include "level/LevelData.h"
+#include "values/LevelData.h"
 
 namespace fz {
 class Scene;

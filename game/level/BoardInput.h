@@ -13,7 +13,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/scene/Node.h"
-#include "level/Coord.h"
+#include "values/Coord.h"
 
 namespace fz {
 class EventListenerKeyboard;

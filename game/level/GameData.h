@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "level/LevelData.h"
+#include "values/LevelData.h"
 
 namespace fz {
 class PlistValue;

@@ -17,7 +17,7 @@
 #include "engine/core/EventDispatcher.h"
 #include "engine/scene/Button.h"
 #include "events/SpringEvent.h"
-#include "level/LevelData.h"
+#include "values/LevelData.h"
 #include "player/HostBridge.h"
 #include "player/PlayerInfo.h"
 #include "player/UIManager.h"

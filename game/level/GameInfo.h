@@ -14,8 +14,8 @@
 #include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "level/Goals.h"
-#include "level/Target.h"
+#include "values/Goals.h"
+#include "values/Target.h"
 
 
 namespace fz {

@@ -13,7 +13,7 @@
 #include "level/BaseDialog.h"
 #include "level/GameInfo.h"
 #include "level/GameScene.h"
-#include "level/LevelData.h"
+#include "values/LevelData.h"
 #include "player/PlayerInfo.h"
 #include "player/SdStore.h"
 #include "player/UIManager.h"

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "level/Target.h"
+#include "values/Target.h"
 
 namespace fz {
 class Node;

@@ -10,7 +10,7 @@
 #include "board/BoardStage.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Scene.h"
-#include "level/Coord.h"
+#include "values/Coord.h"
 
 namespace fz {
 class Label;

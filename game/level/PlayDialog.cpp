@@ -9,7 +9,7 @@
 #include "engine/scene/Transition.h"
 #include "level/GameScene.h"
 #include "level/LevelCommon.h"
-#include "level/LevelData.h"
+#include "values/LevelData.h"
 #include "player/HostBridge.h"
 #include "player/PlayerInfo.h"
 #include "player/TimeSystem.h"

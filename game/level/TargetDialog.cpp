@@ -12,7 +12,7 @@
 #include "level/GameInfo.h"
 #include "level/GameScene.h"
 #include "level/LevelCommon.h"
-#include "level/LevelData.h"
+#include "values/LevelData.h"
 #include "player/PlayerInfo.h"
 
 TargetDialog* TargetDialog::create() { return fz::createAuto<TargetDialog>(); }

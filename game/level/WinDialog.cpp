@@ -3,6 +3,7 @@
 #include "daily/DailyRun.h"
 
 #include "board/model/BoardIds.h"
+#include "board/model/BoardRules.h"
 #include "events/SpringEvent.h"
 
 #include "engine/action/Actions.h"
@@ -32,11 +33,7 @@ WinDialog::~WinDialog() {
   if (MwinDialog == this) MwinDialog = nullptr;
 }
 
-int WinDialog::getStarCount(int movesLeft) {
-  if (movesLeft <= 3) return 1;
-  if (movesLeft <= 6) return 2;
-  return 3;
-}
+int WinDialog::getStarCount(int movesLeft) { return model::starsForMovesLeft(movesLeft); }
 
 bool WinDialog::init() {
   if (!GameBaseDialog::init()) return false;

@@ -2,14 +2,17 @@
 // frame around the board, the peanut exits, the drawing order, and the maps that are refused.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "BoardTestSupport.h"
 #include "level/BoardHost.h"
+#include "board/BoardStage.h"
 #include "board/EliminateLogic.h"
 #include "board/GameMap.h"
 #include "board/KernelGame.h"
 #include "engine/core/Director.h"
+#include "engine/scene/Scene.h"
 #include "level/GameInfo.h"
 
 namespace {
@@ -266,9 +269,12 @@ TEST_F(BoardBuild, CoversSetTheirFlagsAndDrawingOrder) {
   EXPECT_EQ(board()->getGrid(0, 2)->getSugarLife(), 1);
   EXPECT_EQ(board()->getGrid(0, 4)->getSyrupLife(), 1);
   EXPECT_EQ(board()->getMonsterArr().size(), 1u);
-  EXPECT_TRUE(board()->getGrid(0, 0)->isHaveBarrier());
-  EXPECT_TRUE(board()->getGrid(0, 1)->isHaveBarrier());
-  EXPECT_FALSE(board()->getGrid(0, 4)->isHaveBarrier());  // syrup under an element
+  // What an effect area hits as a cell, read from the board by the model's rule.
+  model::BoardState s;
+  ASSERT_TRUE(boardstage::readState(board(), s));
+  EXPECT_TRUE(s.cell(0, 0).isBarrier(s.hasPiece(0, 0)));   // monster
+  EXPECT_TRUE(s.cell(0, 1).isBarrier(s.hasPiece(0, 1)));   // package
+  EXPECT_FALSE(s.cell(0, 4).isBarrier(s.hasPiece(0, 4)));  // syrup under an element
 }
 
 TEST_F(BoardBuild, SugarLayersAndWallsAndSyrupTwo) {
@@ -453,4 +459,20 @@ TEST_F(BoardRefusal, ReplacedBoardClearsItselfAndTheNewOneIsLive) {
   fz::Director::getInstance()->reset();
   EXPECT_EQ(GameMap::getGameMap(), nullptr);
   EXPECT_EQ(GameInfo::getGameInfo(), nullptr);
+}
+
+TEST_F(BoardBuild, TheMapFileIsReadOnceWhenTheBoardIsMade) {
+  // The board layer reads its map; building the board takes the objects from that reading, so a
+  // file gone in between still gives the whole board.
+  setRecord({{18, 1}});
+  const std::string file = writeMap("once.tmx", 3, 2, {{0, 0, 1, ""}, {81, 1, 2, "4"}});
+  fz::Scene* scene = fz::Scene::create();
+  GameMap* map = boardstage::addBoard(scene, file, 1);
+  ASSERT_NE(map, nullptr);
+  std::filesystem::remove(file);
+  ASSERT_TRUE(KernelGame::getInstance()->initMap(file, nullptr));
+  EXPECT_TRUE(map->getGrid(0, 1)->getIsBlank()) << "the hole of the map's objects";
+  ASSERT_NE(map->getBox(1, 2), nullptr);
+  EXPECT_EQ(map->getBox(1, 2)->getBoxType(), model::kBearRed + 1);
+  EXPECT_EQ(map->getBox(1, 2)->getBearNum(), 4);
 }

@@ -12,7 +12,7 @@
 
 #include "../support/BoardTestKit.h"
 #include "../support/LogCapture.h"
-#include "level/LevelData.h"
+#include "values/LevelData.h"
 
 namespace boardtest {
 

@@ -11,7 +11,7 @@
 #include <unistd.h>
 
 #include "../support/FlowRun.h"
-#include "Solver.h"
+#include "board/solver/Solver.h"
 #include "board/codes/DailyPuzzle.h"
 #include "board/model/StateJson.h"
 #include "daily/DailyVerify.h"

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "Solver.h"
+#include "board/solver/Solver.h"
 #include "board/codes/DailyPuzzle.h"
 #include "daily/DailyVerify.h"
 

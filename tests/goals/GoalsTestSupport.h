@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "../support/LogCapture.h"
-#include "level/LevelData.h"
+#include "values/LevelData.h"
 #include "player/RecordingHost.h"
 
 class Box;

@@ -19,7 +19,7 @@
 #include "level/GameInfo.h"
 #include "level/GameProp.h"
 #include "level/GameScene.h"
-#include "level/LevelData.h"
+#include "values/LevelData.h"
 #include "level/NewGuide.h"
 #include "level/NewGuideSteps.h"
 #include "player/PlayerInfo.h"

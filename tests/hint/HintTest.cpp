@@ -80,6 +80,20 @@ TEST_F(HintTest, ShowsAfterFiveIdleSecondsAndItsLinkSpendsAMove) {
   EXPECT_FALSE(hintShown(states[1])) << states[1];
 }
 
+TEST_F(HintTest, AnswersForTheBoardJustOpened) {
+  // A tool's first line after opening a level asks for a move: the hint answers for that board at
+  // once (the frame that makes it the running scene has not run yet), and its link is a move.
+  RunResult asked = runText("first", "seed 7\nlevel 5\nhint\nquit\n");
+  const std::vector<std::string> hints = hintLines(asked);
+  ASSERT_EQ(hints.size(), 1u);
+  const std::string cells = linkCells(hints[0]);
+  ASSERT_FALSE(cells.empty()) << hints[0];
+  RunResult played = runText("first-play", "seed 7\nlevel 5\nstate\nlink " + cells + "\nsettle\nstate\nquit\n");
+  const std::vector<std::string> states = stateLines(played);
+  ASSERT_EQ(states.size(), 2u);
+  EXPECT_EQ(movesOf(states[1]), movesOf(states[0]) - 1) << states[0] << "\n" << states[1];
+}
+
 TEST_F(HintTest, ATouchTakesItAwayAndTheWaitStartsAgain) {
   // A tap on one piece in the middle of the board: a link of one, which plays no move.
   RunResult r = runText("touch", std::string(kOpen) +

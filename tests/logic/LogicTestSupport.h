@@ -12,7 +12,7 @@
 
 #include "../support/BoardTestKit.h"
 #include "level/BoardHost.h"
-#include "level/LevelData.h"
+#include "values/LevelData.h"
 
 class Box;
 class GameMap;

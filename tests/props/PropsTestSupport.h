@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "../support/LogCapture.h"
-#include "level/LevelData.h"
+#include "values/LevelData.h"
 #include "level/BoardHost.h"
 #include "player/RecordingHost.h"
 

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "Solver.h"
+#include "board/solver/Solver.h"
 #include "board/source/LevelSource.h"
 
 namespace {

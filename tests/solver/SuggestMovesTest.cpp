@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "Solver.h"
+#include "board/solver/Solver.h"
 
 namespace {
 

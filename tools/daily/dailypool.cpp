@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "Solver.h"
+#include "board/solver/Solver.h"
 #include "board/codes/DailyPuzzle.h"
 #include "board/source/LevelSource.h"
 

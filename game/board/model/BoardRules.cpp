@@ -63,11 +63,33 @@ int compoundEffect(int rowEffects, int colEffects, int bombs) {
   return lines == 2 ? kEffectRowCol : kEffectLinesDiagonals;
 }
 
+LinkEffect linkEffect(const BoardState& s, const Link& link) {
+  int counts[4] = {0, 0, 0, 0};
+  bool any = false;
+  for (const Pos& at : link) {
+    const int effect = s.piece(at.row, at.col).effect;
+    if (effect == 0) continue;
+    any = true;
+    if (effect < 4) ++counts[effect];
+  }
+  LinkEffect out;
+  if (!any) return out;
+  out.effect = compoundEffect(counts[kEffectRow], counts[kEffectCol], counts[kEffectBomb]);
+  if (counts[kEffectBomb] >= 1) out.bombNum = counts[kEffectBomb];
+  return out;
+}
+
 PopGoal popGoal(const Goals& goals, int type, int bearLeft) {
   PopGoal g;
   g.leaves = !isBear(type) || bearLeft <= 0;
   if (g.leaves && goals.hasType(type)) g.type = type;
   return g;
+}
+
+int starsForMovesLeft(int movesLeft) {
+  if (movesLeft <= 3) return 1;
+  if (movesLeft <= 6) return 2;
+  return 3;
 }
 
 int specialEffectByLength(int n) {

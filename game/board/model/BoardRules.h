@@ -40,6 +40,13 @@ bool canGrowLink(const BoardState& s, const Link& link, Pos next);
 bool isLegalMove(const BoardState& s, const Link& link);
 /// The effect id that counts of row, column and bomb effects combine into.
 int compoundEffect(int rowEffects, int colEffects, int bombs);
+/// What a link fires from its last cell: the effects its pieces carry, combined, and the bomb
+/// strength (as many as the bombs it holds). Effect 0 and strength 1 when no piece carries one.
+struct LinkEffect {
+  int effect = 0;
+  int bombNum = 1;
+};
+LinkEffect linkEffect(const BoardState& s, const Link& link);
 /// The special element a link of n elements earns: 1 row (7, 10, ...), 2 column (8, 11, ...),
 /// 3 bomb (9, 12, ...), 0 below 7.
 int specialEffectByLength(int n);
@@ -67,6 +74,15 @@ bool applyBooster(BoardState& s, int booster, Pos aim, MoveResult* out = nullptr
 /// The aim is one the booster accepts (jar: a piece that is not a peanut; donut: a cell that is
 /// not a hole; ice: a monster cell).
 bool canAimBooster(const BoardState& s, int booster, Pos aim);
+
+// ----- new pieces
+/// The shown list's total weight (a negative weight counts as 0).
+long shownWeight(const ShownElement* shown, int count);
+/// The type a draw `r` in [0, shownWeight) picks from the shown list: the first whose running
+/// weight passes r (the last one when none does).
+int shownTypeFor(const ShownElement* shown, int count, long r);
+/// A second draw made while the level still takes peanuts brings a peanut instead, one in five.
+constexpr bool drawBringsPeanut(long draw) { return draw % 10 < 2; }
 
 // ----- the parts of a move, exposed for tests and tools
 /// The refill: every fillable empty cell takes a piece from above, slides one in diagonally or
@@ -162,6 +178,9 @@ struct PopGoal {
 /// (`bearLeft`: its number after the hit) and counts only then; any other piece leaves. What
 /// leaves counts when a goal collects its type.
 PopGoal popGoal(const Goals& goals, int type, int bearLeft);
+/// The stars a win earns for the moves left at the win: 3 or fewer give 1, 4 to 6 give 2, 7 or
+/// more give 3.
+int starsForMovesLeft(int movesLeft);
 
 // ----- for searches
 /// The cells that may extend `link` (in direction order 0..7 from its last cell); with an empty

@@ -38,20 +38,12 @@ void combineLinkEffects(BoardState& s, const Link& link) {
       p.tempEffect = p.effect;
     }
   }
-  int counts[4] = {0, 0, 0, 0};
-  bool any = false;
-  for (const Pos& at : link) {
-    Piece& p = s.piece(at.row, at.col);
-    if (p.effect != 0) {
-      any = true;
-      if (p.effect < 4) ++counts[p.effect];
-    }
-    p.tempEffect = 0;
-  }
-  if (link.empty() || !any) return;
+  const LinkEffect fired = linkEffect(s, link);
+  for (const Pos& at : link) s.piece(at.row, at.col).tempEffect = 0;
+  if (link.empty() || fired.effect == 0) return;
   Piece& last = s.piece(link.back().row, link.back().col);
-  last.tempEffect = uint8_t(compoundEffect(counts[kEffectRow], counts[kEffectCol], counts[kEffectBomb]));
-  if (counts[kEffectBomb] >= 1) last.bombNum = uint8_t(counts[kEffectBomb]);
+  last.tempEffect = uint8_t(fired.effect);
+  last.bombNum = uint8_t(fired.bombNum);
 }
 
 void EliminationSet::count(int type) {

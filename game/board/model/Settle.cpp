@@ -175,23 +175,28 @@ class Settler {
 
 }  // namespace
 
+long shownWeight(const ShownElement* shown, int count) {
+  long total = 0;
+  for (int i = 0; i < count; ++i) total += shown[i].weight > 0 ? shown[i].weight : 0;
+  return total;
+}
+
+int shownTypeFor(const ShownElement* shown, int count, long r) {
+  long sum = 0;
+  for (int i = 0; i < count; ++i) {
+    sum += shown[i].weight > 0 ? shown[i].weight : 0;
+    if (sum > r) return shown[i].type;
+  }
+  return count > 0 ? shown[count - 1].type : 0;
+}
+
 /// The weighted random piece of the shown list, or a peanut (one draw in five) while the level
 /// still takes peanuts. The first draw is made even when a peanut comes.
 bool drawRandomPiece(BoardState& s, Piece& p) {
-  long total = 0;
-  for (int i = 0; i < s.shownCount; ++i) total += s.shown[size_t(i)].weight > 0 ? s.shown[size_t(i)].weight : 0;
+  const long total = shownWeight(s.shown.data(), s.shownCount);
   if (total <= 0 || s.shownCount == 0) return false;
-  const long r = s.rng.below(total);
-  int type = s.shown[size_t(s.shownCount - 1)].type;
-  long sum = 0;
-  for (int i = 0; i < s.shownCount; ++i) {
-    sum += s.shown[size_t(i)].weight > 0 ? s.shown[size_t(i)].weight : 0;
-    if (sum > r) {
-      type = s.shown[size_t(i)].type;
-      break;
-    }
-  }
-  if (s.isAddPeanut() && s.rng.next() % 10 < 2) {
+  const int type = shownTypeFor(s.shown.data(), s.shownCount, s.rng.below(total));
+  if (s.isAddPeanut() && drawBringsPeanut(s.rng.next())) {
     p = s.makePiece(kPeanut);
     ++s.peanutsOnBoard;
     return true;

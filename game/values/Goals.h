@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "level/Target.h"
+#include "values/Target.h"
 
 struct Goals {
   /// What each goal asks for, in catalogue order.

@@ -1,4 +1,4 @@
-#include "Solver.h"
+#include "board/solver/Solver.h"
 
 #include <algorithm>
 #include <cmath>

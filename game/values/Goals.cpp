@@ -1,4 +1,4 @@
-#include "level/Goals.h"
+#include "values/Goals.h"
 
 Goals Goals::fromRecord(const std::vector<Target>& targets, int moves, std::size_t maxTargets) {
   Goals g;

@@ -20,7 +20,7 @@
 #include <thread>
 #include <vector>
 
-#include "Solver.h"
+#include "board/solver/Solver.h"
 #include "board/source/LevelSource.h"
 
 namespace {

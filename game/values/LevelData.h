@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "engine/base/Geometry.h"
-#include "level/Coord.h"
-#include "level/ShowElem.h"
-#include "level/Target.h"
+#include "values/Coord.h"
+#include "values/ShowElem.h"
+#include "values/Target.h"
 
 class LevelData {
  public:
