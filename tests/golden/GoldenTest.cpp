@@ -17,21 +17,18 @@
 // Each group rewrites its own levels' lines, so a filtered run (--gtest_filter) records only those.
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
 #include <sys/file.h>
 #include <unistd.h>
 
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "../support/GoldenTable.h"
 #include "../support/LinkChooser.h"
 #include "../support/ScriptPipe.h"
 
@@ -44,55 +41,10 @@ constexpr int kMaxMoves = 15;
 constexpr int kSeeds[] = {1, 2};
 
 std::string program() { return std::string(FZ_BIN_DIR) + "/fizzlemoor"; }
-std::string tablePath() { return std::string(FZ_FIXTURES_DIR) + "/golden/levels.txt"; }
+std::string tablePath() { return goldentable::path(); }
 bool recording() {
   const char* v = std::getenv("FZ_GOLDEN_RECORD");
   return v && *v && std::string(v) != "0";
-}
-
-uint64_t fnv1a(const std::string& text) {
-  uint64_t h = 0xcbf29ce484222325ull;
-  for (unsigned char c : text) {
-    h ^= c;
-    h *= 0x100000001b3ull;
-  }
-  return h;
-}
-
-std::string hex(uint64_t v) {
-  char buf[17];
-  std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(v));
-  return buf;
-}
-
-/// The rule fields of a `state` line, in a fixed order; "" when the line is not a state.
-std::string ruleFields(const std::string& stateLine) {
-  rapidjson::Document doc;
-  doc.Parse(stateLine.c_str());
-  if (doc.HasParseError() || !doc.IsObject() || !doc.HasMember("moves")) return "";
-  rapidjson::StringBuffer buf;
-  rapidjson::Writer<rapidjson::StringBuffer> w(buf);
-  w.StartObject();
-  for (const char* key : {"moves", "outcome", "peanuts", "won"}) {
-    w.Key(key);
-    if (doc.HasMember(key)) doc[key].Accept(w);
-    else w.Null();
-  }
-  w.Key("targets");
-  w.StartArray();
-  if (doc.HasMember("targets") && doc["targets"].IsArray()) {
-    for (const auto& t : doc["targets"].GetArray()) {
-      w.StartArray();
-      for (const char* key : {"type", "count", "progress"}) {
-        if (t.HasMember(key)) t[key].Accept(w);
-        else w.Null();
-      }
-      w.EndArray();
-    }
-  }
-  w.EndArray();
-  w.EndObject();
-  return buf.GetString();
 }
 
 struct Step {
@@ -127,15 +79,6 @@ struct PlayedRun {
   std::string error;  // the program stopped or printed something unexpected
 };
 
-bool stillPlaying(const std::string& stateLine) {
-  rapidjson::Document doc;
-  doc.Parse(stateLine.c_str());
-  if (doc.HasParseError() || !doc.IsObject()) return false;
-  const bool open = doc.HasMember("outcome") && doc["outcome"].IsNull();
-  const bool moves = doc.HasMember("moves") && doc["moves"].IsInt() && doc["moves"].GetInt() > 0;
-  return open && moves;
-}
-
 PlayedRun play(int level, int seed, const std::string& dir, bool reducedMotion = false) {
   PlayedRun run;
   scriptpipe::ScriptPipe pipe;
@@ -152,12 +95,12 @@ PlayedRun play(int level, int seed, const std::string& dir, bool reducedMotion =
       run.error = "no board and state after '" + link + "': " + scriptpipe::readWhole(err);
       return std::string();
     }
-    const std::string fields = ruleFields(state);
-    if (board.rfind("{\"rows\":", 0) != 0 || fields.empty()) {
+    const std::string hash = goldentable::stepHash(board, state);
+    if (hash.empty()) {
       run.error = "unexpected output after '" + link + "': " + board.substr(0, 200) + " / " + state.substr(0, 200);
       return std::string();
     }
-    run.steps.push_back({hex(fnv1a(board + "\n" + fields)), link, fields});
+    run.steps.push_back({hash, link, goldentable::ruleFields(state)});
     // Not hashed (its wording is the check's, not a rule's), but a board at rest must pass it.
     const std::string fault = boardFault(state);
     if (!fault.empty() && run.fault.empty())
@@ -169,7 +112,7 @@ PlayedRun play(int level, int seed, const std::string& dir, bool reducedMotion =
       run.unplanned = "after " + (link.empty() ? std::string("the opening") : "'" + link + "'") + ": " +
                       (unplanned < 0 ? std::string("no cycle.unplanned in the state line")
                                      : std::to_string(unplanned) + " steps were not in the cycle's plan");
-    return stillPlaying(state) ? board : std::string();
+    return goldentable::stillPlaying(state) ? board : std::string();
   };
   // The comfort switch changes only pictures: the same table must hold with it on.
   if (reducedMotion && !pipe.send("setstore is_reduce_motion 1")) run.error = "the program does not read";
@@ -192,29 +135,13 @@ PlayedRun play(int level, int seed, const std::string& dir, bool reducedMotion =
   return run;
 }
 
-/// "LEVEL SEED HASH HASH ..." lines by "LEVEL SEED".
-std::map<std::string, std::vector<std::string>> readTable() {
-  std::map<std::string, std::vector<std::string>> table;
-  std::ifstream in(tablePath());
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    std::istringstream words(line);
-    std::string level, seed, h;
-    words >> level >> seed;
-    std::vector<std::string>& hashes = table[level + " " + seed];
-    while (words >> h) hashes.push_back(h);
-  }
-  return table;
-}
-
 /// Replaces the lines of `runs` in the table file, under a lock so parallel groups can record.
 void recordTable(const std::map<std::string, std::vector<std::string>>& runs) {
   std::filesystem::create_directories(std::filesystem::path(tablePath()).parent_path());
   const std::string lockPath = tablePath() + ".lock";
   FILE* lock = std::fopen(lockPath.c_str(), "w");
   if (lock) flock(fileno(lock), LOCK_EX);
-  std::map<std::string, std::vector<std::string>> table = readTable();
+  std::map<std::string, std::vector<std::string>> table = goldentable::read();
   for (const auto& [key, hashes] : runs) table[key] = hashes;
   // Sorted by level, then seed, as numbers.
   std::map<std::pair<int, int>, std::string> lines;
@@ -260,7 +187,7 @@ class GoldenLevels : public ::testing::TestWithParam<int> {
 
 TEST_P(GoldenLevels, PlayTheSameAsRecorded) {
   const int first = GetParam();
-  const auto table = recording() ? std::map<std::string, std::vector<std::string>>{} : readTable();
+  const auto table = recording() ? std::map<std::string, std::vector<std::string>>{} : goldentable::read();
   if (!recording()) {
     ASSERT_FALSE(table.empty()) << "no golden table at " << tablePath();
   }
@@ -308,7 +235,7 @@ class GoldenReducedMotion : public GoldenLevels {};
 
 TEST_P(GoldenReducedMotion, PlaysTheSameAsRecorded) {
   if (recording()) GTEST_SKIP() << "the table is recorded with the switch off";
-  const auto table = readTable();
+  const auto table = goldentable::read();
   ASSERT_FALSE(table.empty()) << "no golden table at " << tablePath();
   for (int n = 0; n < 3; ++n) {
     const int level = GetParam() + 11 * n;
