@@ -298,6 +298,7 @@ void Speed::stop() {
 }
 
 bool Speed::isDone() const { return mInner->isDone(); }
+bool Speed::isEndless() const { return mInner && mInner->isEndless(); }
 
 Speed* Speed::clone() const { return create(mInner->clone(), mSpeed); }
 

@@ -26,6 +26,8 @@ class Action : public Ref {
   virtual Action* clone() const = 0;
   /// The action that undoes this one (nullptr when it cannot be reversed).
   virtual Action* reverse() const { return nullptr; }
+  /// Never ends by itself (an ambient animation: a glow turning, a button breathing).
+  virtual bool isEndless() const { return false; }
 
   Node* getTarget() const { return mTarget; }
   Node* getOriginalTarget() const { return mOriginalTarget; }
@@ -149,6 +151,7 @@ class RepeatForever : public ActionInterval {
   void step(float dt) override;
   void stop() override;
   bool isDone() const override { return false; }
+  bool isEndless() const override { return true; }
   RepeatForever* clone() const override;
   RepeatForever* reverse() const override;
   ActionInterval* getInnerAction() const { return mInner.get(); }
@@ -166,6 +169,7 @@ class Speed : public Action {
   void step(float dt) override;
   void stop() override;
   bool isDone() const override;
+  bool isEndless() const override;
   Speed* clone() const override;
   Speed* reverse() const override;
   void setSpeed(float s) { mSpeed = s; }

@@ -216,11 +216,8 @@ bool SdlRenderer::readPixels(Image& out) {
 }
 
 bool SdlRenderer::captureFrame(Image& out) {
-  Director* d = Director::getInstance();
-  Renderer* previous = d->getRenderer();
-  d->setRenderer(this);
-  d->drawFrame();
-  d->setRenderer(previous);
+  // A capture is not the frame on screen: the director's idea of what the window shows stays.
+  Director::getInstance()->drawFrameTo(this);
   if (!readPixels(out)) return false;
   // A screen has no transparency; the read-back alpha depends on the framebuffer format.
   for (size_t i = 3; i < out.rgba.size(); i += 4) out.rgba[i] = 255;
