@@ -8,6 +8,8 @@
 #   draw calls per frame on the map and on level 12 (median and max);
 #   harness moves per CPU second on level 12 (1,000 three-cell links, each settled; the CPU time
 #   of a run that only opens the level is taken off, so start-up and the level open do not count);
+#   CPU at rest in a window on the map and in level 12, against a bare loop clearing the window at
+#   60 Hz (CPU seconds per second over 10 s, and their ratios);
 #   start-up in a window (the median of 7 launches, each from a fresh data folder, interleaved with
 #   the bare SDL program bench/bare_window.cpp built beside PROGRAM): process start to the first
 #   frame shown, against the bare program's, and to the title's buttons (loading done), which
@@ -99,6 +101,46 @@ if [ -z "${DISPLAY:-}" ]; then
     display_kind="SDL offscreen driver"
   fi
 fi
+# ----- CPU at rest in a window: the process's CPU seconds per second over 10 s of rest (a run
+# resting 12 s less one resting 2 s, so start-up and the way there cancel out), against the bare
+# program clearing and presenting the same window 60 times a second.
+rest_cpu() {  # rest_cpu PROGRAM PREFIX: CPU per second at rest after the script lines in PREFIX
+  local w data total=()
+  for w in 2 12; do
+    data=$(mktemp -d "$work/data.XXXX")
+    printf '%s\nwait %s\nquit\n' "$2" "$w" >"$work/rest.script"
+    /usr/bin/time -f "%U %S" -o "$work/time" "$1" --script "$work/rest.script" --data-dir "$data" --res "$res" \
+      >/dev/null 2>&1 || true
+    total+=("$(cpu)")
+  done
+  awk -v a="${total[0]}" -v b="${total[1]}" 'BEGIN { printf "%.4f", (b - a) / 10 }'
+}
+bare_rest_cpu() {
+  local w total=()
+  for w in 2 12; do
+    /usr/bin/time -f "%U %S" -o "$work/time" "$bare" --idle "$w" >/dev/null 2>&1 || true
+    total+=("$(cpu)")
+  done
+  awk -v a="${total[0]}" -v b="${total[1]}" 'BEGIN { printf "%.4f", (b - a) / 10 }'
+}
+map_rest='setstore isnewplayerWK false
+setstore AlreadyReceiveReward true
+wait 3
+press btn_play.png
+wait 4'
+if [ -x "$bare" ]; then
+  b=$(bare_rest_cpu)
+  for who in prog base; do
+    p=$prog
+    if [ $who = base ]; then [ -n "${BASELINE:-}" ] || continue; p=$BASELINE; fi
+    m=$(rest_cpu "$p" "$map_rest")
+    l=$(rest_cpu "$p" "$open_level")
+    label=""
+    [ $who = base ] && label=" baseline"
+    echo "rest-cpu$label map=${m} level12=${l} bare-loop=${b} (CPU s/s) ratio map=$(awk -v x="$m" -v b="$b" 'BEGIN { printf "%.2f", (b > 0 ? x / b : 0) }') level12=$(awk -v x="$l" -v b="$b" 'BEGIN { printf "%.2f", (b > 0 ? x / b : 0) }') ($display_kind)"
+  done
+fi
+
 launch() {  # launch PROGRAM ARGS...: "START LINES..." with START the wall clock just before exec
   (printf 'launch-at=%s\n' "$EPOCHREALTIME"; exec "$@" 2>/dev/null)
 }
