@@ -47,6 +47,8 @@ void PlayerInfo::init() {
   mReducedMotion = SdStore::getIntegerDataFromSD("is_reduce_motion", 0, 0, 1);
   mQuickCelebrations = SdStore::getIntegerDataFromSD("is_quick_celebrate", 0, 0, 1);
   mHints = SdStore::getIntegerDataFromSD("is_show_hint", 1, 0, 1);
+  mBatterySaver = SdStore::getIntegerDataFromSD("is_battery_saver", 0, 0, 1);
+  fz::Director::getInstance()->setAmbientFrameRate(ambientFrameRate(mBatterySaver != 0));
   mPropKeyArr = {"prop_bottle", "prop_donut", "prop_ice"};
   mPropPriceArr[0] = 80;
   mPropPriceArr[1] = 70;
@@ -156,6 +158,12 @@ void PlayerInfo::saveReducedMotion(bool on) {
 void PlayerInfo::saveHints(bool on) {
   mHints = on ? 1 : 0;
   SdStore::saveIntegerDataToSD("is_show_hint", mHints);
+}
+
+void PlayerInfo::saveBatterySaver(bool on) {
+  mBatterySaver = on ? 1 : 0;
+  SdStore::saveIntegerDataToSD("is_battery_saver", mBatterySaver);
+  fz::Director::getInstance()->setAmbientFrameRate(ambientFrameRate(on));
 }
 
 void PlayerInfo::saveQuickCelebrations(bool on) {

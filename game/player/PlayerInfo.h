@@ -34,6 +34,9 @@ class PlayerInfo {
   virtual int getQuickCelebrations() const { return mQuickCelebrations; }
   /// The "Hints" switch: an idle board at rest shows a link to play (on unless switched off).
   virtual int getHints() const { return mHints; }
+  /// The "Battery saver" switch: screens where only ambient animations move are drawn 20 times a
+  /// second instead of 30 (off by default; the game's timing is the same either way).
+  virtual int getBatterySaver() const { return mBatterySaver; }
   virtual int getMaxLevel() const { return mMaxLevel; }
   virtual int getCoinNum() const { return mCoinNum; }
   virtual int getLifeNum() const { return mLifeNum; }
@@ -64,6 +67,10 @@ class PlayerInfo {
   void saveReducedMotion(bool on);
   void saveQuickCelebrations(bool on);
   void saveHints(bool on);
+  /// Stores the switch and applies it to the frame pacing at once.
+  void saveBatterySaver(bool on);
+  /// Frames a second drawn while only ambient animations move, for a battery saver setting.
+  static int ambientFrameRate(bool batterySaver) { return batterySaver ? 20 : 30; }
 
  /// Reloads the cached booster counts from the store (grants change the stored counts).
   void reloadPropNums();
@@ -78,6 +85,7 @@ class PlayerInfo {
   int mReducedMotion = 0;
   int mQuickCelebrations = 0;
   int mHints = 1;
+  int mBatterySaver = 0;
   int mMaxLevel = 1;
   int mCoinNum = 100;
   int mLifeNum = kMaxLife;
