@@ -298,7 +298,7 @@ void Speed::stop() {
 }
 
 bool Speed::isDone() const { return mInner->isDone(); }
-bool Speed::isEndless() const { return mInner && mInner->isEndless(); }
+bool Speed::isAmbient() const { return mAmbient || (mInner && mInner->isAmbient()); }
 
 Speed* Speed::clone() const { return create(mInner->clone(), mSpeed); }
 

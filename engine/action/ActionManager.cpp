@@ -32,7 +32,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     }
   }
   action->retain();
-  if (!action->isEndless() && !e->paused) mFiniteAdded = true;
+  if (!action->isAmbient() && !e->paused) mBusyAdded = true;
   e->actions.push_back(action);
   action->startWithTarget(target);
 }
@@ -86,7 +86,7 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
 }
 
 void ActionManager::removeAllActions() {
-  mFiniteRan = mFiniteAdded = false;
+  mBusyRan = mBusyAdded = false;
   for (size_t k = 0; k < mEntryArr.size(); ++k) {
     Entry* e = mEntryArr[k].get();
     for (size_t i = 0; i < e->actions.size(); ++i) dropSlot(*e, i);
@@ -129,8 +129,8 @@ void ActionManager::resumeTarget(Node* target) {
 
 void ActionManager::update(float dt) {
   ++mUpdating;
-  mFiniteAdded = false;
-  bool finiteRan = false;
+  mBusyAdded = false;
+  bool busyRan = false;
   // Entries added during the loop (new nodes) start next frame; actions added to a node that is
   // being updated run from this frame on, after the ones before them.
   size_t count = mEntryArr.size();
@@ -142,13 +142,13 @@ void ActionManager::update(float dt) {
       Action* a = e->actions[i];
       if (!a || e->paused) continue;
       RefPtr<Action> keep(a);
-      if (!finiteRan && !a->isEndless()) finiteRan = true;
+      if (!busyRan && !a->isAmbient()) busyRan = true;
       a->step(dt);
       if (i < e->actions.size() && e->actions[i] == a && a->isDone()) dropSlot(*e, i);
     }
   }
   --mUpdating;
-  mFiniteRan = finiteRan;
+  mBusyRan = busyRan;
   if (!mUpdating) compact();
 }
 

@@ -90,6 +90,7 @@ void Director::applyNextScene() {
     }
   }
   mRunningScene = next;
+  Node::noteGraphChanged();
   mLastActivityTime = mTotalTime;
   mRedrawRequested = true;
   if (auto* t = dynamic_cast<TransitionScene*>(next.get())) t->setOutgoing(old.get());
@@ -101,6 +102,7 @@ void Director::finishTransition(Scene* incoming) {
   RefPtr<Scene> keep(incoming);
   RefPtr<Scene> transition = mRunningScene;
   mRunningScene = incoming;
+  Node::noteGraphChanged();
   mLastActivityTime = mTotalTime;
   mRedrawRequested = true;
   if (transition) {
@@ -166,7 +168,7 @@ void Director::setAmbientFrameRate(int fps) { mAmbientFrameRate = std::clamp(fps
 Director::Pace Director::getPace() const {
   if (mFingerDown || mTotalTime - mLastActivityTime < kInputHoldSeconds) return Pace::Full;
   if (dynamic_cast<TransitionScene*>(mRunningScene.get())) return Pace::Full;
-  if (mActionManager->hasFiniteActions()) return Pace::Full;
+  if (mActionManager->hasBusyActions()) return Pace::Full;
   return Pace::Ambient;
 }
 

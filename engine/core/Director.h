@@ -94,8 +94,9 @@ class Director {
   void queueKey(KeyCode code, bool pressed);
 
   // ----- frame pacing
-  /// How often frames are drawn now: Full after input, a scene change or while a finite action
-  /// runs; Ambient while only endless animations and per-frame updates change the picture.
+  /// How often frames are drawn now: Full after input, a scene change or while an action that is
+  /// not ambient runs; Ambient while only ambient actions (endless ones, or marked) and per-frame
+  /// updates change the picture.
   enum class Pace { Full, Ambient };
   Pace getPace() const;
   /// Frames a second drawn while the pace is Ambient (30; the battery saver asks for 20). Clamped

@@ -136,7 +136,11 @@ void BoardHint::show(const model::Link& link) {
     path.push_back(fz::MoveTo::create(0.3f, convertToNodeSpace(boardstage::cellTouchPoint(map, link[i].row, link[i].col))));
   path.push_back(fz::FadeOut::create(0.3f));
   path.push_back(fz::Hide::create());
-  mFinger->runAction(fz::Sequence::create(path));
+  // Shown to a player at rest: it moves at the ambient frame rate, as the board's other idle
+  // animations do (the timing is the same).
+  fz::Sequence* walk = fz::Sequence::create(path);
+  walk->setAmbient(true);
+  mFinger->runAction(walk);
 }
 
 void BoardHint::clear() {

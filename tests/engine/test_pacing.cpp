@@ -113,6 +113,16 @@ TEST_F(PacingTest, InputAFiniteActionOrASceneChangeBringsEveryFrameBack) {
   EXPECT_EQ(d->getPace(), Director::Pace::Full);
 }
 
+TEST_F(PacingTest, AFiniteActionMarkedAmbientIsDrawnAtTheAmbientRate) {
+  // A hint's finger walking over the board to a resting player: it ends, yet asks for no full speed.
+  MoveBy* walk = MoveBy::create(2.0f, Vec2(120, 0));
+  walk->setAmbient(true);
+  sprite->runAction(walk);
+  EXPECT_EQ(Director::getInstance()->getPace(), Director::Pace::Ambient);
+  EXPECT_EQ(drawnOver(60), 30);
+  EXPECT_NEAR(sprite->getPositionX(), 100 + 60, 0.01f);  // half way after one second, as ever
+}
+
 TEST_F(PacingTest, AnActionThatChangesNothingVisibleDrawsNothing) {
   sprite->runAction(Sequence::create(DelayTime::create(1.0f), CallFunc::create([] {})));
   EXPECT_EQ(Director::getInstance()->getPace(), Director::Pace::Full);
