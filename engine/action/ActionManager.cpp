@@ -41,6 +41,7 @@ void ActionManager::dropSlot(Entry& e, size_t index) {
   Action* a = e.actions[index];
   if (!a) return;
   e.actions[index] = nullptr;
+  mHoles = true;
   a->stop();
   a->release();
 }
@@ -153,7 +154,11 @@ void ActionManager::update(float dt) {
 }
 
 void ActionManager::compact() {
-  std::vector<Node*> released;
+  // Most frames end nothing: nothing to close up.
+  if (!mHoles) return;
+  mHoles = false;
+  std::vector<Node*>& released = mReleasedArr;
+  released.clear();
   for (size_t k = 0; k < mEntryArr.size();) {
     Entry* e = mEntryArr[k].get();
     size_t w = 0;
@@ -169,9 +174,15 @@ void ActionManager::compact() {
     }
   }
   // Releasing may destroy a node, whose destructor calls back into us: do it last.
+  if (released.empty()) return;
+  // A release may land back here (a node's destructor removing actions): work from a copy.
+  std::vector<Node*> doomed;
+  doomed.swap(released);
   ++mUpdating;
-  for (Node* n : released) n->release();
+  for (Node* n : doomed) n->release();
   --mUpdating;
+  if (released.empty()) released.swap(doomed);  // keep the buffer for next time
+  released.clear();
 }
 
 }  // namespace fz

@@ -50,6 +50,8 @@ class ActionManager {
   std::vector<std::unique_ptr<Entry>> mEntryArr;
   std::unordered_map<const Node*, Entry*> mEntryByTarget;
   int mUpdating = 0;
+  bool mHoles = false;               // a slot was emptied since the last compaction
+  std::vector<Node*> mReleasedArr;  // compaction's scratch list, kept for its memory
   bool mBusyRan = false;
   bool mBusyAdded = false;
 };
