@@ -5,7 +5,8 @@
 #   peak memory of title -> map -> level 1, drawing every frame offscreen (max resident set);
 #   the frames of the heaviest move we script, run first in its process (two long links on
 #   level 12, the second one firing the first special of the process): update p99 and max;
-#   draw calls per frame on the map and on level 12 (median and max);
+#   draw calls per frame on the map and on level 12 (median and max), and the most on any frame of
+#   any screen's road (tests/flows/screens, the gallery's; ROADS=DIR for others);
 #   harness moves per CPU second on level 12 (1,000 three-cell links, each settled; the CPU time
 #   of a run that only opens the level is taken off, so start-up and the level open do not count);
 #   CPU at rest in a window on the map and in level 12, against a bare loop clearing the window at
@@ -19,8 +20,9 @@
 #   (a program from before a change; it must know --startup-times).
 # Pass two programs in turn (BEFORE, AFTER) and interleave the runs to compare them.
 set -euo pipefail
-prog=${1:-build/bin/fizzlemoor}
-res=${2:-build/res}
+prog=$(realpath "${1:-build/bin/fizzlemoor}")
+res=$(realpath "${2:-build/res}")
+roads=${ROADS:-$(dirname "$0")/../tests/flows/screens}
 bare=${BARE_WINDOW:-$(dirname "$prog")/bare_window}
 work=$(mktemp -d)
 xvfb=
@@ -73,6 +75,20 @@ echo "draw-calls map median=$(echo "$out" | stat draw-calls median) max=$(echo "
 printf '%s\nwait 5\nquit\n' "$open_level" >"$work/level.script"
 out=$(run "$work/level.script" --frame-stats)
 echo "draw-calls level12 median=$(echo "$out" | stat draw-calls median) max=$(echo "$out" | stat draw-calls max)"
+
+# Every screen's road (the gallery's), drawn as a window would draw it: the most draw calls any
+# frame of any of them takes, and where.
+most=0
+most_at=none
+count=0
+for road in "$roads"/*.script; do
+  mkdir -p "$work/road/screenshots/screens"
+  out=$(cd "$work/road" && run "$road" --frame-stats) || true
+  n=$(echo "$out" | stat draw-calls max)
+  count=$((count + 1))
+  if [ -n "$n" ] && [ "$n" -gt "$most" ]; then most=$n; most_at=$(basename "$road" .script); fi
+done
+echo "draw-calls gallery-roads most=$most ($most_at; $count roads)"
 
 printf '%s\nquit\n' "$open_level" >"$work/open.script"
 {
