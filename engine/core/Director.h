@@ -59,7 +59,11 @@ class Director {
   void tick(float dt);
   /// A stopped loop ignores tick() entirely (the application is in the background).
   void stopAnimation() { mAnimationStopped = true; }
-  void startAnimation() { mAnimationStopped = false; }
+  /// The first frame after the loop restarts is drawn whatever it shows (the window may have lost it).
+  void startAnimation() {
+    mAnimationStopped = false;
+    mRedrawRequested = true;
+  }
   bool isAnimationStopped() const { return mAnimationStopped; }
   /// Timers and actions freeze; input, worker results and drawing go on.
   void pause() { mPaused = true; }
