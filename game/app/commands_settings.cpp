@@ -1,11 +1,13 @@
-// `settings` prints the player's switches as the game reads them: the two sound switches and the
-// comfort switches and the hints switch. `setstore` writes any of them by its stored key
-// (is_play_music, is_play_effect, is_reduce_motion, is_quick_celebrate, is_show_hint; 0 or 1).
+// `settings` prints the player's switches as the game reads them: the two sound switches, the
+// comfort switches, the hints switch and the battery saver with the frame rate the director draws
+// ambient animations at. `setstore` writes any of them by its stored key (is_play_music,
+// is_play_effect, is_reduce_motion, is_quick_celebrate, is_show_hint, is_battery_saver; 0 or 1).
 #include <string>
 #include <vector>
 
 #include "ScriptArgs.h"
 #include "ScriptRegistry.h"
+#include "engine/core/Director.h"
 #include "player/PlayerInfo.h"
 
 namespace {
@@ -17,7 +19,9 @@ const ScriptCommandRegistrar kSettings("settings", [](ScriptContext& ctx, const 
                 ",\"effects\":" + jsonBool(p->getEffectEnabled() != 0) +
                 ",\"reducedMotion\":" + jsonBool(p->getReducedMotion() != 0) +
                 ",\"quickCelebrations\":" + jsonBool(p->getQuickCelebrations() != 0) +
-                ",\"hints\":" + jsonBool(p->getHints() != 0) + "}}");
+                ",\"hints\":" + jsonBool(p->getHints() != 0) +
+                ",\"batterySaver\":" + jsonBool(p->getBatterySaver() != 0) + ",\"ambientFrameRate\":" +
+                std::to_string(fz::Director::getInstance()->getAmbientFrameRate()) + "}}");
   return 0;
 });
 

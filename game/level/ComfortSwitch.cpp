@@ -11,6 +11,7 @@ bool ComfortSwitch::isOn(Kind kind) {
     case Kind::ReducedMotion: return p->getReducedMotion() != 0;
     case Kind::QuickCelebrations: return p->getQuickCelebrations() != 0;
     case Kind::Hints: return p->getHints() != 0;
+    case Kind::BatterySaver: return p->getBatterySaver() != 0;
   }
   return false;
 }
@@ -22,14 +23,16 @@ bool ComfortSwitch::toggle(Kind kind) {
     case Kind::ReducedMotion: p->saveReducedMotion(on); break;
     case Kind::QuickCelebrations: p->saveQuickCelebrations(on); break;
     case Kind::Hints: p->saveHints(on); break;
+    case Kind::BatterySaver: p->saveBatterySaver(on); break;
   }
   return on;
 }
 
 fz::Button* ComfortSwitch::create(Kind kind) {
-  const char* picture = kind == Kind::ReducedMotion ? "btn_calm.png"
+  const char* picture = kind == Kind::ReducedMotion       ? "btn_calm.png"
                         : kind == Kind::QuickCelebrations ? "btn_quick.png"
-                                                           : "btn_hint.png";
+                        : kind == Kind::Hints             ? "btn_hint.png"
+                                                          : "btn_saver.png";
   fz::Button* b = fz::Button::create(picture);
   if (!b) return nullptr;
   fz::Sprite* mark = BaseDialog::createSprite("main_off.png");

@@ -1,5 +1,5 @@
 // A round switch button for one of the player's comfort settings ("Reduced motion", "Quick
-// celebrations", "Hints"), as the title's sound switches look: the button's picture, with the off mark over
+// celebrations", "Hints", "Battery saver"), as the title's sound switches look: the button's picture, with the off mark over
 // it while the setting is off. A click flips the stored setting at once.
 #pragma once
 
@@ -9,9 +9,10 @@ class Button;
 
 class ComfortSwitch {
  public:
-  enum class Kind { ReducedMotion, QuickCelebrations, Hints };
+  enum class Kind { ReducedMotion, QuickCelebrations, Hints, BatterySaver };
 
-  /// The button (its picture "btn_calm.png", "btn_quick.png" or "btn_hint.png"); nullptr when the picture is missing.
+  /// The button (its picture "btn_calm.png", "btn_quick.png", "btn_hint.png" or "btn_saver.png");
+  /// nullptr when the picture is missing.
   static fz::Button* create(Kind kind);
   /// The switch's stored value.
   static bool isOn(Kind kind);

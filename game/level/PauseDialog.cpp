@@ -70,11 +70,11 @@ void PauseDialog::initUI() {
     mFrame->addChild(b);
   }
   // The comfort switches, side by side under the column.
-  const ComfortSwitch::Kind kinds[3] = {ComfortSwitch::Kind::ReducedMotion, ComfortSwitch::Kind::QuickCelebrations,
-                                        ComfortSwitch::Kind::Hints};
-  for (int i = 0; i < 3; ++i) {
+  const ComfortSwitch::Kind kinds[4] = {ComfortSwitch::Kind::ReducedMotion, ComfortSwitch::Kind::QuickCelebrations,
+                                        ComfortSwitch::Kind::Hints, ComfortSwitch::Kind::BatterySaver};
+  for (int i = 0; i < 4; ++i) {
     if (fz::Button* b = ComfortSwitch::create(kinds[i])) {
-      b->setPosition(mFrameSize.width * 0.5f + float(i - 1) * 110.0f, -480);
+      b->setPosition(mFrameSize.width * 0.5f + (float(i) - 1.5f) * 110.0f, -480);
       mFrame->addChild(b);
     }
   }

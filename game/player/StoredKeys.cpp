@@ -24,6 +24,7 @@ const std::vector<StoredKeys::Entry> kTable = {
     {"is_reduce_motion", true, T::Int, D::Value, "0"},
     {"is_quick_celebrate", true, T::Int, D::Value, "0"},
     {"is_show_hint", true, T::Int, D::Value, "1"},
+    {"is_battery_saver", true, T::Int, D::Value, "0"},
     {"prop_bottle", true, T::Int, D::Value, "3"},
     {"prop_donut", true, T::Int, D::Value, "3"},
     {"prop_ice", true, T::Int, D::Value, "3"},
