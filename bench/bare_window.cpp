@@ -2,12 +2,18 @@
 // video, a 477 x 848 OpenGL window with the game's renderer flags, one cleared frame presented and
 // its wall-clock time printed the way `fizzlemoor --startup-times` prints its own, then out.
 // Linked against SDL2 alone: what any SDL program pays before its first frame.
+// With `--idle SECONDS` it then goes on clearing and presenting the window 60 times a second for
+// that long, paced as the game paces its frames: the loop the game's CPU at rest is held against.
 #include <SDL.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
-int main(int, char**) {
+int main(int argc, char** argv) {
+  double idleSeconds = 0;
+  if (argc == 3 && std::strcmp(argv[1], "--idle") == 0) idleSeconds = std::atof(argv[2]);
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "bare_window: no video (%s)\n", SDL_GetError());
     return 1;
@@ -31,6 +37,18 @@ int main(int, char**) {
   std::printf("startup first-frame-at=%.6f\n",
               double(duration_cast<microseconds>(system_clock::now().time_since_epoch()).count()) / 1e6);
   std::fflush(stdout);
+  const uint64_t freq = SDL_GetPerformanceFrequency(), frameTicks = freq / 60;
+  const uint64_t end = SDL_GetPerformanceCounter() + uint64_t(idleSeconds * double(freq));
+  uint64_t next = SDL_GetPerformanceCounter() + frameTicks;
+  while (SDL_GetPerformanceCounter() < end) {
+    while (SDL_PollEvent(&e)) {
+    }
+    SDL_RenderClear(renderer);
+    SDL_RenderPresent(renderer);
+    const uint64_t now = SDL_GetPerformanceCounter();
+    if (now < next) SDL_Delay(uint32_t((next - now) * 1000 / freq));
+    next += frameTicks;
+  }
   SDL_DestroyRenderer(renderer);
   SDL_DestroyWindow(window);
   SDL_Quit();

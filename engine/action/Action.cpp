@@ -88,7 +88,9 @@ void Sequence::update(float t) {
     mCurrentStarted = false;
   }
   while (mCurrent < int(mActionArr.size())) {
-    RefPtr<FiniteTimeAction> part = mActionArr[size_t(mCurrent)];
+    // The parts are held by this sequence for its life, and the action manager holds the sequence
+    // while it steps: no reference of our own is needed.
+    FiniteTimeAction* part = mActionArr[size_t(mCurrent)];
     if (!mCurrentStarted) {
       part->startWithTarget(mTarget);
       mCurrentStarted = true;
@@ -298,6 +300,7 @@ void Speed::stop() {
 }
 
 bool Speed::isDone() const { return mInner->isDone(); }
+bool Speed::isAmbient() const { return mAmbient || (mInner && mInner->isAmbient()); }
 
 Speed* Speed::clone() const { return create(mInner->clone(), mSpeed); }
 

@@ -26,6 +26,11 @@ class Action : public Ref {
   virtual Action* clone() const = 0;
   /// The action that undoes this one (nullptr when it cannot be reversed).
   virtual Action* reverse() const { return nullptr; }
+  /// An ambient animation (a glow turning, a button breathing, a hint's finger): it asks for no
+  /// full frame rate, so a screen where only such actions move is drawn at the lower ambient
+  /// pace, with the same timing. Endless actions are ambient; any other can be marked so.
+  virtual bool isAmbient() const { return mAmbient; }
+  void setAmbient(bool on) { mAmbient = on; }
 
   Node* getTarget() const { return mTarget; }
   Node* getOriginalTarget() const { return mOriginalTarget; }
@@ -37,6 +42,7 @@ class Action : public Ref {
   Node* mTarget = nullptr;
   Node* mOriginalTarget = nullptr;
   int mTag = -1;
+  bool mAmbient = false;
 };
 
 /// An action with a duration (0 for instants).
@@ -149,6 +155,7 @@ class RepeatForever : public ActionInterval {
   void step(float dt) override;
   void stop() override;
   bool isDone() const override { return false; }
+  bool isAmbient() const override { return true; }
   RepeatForever* clone() const override;
   RepeatForever* reverse() const override;
   ActionInterval* getInnerAction() const { return mInner.get(); }
@@ -166,6 +173,7 @@ class Speed : public Action {
   void step(float dt) override;
   void stop() override;
   bool isDone() const override;
+  bool isAmbient() const override;
   Speed* clone() const override;
   Speed* reverse() const override;
   void setSpeed(float s) { mSpeed = s; }

@@ -32,6 +32,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     }
   }
   action->retain();
+  if (!action->isAmbient() && !e->paused) mBusyAdded = true;
   e->actions.push_back(action);
   action->startWithTarget(target);
 }
@@ -40,6 +41,7 @@ void ActionManager::dropSlot(Entry& e, size_t index) {
   Action* a = e.actions[index];
   if (!a) return;
   e.actions[index] = nullptr;
+  mHoles = true;
   a->stop();
   a->release();
 }
@@ -85,6 +87,7 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
 }
 
 void ActionManager::removeAllActions() {
+  mBusyRan = mBusyAdded = false;
   for (size_t k = 0; k < mEntryArr.size(); ++k) {
     Entry* e = mEntryArr[k].get();
     for (size_t i = 0; i < e->actions.size(); ++i) dropSlot(*e, i);
@@ -127,6 +130,8 @@ void ActionManager::resumeTarget(Node* target) {
 
 void ActionManager::update(float dt) {
   ++mUpdating;
+  mBusyAdded = false;
+  bool busyRan = false;
   // Entries added during the loop (new nodes) start next frame; actions added to a node that is
   // being updated run from this frame on, after the ones before them.
   size_t count = mEntryArr.size();
@@ -138,16 +143,22 @@ void ActionManager::update(float dt) {
       Action* a = e->actions[i];
       if (!a || e->paused) continue;
       RefPtr<Action> keep(a);
+      if (!busyRan && !a->isAmbient()) busyRan = true;
       a->step(dt);
       if (i < e->actions.size() && e->actions[i] == a && a->isDone()) dropSlot(*e, i);
     }
   }
   --mUpdating;
+  mBusyRan = busyRan;
   if (!mUpdating) compact();
 }
 
 void ActionManager::compact() {
-  std::vector<Node*> released;
+  // Most frames end nothing: nothing to close up.
+  if (!mHoles) return;
+  mHoles = false;
+  std::vector<Node*>& released = mReleasedArr;
+  released.clear();
   for (size_t k = 0; k < mEntryArr.size();) {
     Entry* e = mEntryArr[k].get();
     size_t w = 0;
@@ -163,9 +174,15 @@ void ActionManager::compact() {
     }
   }
   // Releasing may destroy a node, whose destructor calls back into us: do it last.
+  if (released.empty()) return;
+  // A release may land back here (a node's destructor removing actions): work from a copy.
+  std::vector<Node*> doomed;
+  doomed.swap(released);
   ++mUpdating;
-  for (Node* n : released) n->release();
+  for (Node* n : doomed) n->release();
   --mUpdating;
+  if (released.empty()) released.swap(doomed);  // keep the buffer for next time
+  released.clear();
 }
 
 }  // namespace fz

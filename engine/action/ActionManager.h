@@ -32,6 +32,10 @@ class ActionManager {
   void resumeTarget(Node* target);
   /// Advances every running action by dt.
   void update(float dt);
+  /// Whether an action that is not ambient ran in the last update or was added since (something
+  /// on screen is on its way somewhere: a dialog opening, pieces falling); ambient ones (endless
+  /// or marked) do not count, nor do actions of paused nodes.
+  bool hasBusyActions() const { return mBusyRan || mBusyAdded; }
 
  private:
   struct Entry {
@@ -46,6 +50,10 @@ class ActionManager {
   std::vector<std::unique_ptr<Entry>> mEntryArr;
   std::unordered_map<const Node*, Entry*> mEntryByTarget;
   int mUpdating = 0;
+  bool mHoles = false;               // a slot was emptied since the last compaction
+  std::vector<Node*> mReleasedArr;  // compaction's scratch list, kept for its memory
+  bool mBusyRan = false;
+  bool mBusyAdded = false;
 };
 
 }  // namespace fz

@@ -1,20 +1,8 @@
 #include "engine/base/Ref.h"
 
-#include <cassert>
-
 namespace fz {
 
 Ref::~Ref() = default;
-
-void Ref::retain() {
-  assert(mReferenceCount > 0 && "retain of a dead object");
-  ++mReferenceCount;
-}
-
-void Ref::release() {
-  assert(mReferenceCount > 0 && "release of a dead object");
-  if (--mReferenceCount == 0) delete this;
-}
 
 Ref* Ref::autorelease() {
   AutoreleasePool::getInstance().addObject(this);

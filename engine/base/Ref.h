@@ -2,6 +2,7 @@
 // create() functions hand it to the autorelease pool, containers and parents retain what they hold,
 // and the pool is drained once per frame.
 #pragma once
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -15,9 +16,16 @@ class Ref {
   Ref& operator=(const Ref&) = delete;
   virtual ~Ref();
 
-  void retain();
+  // Inline: actions, nodes and containers retain and release on every frame.
+  void retain() {
+    assert(mReferenceCount > 0 && "retain of a dead object");
+    ++mReferenceCount;
+  }
   /// Drops one reference; deletes the object when none is left.
-  void release();
+  void release() {
+    assert(mReferenceCount > 0 && "release of a dead object");
+    if (--mReferenceCount == 0) delete this;
+  }
   /// Schedules one release for the end of the current frame; returns this.
   Ref* autorelease();
   unsigned getReferenceCount() const { return mReferenceCount; }

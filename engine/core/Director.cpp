@@ -2,16 +2,27 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/action/ActionManager.h"
 #include "engine/base/Log.h"
 #include "engine/base/MainQueue.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Scheduler.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transition.h"
 
 namespace fz {
+
+namespace {
+// Input keeps frames at full speed this long after it stops, so a gesture's end and what it sets
+// off are drawn smoothly before the pace drops.
+constexpr double kInputHoldSeconds = 0.5;
+// Ticks come with real, jittery lengths: an ambient frame is due once its interval is nearly
+// over, so that 60 ticks a second give exactly 30 (or 20) frames rather than one fewer now and then.
+constexpr double kAmbientSlackSeconds = 0.25 / 60;
+}  // namespace
 
 Director* Director::getInstance() {
   // Made on first use and never destroyed: nodes call into it from their destructors, even
@@ -32,6 +43,7 @@ Director::Director()
 void Director::setFrameSize(float w, float h) {
   if (w <= 0 || h <= 0) return;
   mFrameSize = Size(w, h);
+  mRedrawRequested = true;  // the same queue lands on different pixels
   setDesignResolutionSize(mDesignSize.width, mDesignSize.height);
 }
 
@@ -111,6 +123,9 @@ void Director::applyNextScene() {
   }
   mRunningScene = next;
   mVisibleSize = getShownSize();  // windows opened over the new scene match its layout
+  Node::noteGraphChanged();
+  mLastActivityTime = mTotalTime;
+  mRedrawRequested = true;
   if (auto* t = dynamic_cast<TransitionScene*>(next.get())) t->setOutgoing(old.get());
   next->onEnter();
   if (!toTransition) next->onEnterTransitionDidFinish();
@@ -121,6 +136,9 @@ void Director::finishTransition(Scene* incoming) {
   RefPtr<Scene> transition = mRunningScene;
   mRunningScene = incoming;
   mVisibleSize = getShownSize();
+  Node::noteGraphChanged();
+  mLastActivityTime = mTotalTime;
+  mRedrawRequested = true;
   if (transition) {
     transition->onExit();
     transition->cleanup();
@@ -137,11 +155,18 @@ void Director::queueKey(KeyCode code, bool pressed) { mInputArr.push_back({Input
 void Director::processInput() {
   std::vector<InputEvent> events;
   events.swap(mInputArr);
+  if (!events.empty()) mLastActivityTime = mTotalTime;
   for (const InputEvent& e : events) {
     switch (e.kind) {
-      case InputEvent::Began: mEventDispatcher->dispatchTouch(EventTouch::Phase::Began, e.point); break;
+      case InputEvent::Began:
+        mFingerDown = true;
+        mEventDispatcher->dispatchTouch(EventTouch::Phase::Began, e.point);
+        break;
       case InputEvent::Moved: mEventDispatcher->dispatchTouch(EventTouch::Phase::Moved, e.point); break;
-      case InputEvent::Ended: mEventDispatcher->dispatchTouch(EventTouch::Phase::Ended, e.point); break;
+      case InputEvent::Ended:
+        mFingerDown = false;
+        mEventDispatcher->dispatchTouch(EventTouch::Phase::Ended, e.point);
+        break;
       case InputEvent::Key: mEventDispatcher->dispatchKey(e.key, e.pressed); break;
     }
   }
@@ -150,6 +175,8 @@ void Director::processInput() {
 void Director::tick(float dt) {
   if (mAnimationStopped) return;
   if (dt < 0) dt = 0;
+  mQueueFresh = false;
+  mSinceDrawn += dt;
   if (mTickObserver) mTickObserver(dt, mInputArr);
   processInput();
   if (!mPaused) mScheduler->update(dt);
@@ -157,22 +184,90 @@ void Director::tick(float dt) {
   applyNextScene();
   AutoreleasePool::getInstance().clear();
   if (mAfterUpdateHook) mAfterUpdateHook();
-  if (mRenderer) drawFrame();
   mTotalTime += dt;
   ++mTotalFrames;
+  if (mRenderer && needsRedraw()) drawFrame();
 }
 
 const RenderQueue& Director::buildRenderQueue() {
+  mQueueFresh = false;
   mQueue.clear();
   if (mRunningScene) mRunningScene->visit(mQueue, AffineTransform::identity());
   mQueue.sort();
   return mQueue;
 }
 
+void Director::setAmbientFrameRate(int fps) { mAmbientFrameRate = std::clamp(fps, 1, 60); }
+
+Director::Pace Director::getPace() const {
+  if (mFingerDown || mTotalTime - mLastActivityTime < kInputHoldSeconds) return Pace::Full;
+  if (dynamic_cast<TransitionScene*>(mRunningScene.get())) return Pace::Full;
+  if (mActionManager->hasBusyActions()) return Pace::Full;
+  return Pace::Ambient;
+}
+
+bool Director::needsRedraw() {
+  if (!mRedrawRequested && getPace() == Pace::Ambient &&
+      mSinceDrawn + kAmbientSlackSeconds < 1.0 / mAmbientFrameRate)
+    return false;
+  buildRenderQueue();
+  mQueueFresh = true;
+  return mRedrawRequested || queueDiffersFromDrawn();
+}
+
+bool Director::queueDiffersFromDrawn() const {
+  const std::vector<Vertex>& verts = mQueue.getVertices();
+  const std::vector<DrawCommand>& cmds = mQueue.getCommands();
+  if (mClearColor.r != mDrawnClearColor.r || mClearColor.g != mDrawnClearColor.g ||
+      mClearColor.b != mDrawnClearColor.b || mClearColor.a != mDrawnClearColor.a)
+    return true;
+  if (verts.size() != mDrawnVertexArr.size() || cmds.size() != mDrawnCommandArr.size()) return true;
+  // Bytes, not values: a vertex is four floats and four bytes with no padding, and two frames
+  // built from the same state give the same bits.
+  static_assert(sizeof(Vertex) == 4 * sizeof(float) + 4, "Vertex has padding");
+  if (!verts.empty() && std::memcmp(verts.data(), mDrawnVertexArr.data(), verts.size() * sizeof(Vertex)) != 0)
+    return true;
+  for (size_t i = 0; i < cmds.size(); ++i) {
+    const DrawCommand& c = cmds[i];
+    const DrawnCommand& d = mDrawnCommandArr[i];
+    const uint64_t id = c.texture ? c.texture->getId() : 0;
+    const uint32_t version = c.texture ? c.texture->getVersion() : 0;
+    if (id != d.textureId || version != d.textureVersion || c.firstVertex != d.firstVertex ||
+        c.vertexCount != d.vertexCount || c.blend != d.blend)
+      return true;
+  }
+  return false;
+}
+
+void Director::keepDrawnQueue() {
+  mDrawnVertexArr.assign(mQueue.getVertices().begin(), mQueue.getVertices().end());
+  const std::vector<DrawCommand>& cmds = mQueue.getCommands();
+  mDrawnCommandArr.resize(cmds.size());
+  for (size_t i = 0; i < cmds.size(); ++i) {
+    const DrawCommand& c = cmds[i];
+    mDrawnCommandArr[i] = {c.texture ? c.texture->getId() : 0, c.texture ? c.texture->getVersion() : 0u,
+                           c.firstVertex, c.vertexCount, c.blend};
+  }
+  mDrawnClearColor = mClearColor;
+}
+
 void Director::drawFrame() {
   if (!mRenderer) return;
-  buildRenderQueue();
+  // The queue needsRedraw() just built is this frame's, unless something ran in between.
+  if (!mQueueFresh) buildRenderQueue();
+  mQueueFresh = false;
   mRenderer->render(mQueue, mClearColor);
+  keepDrawnQueue();
+  mRedrawRequested = false;
+  mSinceDrawn = 0;
+  ++mDrawnFrames;
+}
+
+void Director::drawFrameTo(Renderer* renderer) {
+  if (!renderer) return;
+  buildRenderQueue();
+  mQueueFresh = false;
+  renderer->render(mQueue, mClearColor);
 }
 
 void Director::reset() {
@@ -184,6 +279,9 @@ void Director::reset() {
     old->cleanup();
   }
   mInputArr.clear();
+  mFingerDown = false;
+  mRedrawRequested = true;
+  mQueueFresh = false;
   mEventDispatcher->removeAllEventListeners();
   mActionManager->removeAllActions();
   mScheduler->unscheduleAll();

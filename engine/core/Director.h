@@ -1,7 +1,9 @@
 // The director runs one scene at a time and advances the world by tick(dt): queued input, then
 // timers and actions, then results handed back by worker threads, then the end-of-frame release
-// of autoreleased objects, then drawing when a renderer is attached. Headless runs call tick with
-// a fixed step, so the same script gives the same frames.
+// of autoreleased objects, then drawing when a renderer is attached and the frame needs it. Every
+// tick updates the world at the caller's rate; only drawing is paced: a frame identical to the one
+// on screen is not drawn again, and while only endless (ambient) animations move it is drawn at a
+// lower rate. Headless runs call tick with a fixed step, so the same script gives the same frames.
 #pragma once
 #include <functional>
 #include <cstdint>
@@ -77,7 +79,11 @@ class Director {
   void tick(float dt);
   /// A stopped loop ignores tick() entirely (the application is in the background).
   void stopAnimation() { mAnimationStopped = true; }
-  void startAnimation() { mAnimationStopped = false; }
+  /// The first frame after the loop restarts is drawn whatever it shows (the window may have lost it).
+  void startAnimation() {
+    mAnimationStopped = false;
+    mRedrawRequested = true;
+  }
   bool isAnimationStopped() const { return mAnimationStopped; }
   /// Timers and actions freeze; input, worker results and drawing go on.
   void pause() { mPaused = true; }
@@ -111,14 +117,39 @@ class Director {
   void queueTouchEnded(const Vec2& designPoint);
   void queueKey(KeyCode code, bool pressed);
 
+  // ----- frame pacing
+  /// How often frames are drawn now: Full after input, a scene change or while an action that is
+  /// not ambient runs; Ambient while only ambient actions (endless ones, or marked) and per-frame
+  /// updates change the picture.
+  enum class Pace { Full, Ambient };
+  Pace getPace() const;
+  /// Frames a second drawn while the pace is Ambient (30; the battery saver asks for 20). Clamped
+  /// to 1..60.
+  void setAmbientFrameRate(int framesPerSecond);
+  int getAmbientFrameRate() const { return mAmbientFrameRate; }
+  /// Whether the frame this tick leaves should be drawn and presented: false when it would show
+  /// exactly what the last drawn frame shows, or when the pace is Ambient and the last drawn
+  /// frame is younger than the ambient interval. A backend that draws on its own asks this after
+  /// tick() and, when it answers false, neither draws nor presents. Builds the frame's queue,
+  /// which a drawFrame() called right after it reuses (change nothing in between).
+  bool needsRedraw();
+  /// The next needsRedraw() answers true (the window was exposed, resized or lost its content).
+  void requestRedraw() { mRedrawRequested = true; }
+  /// Frames drawn through drawFrame() (screenshots not included).
+  uint64_t getDrawnFrames() const { return mDrawnFrames; }
+
   // ----- drawing
   void setRenderer(Renderer* renderer) { mRenderer = renderer; }
   Renderer* getRenderer() const { return mRenderer; }
   void setClearColor(const Color4B& c) { mClearColor = c; }
   /// Collects and sorts the running scene's triangles (also used by screenshots and benches).
   const RenderQueue& buildRenderQueue();
-  /// Draws the current frame through the renderer (no state changes).
+  /// Draws the current frame through the renderer (no state changes) and keeps it as the frame
+  /// on screen, which needsRedraw() compares the next frames with.
   void drawFrame();
+  /// Draws the current frame through another renderer (a screenshot) without counting it as the
+  /// frame on screen.
+  void drawFrameTo(Renderer* renderer);
 
   /// Drops every scene, listener, timer and action and empties the pool (tests, shutdown).
   void reset();
@@ -127,6 +158,17 @@ class Director {
   Director();
   void applyNextScene();
   void processInput();
+  bool queueDiffersFromDrawn() const;
+  void keepDrawnQueue();
+
+  // What the frame on screen was drawn from: its vertices, and per command what the backend
+  // sees (textures by id and pixel version, since a texture may die and its address be reused).
+  struct DrawnCommand {
+    uint64_t textureId;
+    uint32_t textureVersion;
+    uint32_t firstVertex, vertexCount;
+    BlendMode blend;
+  };
 
   std::unique_ptr<Scheduler> mScheduler;
   std::unique_ptr<ActionManager> mActionManager;
@@ -151,6 +193,17 @@ class Director {
   Renderer* mRenderer = nullptr;
   Color4B mClearColor{0, 0, 0, 255};
   RenderQueue mQueue;
+  bool mQueueFresh = false;  // mQueue was just built by needsRedraw() for drawFrame()
+  std::vector<Vertex> mDrawnVertexArr;
+  std::vector<DrawnCommand> mDrawnCommandArr;
+  Color4B mDrawnClearColor{0, 0, 0, 255};
+  bool mRedrawRequested = true;
+  bool mSceneChanged = false;   // a scene was entered this tick
+  double mLastActivityTime = -1e9;  // director time of the last input event or scene change
+  bool mFingerDown = false;
+  double mSinceDrawn = 1e9;      // seconds of ticks since the last drawn frame
+  int mAmbientFrameRate = 30;
+  uint64_t mDrawnFrames = 0;
 };
 
 }  // namespace fz

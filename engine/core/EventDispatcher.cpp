@@ -37,6 +37,7 @@ void EventDispatcher::addListener(EventListener* l) {
   l->mRegistered = true;
   l->mSerial = mNextSerial++;
   mListenerArr.pushBack(l);
+  ++mListenerGeneration;
 }
 
 void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* l, Node* node) {
@@ -67,6 +68,7 @@ EventListenerCustom* EventDispatcher::addCustomEventListener(const std::string& 
 void EventDispatcher::removeEventListener(EventListener* l) {
   if (!l || !l->mRegistered) return;
   l->mRegistered = false;
+  ++mListenerGeneration;
   mClaimedArr.eraseObject(l);
   mListenerArr.eraseObject(l);
 }
@@ -104,7 +106,30 @@ bool EventDispatcher::isActive(const EventListener* l, Scene* running) const {
   return running && l->mNode->getScene() == running;
 }
 
-std::vector<EventListener*> EventDispatcher::sortedListeners(EventListener::Kind kind) const {
+std::vector<EventListener*> EventDispatcher::sortedListeners(EventListener::Kind kind) {
+  Scene* running = Director::getInstance()->getRunningScene();
+  std::vector<EventListener*> out;
+  if (kind != EventListener::Kind::TouchOneByOne && kind != EventListener::Kind::Keyboard) {
+    buildOrder(kind, out);
+    return out;
+  }
+  KeptOrder& kept = mKeptOrder[kind == EventListener::Kind::TouchOneByOne ? 0 : 1];
+  if (!kept.valid || kept.graphGeneration != Node::getGraphGeneration() ||
+      kept.listenerGeneration != mListenerGeneration || kept.scene != running) {
+    buildOrder(kind, kept.listeners);
+    kept.graphGeneration = Node::getGraphGeneration();
+    kept.listenerGeneration = mListenerGeneration;
+    kept.scene = running;
+    kept.valid = true;
+  }
+  out.reserve(kept.listeners.size());
+  for (EventListener* l : kept.listeners)
+    if (isActive(l, running)) out.push_back(l);
+  return out;
+}
+
+void EventDispatcher::buildOrder(EventListener::Kind kind, std::vector<EventListener*>& out) {
+  ++mOrderBuilds;
   Scene* running = Director::getInstance()->getRunningScene();
   std::unordered_map<const Node*, size_t> drawIndex;
   bool needGraph = false;
@@ -118,10 +143,11 @@ std::vector<EventListener*> EventDispatcher::sortedListeners(EventListener::Kind
                      [](Node* a, Node* b) { return a->getGlobalZOrder() < b->getGlobalZOrder(); });
     for (size_t i = 0; i < order.size(); ++i) drawIndex[order[i]] = i;
   }
-  std::vector<EventListener*> out;
+  // Whether a listener is enabled and its node running and unpaused is asked at each event; only
+  // what the tree decides (in the running scene or not, and where) is kept.
+  out.clear();
   for (EventListener* l : mListenerArr)
-    if (l->mKind == kind && isActive(l, running) && (!l->mNode || drawIndex.count(l->mNode)))
-      out.push_back(l);
+    if (l->mKind == kind && l->mRegistered && (!l->mNode || drawIndex.count(l->mNode))) out.push_back(l);
   std::stable_sort(out.begin(), out.end(), [&](EventListener* a, EventListener* b) {
     auto band = [](const EventListener* l) { return l->mNode ? 0 : (l->mFixedPriority < 0 ? -1 : 1); };
     int ba = band(a), bb = band(b);
@@ -134,7 +160,6 @@ std::vector<EventListener*> EventDispatcher::sortedListeners(EventListener::Kind
     if (a->mFixedPriority != b->mFixedPriority) return a->mFixedPriority < b->mFixedPriority;
     return a->mSerial < b->mSerial;
   });
-  return out;
 }
 
 void EventDispatcher::dispatchCustomEvent(const std::string& name, void* userData) {

@@ -1,7 +1,9 @@
 // Delivers input and custom events to listeners. Listeners tied to a node hear events only while
 // the node is in the running scene and not paused, and are ordered by what is drawn on top
 // (global z-order, then tree order): the topmost node hears a touch first. Fixed priorities below
-// zero come before all node listeners, above zero after them.
+// zero come before all node listeners, above zero after them. That order is kept between events
+// and worked out again only when a listener comes or goes or the node tree changes (a child
+// added, removed or reordered, a z-order changed, another running scene).
 #pragma once
 #include <string>
 #include <vector>
@@ -39,12 +41,28 @@ class EventDispatcher {
   /// Drops a gesture in progress (its claimers hear "cancelled").
   void cancelTouch();
   bool isTouchActive() const { return mTouch.get() != nullptr; }
+  /// How many times the order of listeners was worked out (tests see that it is kept).
+  uint64_t getOrderBuildCount() const { return mOrderBuilds; }
 
  private:
   bool isActive(const EventListener* l, Scene* running) const;
-  std::vector<EventListener*> sortedListeners(EventListener::Kind kind) const;
+  /// The listeners of a kind in the order they hear events (from the kept order when it holds).
+  std::vector<EventListener*> sortedListeners(EventListener::Kind kind);
+  void buildOrder(EventListener::Kind kind, std::vector<EventListener*>& out);
   void addListener(EventListener* l);
 
+  // The order of one kind's listeners (registered, in the running scene's tree or fixed; whether
+  // each is enabled, running and unpaused is asked at every event), and what it was built from.
+  struct KeptOrder {
+    std::vector<EventListener*> listeners;
+    uint64_t graphGeneration = 0;
+    uint64_t listenerGeneration = 0;
+    const Scene* scene = nullptr;
+    bool valid = false;
+  };
+  KeptOrder mKeptOrder[2];  // touch, keyboard
+  uint64_t mListenerGeneration = 1;
+  uint64_t mOrderBuilds = 0;
   RefVector<EventListener> mListenerArr;
   RefVector<EventListener> mClaimedArr;
   RefPtr<Touch> mTouch;

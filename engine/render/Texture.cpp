@@ -44,7 +44,18 @@ Texture* Texture::createUnloaded(int width, int height, const std::string& name,
   return t;
 }
 
+bool Texture::isOpaque() const {
+  if (mOpaque < 0) {
+    if (mReleased) return false;  // not known, and reading the file for it is not worth it
+    bool opaque = !mPixels.empty();
+    for (size_t i = 3; opaque && i < mPixels.size(); i += 4) opaque = mPixels[i] == 255;
+    mOpaque = opaque ? 1 : 0;
+  }
+  return mOpaque == 1;
+}
+
 void Texture::setPixels(int width, int height, std::vector<uint8_t> pixels) {
+  mOpaque = -1;
   if (width <= 0 || height <= 0 || pixels.size() != size_t(width) * size_t(height) * 4) return;
   mWidth = width;
   mHeight = height;

@@ -61,6 +61,10 @@ class Texture : public Ref {
   /// Unique per texture for the life of the process (used to batch and to sort deterministically).
   uint64_t getId() const { return mId; }
   uint32_t getVersion() const { return mVersion; }
+  /// Whether every pixel is fully opaque (a photo-like background), worked out from the pixels
+  /// when they are in memory and kept for as long as the pixels stay the same; false when not
+  /// known yet and the pixels are not in memory (a drawing backend asks before uploading).
+  bool isOpaque() const;
 
   /// Backend-owned upload of this texture and the version it was made from.
   void* mBackendHandle = nullptr;
@@ -79,6 +83,7 @@ class Texture : public Ref {
   std::string mName;
   uint64_t mId = 0;
   uint32_t mVersion = 1;
+  mutable int8_t mOpaque = -1;  // -1 not known yet, 0 no, 1 yes
 };
 
 }  // namespace fz

@@ -72,6 +72,7 @@ void Node::insertChild(Node* child, int z) {
   child->mOrderOfArrival = gNextArrival++;
   mChildArr.push_back(child);
   mChildrenDirty = true;
+  ++sGraphGeneration;
   child->updateDisplayedOpacity(mCascadeOpacity ? mDisplayedOpacity : 255);
   child->updateDisplayedColor(mCascadeColor ? mDisplayedColor : Color3B::white());
   if (mRunning) {
@@ -93,6 +94,7 @@ void Node::detachChild(size_t index, bool cleanup) {
   if (it == mChildArr.end()) return;
   mChildArr.erase(it);
   child->mParent = nullptr;
+  ++sGraphGeneration;
   onChildrenChanged();
   child->release();
 }
@@ -139,6 +141,13 @@ void Node::reorderChild(Node* child, int localZOrder) {
   child->mLocalZOrder = localZOrder;
   child->mOrderOfArrival = gNextArrival++;
   mChildrenDirty = true;
+  ++sGraphGeneration;
+}
+
+void Node::setGlobalZOrder(float z) {
+  if (z == mGlobalZOrder) return;
+  mGlobalZOrder = z;
+  ++sGraphGeneration;
 }
 
 void Node::setLocalZOrder(int z) {

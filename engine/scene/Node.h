@@ -107,9 +107,15 @@ class Node : public Ref {
   const std::string& getName() const { return mName; }
   virtual void setLocalZOrder(int z);
   int getLocalZOrder() const { return mLocalZOrder; }
-  void setGlobalZOrder(float z) { mGlobalZOrder = z; }
+  void setGlobalZOrder(float z);
   float getGlobalZOrder() const { return mGlobalZOrder; }
   uint32_t getOrderOfArrival() const { return mOrderOfArrival; }
+  /// Changes whenever any node gains or loses a child or changes its draw order (local or
+  /// global z-order), so an order derived from the tree (who hears a touch first) can be kept
+  /// until the tree changes.
+  static uint64_t getGraphGeneration() { return sGraphGeneration; }
+  /// Marks the tree as changed (a new running scene).
+  static void noteGraphChanged() { ++sGraphGeneration; }
 
   // ----- transforms
   AffineTransform getNodeToParentTransform() const;
@@ -201,6 +207,7 @@ class Node : public Ref {
   int mLocalZOrder = 0;
   float mGlobalZOrder = 0;
   uint32_t mOrderOfArrival = 0;
+  static inline uint64_t sGraphGeneration = 1;
 
   Node* mParent = nullptr;
   std::vector<Node*> mChildArr;

@@ -1,12 +1,14 @@
 // `settings` prints the player's switches as the game reads them: the two sound switches with their
-// levels (0-100, stored as music_volume and effect_volume), the comfort switches and the hints switch. `setstore` writes any of them by its stored key
-// (is_play_music, is_play_effect, is_reduce_motion, is_quick_celebrate, is_show_hint, is_tap_link;
-// 0 or 1).
+// levels (0-100, stored as music_volume and effect_volume), the comfort switches, the hints switch
+// and the battery saver with the frame rate the director draws ambient animations at. `setstore`
+// writes any of them by its stored key (is_play_music, is_play_effect, is_reduce_motion,
+// is_quick_celebrate, is_show_hint, is_tap_link, is_one_switch, is_battery_saver; 0 or 1).
 #include <string>
 #include <vector>
 
 #include "ScriptArgs.h"
 #include "ScriptRegistry.h"
+#include "engine/core/Director.h"
 #include "player/PlayerInfo.h"
 
 namespace {
@@ -23,7 +25,9 @@ const ScriptCommandRegistrar kSettings("settings", [](ScriptContext& ctx, const 
                 ",\"hints\":" + jsonBool(p->getHints() != 0) +
                 ",\"tapToLink\":" + jsonBool(p->getTapToLink() != 0) +
                 ",\"oneSwitch\":" + jsonBool(p->getOneSwitch() != 0) +
-                ",\"switchTenths\":" + std::to_string(p->getSwitchTenths()) + "}}");
+                ",\"switchTenths\":" + std::to_string(p->getSwitchTenths()) +
+                ",\"batterySaver\":" + jsonBool(p->getBatterySaver() != 0) + ",\"ambientFrameRate\":" +
+                std::to_string(fz::Director::getInstance()->getAmbientFrameRate()) + "}}");
   return 0;
 });
 

@@ -249,9 +249,11 @@ class HeadlessBackend : public ScriptBackend {
     mClock.step();
     if (!mFrameStats) return;
     mStats.addUpdate(fz::FrameStats::threadCpuSeconds() - t0);
-    // Headless runs draw only for screenshots; measuring draws every frame, changing nothing.
+    // Headless runs draw only for screenshots; measuring draws the frames a window would draw
+    // (none while nothing changes, fewer while only ambient animations move), changing nothing.
     if (!target()) return;
     fz::Director* d = fz::Director::getInstance();
+    if (!d->needsRedraw()) return;
     double w0 = fz::FrameStats::wallSeconds(), c0 = fz::FrameStats::processCpuSeconds();
     d->setRenderer(mTarget->getRenderer());
     d->drawFrame();

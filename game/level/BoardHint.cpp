@@ -155,7 +155,11 @@ void BoardHint::traceFinger() {
   path.push_back(fz::FadeOut::create(0.3f));
   path.push_back(fz::Hide::create());
   mTraceSeconds = 0.3f * float(link.size() + 1);
-  mFinger->runAction(fz::Sequence::create(path));
+  // Shown to a player at rest: it moves at the ambient frame rate, as the board's other idle
+  // animations do (the timing is the same).
+  fz::Sequence* walk = fz::Sequence::create(path);
+  walk->setAmbient(true);
+  mFinger->runAction(walk);
 }
 
 void BoardHint::clear() {

@@ -13,6 +13,7 @@ bool ComfortSwitch::isOn(Kind kind) {
     case Kind::Hints: return p->getHints() != 0;
     case Kind::TapToLink: return p->getTapToLink() != 0;
     case Kind::OneSwitch: return p->getOneSwitch() != 0;
+    case Kind::BatterySaver: return p->getBatterySaver() != 0;
   }
   return false;
 }
@@ -26,6 +27,7 @@ bool ComfortSwitch::toggle(Kind kind) {
     case Kind::Hints: p->saveHints(on); break;
     case Kind::TapToLink: p->saveTapToLink(on); break;
     case Kind::OneSwitch: p->saveOneSwitch(on); break;
+    case Kind::BatterySaver: p->saveBatterySaver(on); break;
   }
   return on;
 }
@@ -35,7 +37,8 @@ fz::Button* ComfortSwitch::create(Kind kind) {
                         : kind == Kind::QuickCelebrations ? "btn_quick.png"
                         : kind == Kind::Hints             ? "btn_hint.png"
                         : kind == Kind::TapToLink         ? "btn_tap.png"
-                                                          : "btn_scan.png";
+                        : kind == Kind::OneSwitch         ? "btn_scan.png"
+                                                          : "btn_saver.png";
   fz::Button* b = fz::Button::create(picture);
   if (!b) return nullptr;
   fz::Sprite* mark = BaseDialog::createSprite("main_off.png");

@@ -41,9 +41,9 @@ void PauseDialog::initUI() {
   // the buttons into one window over the board, and the small ribbon carries the level played.
   if (fz::Sprite* panel = createSprite("win_frame.png")) {
     fz::Size ps = panel->getContentSize();
-    // Tall enough for the comfort switches under the buttons.
-    panel->setScale(460 / ps.width, 830 / ps.height);
-    panel->setPosition(mFrameSize.width * 0.5f, -135);
+    // Tall enough for the two rows of comfort switches under the buttons.
+    panel->setScale(460 / ps.width, 930 / ps.height);
+    panel->setPosition(mFrameSize.width * 0.5f, -185);
     mFrame->addChild(panel, -1);
   }
   char level[32];
@@ -71,13 +71,14 @@ void PauseDialog::initUI() {
     b->setPosition(mFrameSize.width * 0.5f, c.y);
     mFrame->addChild(b);
   }
-  // The comfort switches, side by side under the column.
-  const ComfortSwitch::Kind kinds[5] = {ComfortSwitch::Kind::ReducedMotion, ComfortSwitch::Kind::QuickCelebrations,
-                                        ComfortSwitch::Kind::Hints, ComfortSwitch::Kind::TapToLink,
-                                        ComfortSwitch::Kind::OneSwitch};
-  for (int i = 0; i < 5; ++i) {
+  // The comfort switches under the column, three to a row: what shows on the board first, then
+  // the ways to play and the battery saver.
+  const ComfortSwitch::Kind kinds[6] = {ComfortSwitch::Kind::ReducedMotion, ComfortSwitch::Kind::QuickCelebrations,
+                                        ComfortSwitch::Kind::Hints,         ComfortSwitch::Kind::TapToLink,
+                                        ComfortSwitch::Kind::OneSwitch,     ComfortSwitch::Kind::BatterySaver};
+  for (int i = 0; i < 6; ++i) {
     if (fz::Button* b = ComfortSwitch::create(kinds[i])) {
-      b->setPosition(mFrameSize.width * 0.5f + float(i - 2) * 90.0f, -480);
+      b->setPosition(mFrameSize.width * 0.5f + float(i % 3 - 1) * 110.0f, -480.0f - float(i / 3) * 96.0f);
       mFrame->addChild(b);
     }
   }

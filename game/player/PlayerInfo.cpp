@@ -61,6 +61,8 @@ void PlayerInfo::init() {
   mTapToLink = SdStore::getIntegerDataFromSD("is_tap_link", 0, 0, 1);
   mOneSwitch = SdStore::getIntegerDataFromSD("is_one_switch", 0, 0, 1);
   mSwitchTenths = SdStore::getIntegerDataFromSD("switch_tenths", 15, 5, 100);
+  mBatterySaver = SdStore::getIntegerDataFromSD("is_battery_saver", 0, 0, 1);
+  fz::Director::getInstance()->setAmbientFrameRate(ambientFrameRate(mBatterySaver != 0));
   mPropKeyArr = {"prop_bottle", "prop_donut", "prop_ice"};
   mPropPriceArr[0] = 80;
   mPropPriceArr[1] = 70;
@@ -204,6 +206,12 @@ void PlayerInfo::saveSwitchTenths(int tenths) {
 void PlayerInfo::saveTapToLink(bool on) {
   mTapToLink = on ? 1 : 0;
   SdStore::saveIntegerDataToSD("is_tap_link", mTapToLink);
+}
+
+void PlayerInfo::saveBatterySaver(bool on) {
+  mBatterySaver = on ? 1 : 0;
+  SdStore::saveIntegerDataToSD("is_battery_saver", mBatterySaver);
+  fz::Director::getInstance()->setAmbientFrameRate(ambientFrameRate(on));
 }
 
 void PlayerInfo::saveQuickCelebrations(bool on) {

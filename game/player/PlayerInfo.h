@@ -45,6 +45,9 @@ class PlayerInfo {
   /// every getSwitchTenths() tenths of a second (5-100, 15 at first) and the switch acts there.
   virtual int getOneSwitch() const { return mOneSwitch; }
   virtual int getSwitchTenths() const { return mSwitchTenths; }
+  /// The "Battery saver" switch: screens where only ambient animations move are drawn 20 times a
+  /// second instead of 30 (off by default; the game's timing is the same either way).
+  virtual int getBatterySaver() const { return mBatterySaver; }
   virtual int getMaxLevel() const { return mMaxLevel; }
   virtual int getCoinNum() const { return mCoinNum; }
   virtual int getLifeNum() const { return mLifeNum; }
@@ -85,6 +88,10 @@ class PlayerInfo {
   void saveOneSwitch(bool on);
   /// Clamped to 5-100.
   void saveSwitchTenths(int tenths);
+  /// Stores the switch and applies it to the frame pacing at once.
+  void saveBatterySaver(bool on);
+  /// Frames a second drawn while only ambient animations move, for a battery saver setting.
+  static int ambientFrameRate(bool batterySaver) { return batterySaver ? 20 : 30; }
 
  /// Reloads the cached booster counts from the store (grants change the stored counts).
   void reloadPropNums();
@@ -104,6 +111,7 @@ class PlayerInfo {
   int mTapToLink = 0;
   int mOneSwitch = 0;
   int mSwitchTenths = 15;
+  int mBatterySaver = 0;
   int mMaxLevel = 1;
   int mCoinNum = 100;
   int mLifeNum = kMaxLife;

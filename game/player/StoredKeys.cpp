@@ -31,6 +31,7 @@ const std::vector<StoredKeys::Entry> kTable = {
     {"is_tap_link", true, T::Int, D::Value, "0"},
     {"is_one_switch", true, T::Int, D::Value, "0"},
     {"switch_tenths", true, T::Int, D::Value, "15"},
+    {"is_battery_saver", true, T::Int, D::Value, "0"},
     {"prop_bottle", true, T::Int, D::Value, "3"},
     {"prop_donut", true, T::Int, D::Value, "3"},
     {"prop_ice", true, T::Int, D::Value, "3"},

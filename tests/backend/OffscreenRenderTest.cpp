@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -291,6 +292,59 @@ TEST_P(OffscreenRenderTest, AdditiveBlendAddsColour) {
   Color4B c = pixelAt(img, Vec2(360, 640));
   EXPECT_NEAR(c.r, 200, 2);
   EXPECT_NEAR(c.g, 50, 2);
+}
+
+// What no pixel shows is not drawn: draws under an opaque picture that fills the target, and
+// draws wholly outside it. Whatever lets anything through (a translucent pixel, a faded node, a
+// turned picture that leaves corners open) hides nothing.
+TEST_P(OffscreenRenderTest, DrawsNoPixelShowsAreLeftOut) {
+  const Color4B red(255, 0, 0, 255), blue(0, 0, 255, 255), green(0, 255, 0, 255);
+  auto fullScreen = [&](fz::Texture* tex) {
+    fz::Sprite* s = addSprite(scene, tex, Vec2(360, 640), 0);
+    s->setScale(720.0f / 40, 1280.0f / 40);
+    return s;
+  };
+  auto frame = [&](fz::Image& img) {
+    ASSERT_TRUE(target->captureFrame(img));
+  };
+  // Red and blue far apart, then a green background over everything, then red on top, and a
+  // blue wholly off the left edge.
+  fz::Texture* redTex = solidTexture(red);
+  addSprite(scene, redTex, Vec2(100, 100), 0);
+  addSprite(scene, solidTexture(blue), Vec2(600, 1100), 0);
+  fz::Sprite* back = fullScreen(solidTexture(green));
+  addSprite(scene, redTex, Vec2(360, 640), 0);
+  addSprite(scene, solidTexture(blue), Vec2(-100, 640), 0);
+  fz::Image img;
+  frame(img);
+  EXPECT_EQ(target->getRenderer()->getLastBatchCount(), 2);  // the background and the red on it
+  EXPECT_EQ(pixelAt(img, Vec2(100, 100)), green);
+  EXPECT_EQ(pixelAt(img, Vec2(600, 1100)), green);
+  EXPECT_EQ(pixelAt(img, Vec2(360, 640)), red);
+
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+  } leaks[] = {
+      {"faded", [&] { back->setOpacity(254); }},
+      {"turned", [&] { back->setRotation(10); }},
+      {"short of an edge", [&] { back->setScaleX(700.0f / 40); }},
+      {"one translucent pixel (last: it stays)",
+       [&] {
+         std::vector<uint8_t> px;
+         for (int i = 0; i < 40 * 40; ++i) px.insert(px.end(), {0, 255, 0, 255});
+         px[3] = 254;
+         back->getTexture()->setPixels(40, 40, std::move(px));
+       }},
+  };
+  for (const Case& c : leaks) {
+    back->setOpacity(255);
+    back->setRotation(0);
+    back->setScale(720.0f / 40, 1280.0f / 40);
+    c.change();
+    frame(img);
+    EXPECT_EQ(target->getRenderer()->getLastBatchCount(), 4) << c.what;  // red, blue, background, red
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, OffscreenRenderTest,

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -179,8 +180,14 @@ TEST_F(ScriptHarnessTest, FrameStatsReportUpdateAndDraw) {
   auto r = runScript("wait 0.5\n", dir, "--frame-stats");
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_NE(r.out.find("frame-stats update-cpu frames=30 "), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("frame-stats draw-wall frames=30 "), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("frame-stats draw-calls frames=30 "), std::string::npos) << r.out;
+  // Only the frames a window would draw are drawn: the first at least, never more than the updates.
+  for (const char* name : {"draw-wall", "draw-calls"}) {
+    const size_t at = r.out.find(std::string("frame-stats ") + name + " frames=");
+    ASSERT_NE(at, std::string::npos) << name << "\n" << r.out;
+    const int drawn = std::atoi(r.out.c_str() + r.out.find('=', at) + 1);
+    EXPECT_GE(drawn, 1) << r.out;
+    EXPECT_LE(drawn, 30) << r.out;
+  }
   // Every figure also carries its worst frame.
   for (const char* name : {"update-cpu", "draw-wall", "draw-cpu", "draw-calls"}) {
     const size_t at = r.out.find(std::string("frame-stats ") + name);

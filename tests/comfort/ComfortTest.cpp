@@ -121,3 +121,18 @@ TEST_F(ComfortTest, ReducedMotionPutsThePauseDialogInPlaceWithoutDropOrSquash) {
     EXPECT_TRUE(has(linesWith(r, "{\"settings\":")[0], c.reduced ? "\"reducedMotion\":true" : "\"reducedMotion\":false"));
   }
 }
+
+// The "Battery saver" switch in the pause dialog: a tap stores it and the director draws ambient
+// animations 20 times a second from then on; a second tap brings 30 back.
+TEST_F(ComfortTest, BatterySaverSwitchInThePauseDialogLowersTheAmbientFrameRate) {
+  RunResult r = runText("saver",
+                        "setstore IsHaveGuide1 true\nlevel 1\nwait 9\npress btn_pause.png\nwait 2\nsettings\n"
+                        "press btn_saver.png\nwait 0.2\nsettings\nstore is_battery_saver\npress btn_saver.png\n"
+                        "wait 0.2\nsettings\nquit\n");
+  ASSERT_EQ(r.exitCode, 0);
+  std::vector<std::string> settings = linesWith(r, "{\"settings\":");
+  ASSERT_EQ(settings.size(), 3u);
+  EXPECT_TRUE(has(settings[0], "\"batterySaver\":false,\"ambientFrameRate\":30")) << settings[0];
+  EXPECT_TRUE(has(settings[1], "\"batterySaver\":true,\"ambientFrameRate\":20")) << settings[1];
+  EXPECT_TRUE(has(settings[2], "\"batterySaver\":false,\"ambientFrameRate\":30")) << settings[2];
+}

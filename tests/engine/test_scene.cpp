@@ -1,4 +1,5 @@
 // The node tree, timers, input routing, custom events, scene changes and the render queue.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -119,6 +120,67 @@ TEST_F(SceneTest, SwallowingListenerOnTopKeepsTheTouchFromTheOneBelow) {
   Director::getInstance()->queueTouchEnded(Vec2(5, 5));
   frames(1);
   EXPECT_EQ(log.lines, (std::vector<std::string>{"board:began", "board:ended"}));
+}
+
+// The order of listeners is kept between touches and follows every change that moves it: a
+// stale order would hand the touch to the wrong node.
+TEST_F(SceneTest, ListenerOrderIsKeptUntilTheTreeOrAListenerChanges) {
+  TouchLog log;
+  Director* director = Director::getInstance();
+  auto* d = director->getEventDispatcher();
+  Node* a = Node::create();
+  Node* b = Node::create();
+  Node* c = Node::create();
+  scene->addChild(a);
+  scene->addChild(b);
+  scene->addChild(c);
+  // Every listener refuses, so each touch shows the whole order.
+  d->addEventListenerWithSceneGraphPriority(logListener(log, "a", false, false), a);
+  d->addEventListenerWithSceneGraphPriority(logListener(log, "b", false, false), b);
+  EventListenerTouchOneByOne* onC = logListener(log, "c", false, false);
+  d->addEventListenerWithSceneGraphPriority(onC, c);
+  auto order = [&] {
+    log.lines.clear();
+    director->queueTouchBegan(Vec2(5, 5));
+    director->queueTouchEnded(Vec2(5, 5));
+    frames(1);
+    std::string s;
+    for (const std::string& line : log.lines) s += line.substr(0, line.find(':'));
+    return s;
+  };
+  EXPECT_EQ(order(), "cba");
+  const uint64_t builds = d->getOrderBuildCount();
+  EXPECT_EQ(order(), "cba");
+  c->setPosition(40, 40);  // moving a node changes nothing in the order
+  EXPECT_EQ(order(), "cba");
+  EXPECT_EQ(d->getOrderBuildCount(), builds) << "the order was worked out again with nothing changed";
+
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    const char* expected;
+  } steps[] = {
+      {"local z-order", [&] { a->setLocalZOrder(5); }, "acb"},
+      {"global z-order", [&] { b->setGlobalZOrder(1); }, "bac"},
+      {"global z-order back", [&] { b->setGlobalZOrder(0); }, "acb"},
+      {"listener removed", [&] { d->removeEventListener(onC); }, "ab"},
+      {"fixed listener added",
+       [&] { d->addEventListenerWithFixedPriority(logListener(log, "f", false, false), -1); }, "fab"},
+      {"child added on top",
+       [&] {
+         Node* e = Node::create();
+         scene->addChild(e, 9);
+         d->addEventListenerWithSceneGraphPriority(logListener(log, "e", false, false), e);
+       },
+       "feab"},
+      {"node removed", [&] { a->removeFromParent(); }, "feb"},
+      {"node paused", [&] { b->pause(); }, "fe"},
+      {"node resumed", [&] { b->resume(); }, "feb"},
+  };
+  for (const Step& step : steps) {
+    step.change();
+    EXPECT_EQ(order(), step.expected) << step.what;
+  }
 }
 
 TEST_F(SceneTest, RefusingBeganMeansNoMovedOrEndedAndOthersStillHear) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "PlayerTestEnv.h"
+#include "engine/core/Director.h"
 #include "engine/io/KeyValueStore.h"
 #include "player/HostBridge.h"
 #include "player/PlayerInfo.h"
@@ -219,4 +220,19 @@ TEST_F(PlayerTest, CoinSumsStopAtTheIntRange) {
   EXPECT_EQ(p->getCoinNum(), 2147483647);
   restart();
   EXPECT_EQ(p->getCoinNum(), 2147483647);
+}
+
+TEST_F(PlayerTest, BatterySaverLowersTheAmbientFrameRateAndIsKept) {
+  PlayerInfo* p = PlayerInfo::getInstance();
+  fz::Director* d = fz::Director::getInstance();
+  EXPECT_EQ(p->getBatterySaver(), 0);
+  EXPECT_EQ(d->getAmbientFrameRate(), 30);
+  p->saveBatterySaver(true);
+  EXPECT_EQ(d->getAmbientFrameRate(), 20);
+  d->setAmbientFrameRate(30);
+  restart();  // a new launch reads the switch and paces frames by it
+  EXPECT_EQ(p->getBatterySaver(), 1);
+  EXPECT_EQ(d->getAmbientFrameRate(), 20);
+  p->saveBatterySaver(false);
+  EXPECT_EQ(d->getAmbientFrameRate(), 30);
 }

@@ -214,8 +214,8 @@ void addUi(std::vector<Art>& out) {
     cairo_restore(cr);
   });
   // The comfort switches: the sound switches' round button with a short word.
-  const char* comfortWords[5][2] = {{"btn_calm.png", "Calm"}, {"btn_quick.png", "Quick"}, {"btn_hint.png", "Hints"},
-                                    {"btn_tap.png", "Tap"},   {"btn_scan.png", "Scan"}};
+  const char* comfortWords[6][2] = {{"btn_calm.png", "Calm"}, {"btn_quick.png", "Quick"}, {"btn_hint.png", "Hints"},
+                                    {"btn_tap.png", "Tap"},   {"btn_scan.png", "Scan"},   {"btn_saver.png", "Saver"}};
   for (const auto& word : comfortWords) {
     std::string label = word[1];
     add(word[0], btn, 84, 84, [label](cairo_t* cr, int w, int h) {

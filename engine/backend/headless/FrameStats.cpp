@@ -49,9 +49,9 @@ std::string FrameStats::summary() const {
   }
   if (!mDrawCallArr.empty()) {
     char buf[160];
-    std::snprintf(buf, sizeof buf, "frame-stats draw-calls frames=%zu median=%.0f p99=%.0f max=%.0f\n",
+    std::snprintf(buf, sizeof buf, "frame-stats draw-calls frames=%zu median=%.0f p99=%.0f max=%.0f last=%.0f\n",
                   mDrawCallArr.size(), quantile(mDrawCallArr, 0.5), quantile(mDrawCallArr, 0.99),
-                  quantile(mDrawCallArr, 1.0));
+                  quantile(mDrawCallArr, 1.0), mDrawCallArr.back());
     out += buf;
   }
   return out;

@@ -29,7 +29,8 @@ class FrameStats {
   /// The q-quantile (0..1, nearest rank) of the samples; 0 when there are none.
   static double quantile(std::vector<double> samples, double q);
   /// Lines such as "frame-stats update-cpu frames=600 median=0.041ms p99=0.090ms max=0.200ms";
-  /// the draw calls per frame, when known, as "frame-stats draw-calls frames=600 median=31 p99=33 max=35".
+  /// the draw calls per frame, when known, as "frame-stats draw-calls frames=600 median=31 p99=33 max=35
+  /// last=31" (last: the frame on screen at the end, the screen a road ends on).
   std::string summary() const;
 
  private:

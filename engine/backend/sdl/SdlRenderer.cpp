@@ -27,6 +27,28 @@ bool overlaps(const SdlRenderer::Box& a, const SdlRenderer::Box& b) {
   return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
 }
 
+// Whether a command paints every pixel of the target with opaque colour: one axis-aligned
+// rectangle (two triangles) of a fully opaque texture at full alpha, drawn normally, reaching
+// past all four edges. Alpha blending of an opaque source gives the source exactly.
+bool coversTarget(const DrawCommand& cmd, const Vertex* all, float scale, float height, float w, float h) {
+  if (cmd.vertexCount != 6 || cmd.blend != BlendMode::Alpha || !cmd.texture || !cmd.texture->isOpaque()) return false;
+  const Vertex* v = all + cmd.firstVertex;
+  float x0 = v[0].x, x1 = v[0].x, y0 = v[0].y, y1 = v[0].y;
+  for (int i = 0; i < 6; ++i) {
+    if (v[i].color.a != 255) return false;
+    x0 = std::min(x0, v[i].x), x1 = std::max(x1, v[i].x);
+    y0 = std::min(y0, v[i].y), y1 = std::max(y1, v[i].y);
+  }
+  for (int i = 0; i < 6; ++i)  // every corner on the bounds: a rectangle, not turned
+    if ((v[i].x != x0 && v[i].x != x1) || (v[i].y != y0 && v[i].y != y1)) return false;
+  // Both triangles of a rectangle use three of its corners each; together they must use all four.
+  bool corner[4] = {false, false, false, false};
+  for (int i = 0; i < 6; ++i) corner[(v[i].x == x1 ? 1 : 0) + (v[i].y == y1 ? 2 : 0)] = true;
+  if (!(corner[0] && corner[1] && corner[2] && corner[3])) return false;
+  // In target pixels (y down): left <= 0, right >= w, top <= 0, bottom >= h.
+  return x0 * scale <= 0 && x1 * scale >= w && height - y1 * scale <= 0 && height - y0 * scale >= h;
+}
+
 void installDestroyHook() {
   static bool installed = false;
   if (installed) return;
@@ -106,8 +128,10 @@ SDL_Texture* SdlRenderer::textureFor(Texture* texture) {
   }
   if (SDL_UpdateTexture(up->texture, nullptr, texture->getPixels().data(), w * 4) != 0)
     logDebug("renderer: cannot update %s: %s", texture->getName().c_str(), SDL_GetError());
-  else
+  else {
+    texture->isOpaque();       // learnt while the pixels are at hand, for covering draws
     texture->releasePixels();  // the upload holds the picture now; a file texture can read it again
+  }
   texture->mBackendVersion = texture->getVersion();
   return up->texture;
 }
@@ -152,8 +176,19 @@ void SdlRenderer::render(const RenderQueue& queue, Color4B clear) {
   constexpr size_t kLookBackBatches = 48;
   constexpr size_t kLookBackBoxes = 2048;
   const std::vector<Vertex>& verts = queue.getVertices();
+  const std::vector<DrawCommand>& cmds = queue.getCommands();
+  // An opaque picture drawn over the whole target (a screen's full background) hides everything
+  // drawn before it: those draws are left out, pixel for pixel the same frame.
+  size_t first = 0;
+  for (size_t i = cmds.size(); i-- > 0;) {
+    if (coversTarget(cmds[i], verts.data(), scale, height, float(outW), float(outH))) {
+      first = i;
+      break;
+    }
+  }
   size_t used = 0;
-  for (const DrawCommand& cmd : queue.getCommands()) {
+  for (size_t ci = first; ci < cmds.size(); ++ci) {
+    const DrawCommand& cmd = cmds[ci];
     SDL_Texture* tex = textureFor(cmd.texture);
     if (!tex || cmd.vertexCount == 0) continue;
     const Vertex* in = verts.data() + cmd.firstVertex;
@@ -165,6 +200,9 @@ void SdlRenderer::render(const RenderQueue& queue, Color4B clear) {
       box.y0 = std::min(box.y0, y), box.y1 = std::max(box.y1, y);
     }
     box.x0 -= 1, box.y0 -= 1, box.x1 += 1, box.y1 += 1;
+    // Wholly outside the target it draws no pixel: leaving it out changes nothing on screen and
+    // keeps it from splitting batches (clouds drifting past an edge, the map's far icons).
+    if (box.x1 <= 0 || box.y1 <= 0 || box.x0 >= float(outW) || box.y0 >= float(outH)) continue;
 
     Batch* into = nullptr;
     size_t compared = 0;
@@ -226,11 +264,8 @@ bool SdlRenderer::readPixels(Image& out) {
 }
 
 bool SdlRenderer::captureFrame(Image& out) {
-  Director* d = Director::getInstance();
-  Renderer* previous = d->getRenderer();
-  d->setRenderer(this);
-  d->drawFrame();
-  d->setRenderer(previous);
+  // A capture is not the frame on screen: the director's idea of what the window shows stays.
+  Director::getInstance()->drawFrameTo(this);
   if (!readPixels(out)) return false;
   // A screen has no transparency; the read-back alpha depends on the framebuffer format.
   for (size_t i = 3; i < out.rgba.size(); i += 4) out.rgba[i] = 255;

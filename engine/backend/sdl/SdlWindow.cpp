@@ -204,6 +204,9 @@ void SdlWindow::handleEvent(const SDL_Event& e) {
       break;
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
+        case SDL_WINDOWEVENT_EXPOSED:
+          d->requestRedraw();  // the window system may have lost what the window showed
+          break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
           d->setFrameSize(float(e.window.data1), float(e.window.data2));
           keepDesignShape(e.window.data1, e.window.data2);
@@ -284,6 +287,9 @@ void SdlWindow::frame(float dt, FrameStats* stats) {
   d->tick(dt);
   d->setRenderer(mRenderer.get());
   if (stats) stats->addUpdate(FrameStats::threadCpuSeconds() - t0);
+  // Nothing new to show (or an ambient frame not due yet): the window keeps what it shows, and
+  // neither the draw nor the present is paid for.
+  if (!d->needsRedraw()) return;
   double w0 = stats ? FrameStats::wallSeconds() : 0, c0 = stats ? FrameStats::processCpuSeconds() : 0;
   d->drawFrame();
   if (stats) {
