@@ -19,7 +19,7 @@ if(TARGET fizzlemoor_jni AND FZ_JAVA AND FZ_JAVAC)
     list(APPEND stamps ${classes}/${variant}.stamp)
   endforeach()
   add_custom_target(fz_jni_test_classes ALL DEPENDS ${stamps})
-  add_dependencies(tests_jni fz_jni_test_classes fizzlemoor_jni)
+  add_dependencies(tests_jni fz_jni_test_classes fizzlemoor_jni fizzlemoor)
   target_compile_definitions(tests_jni PRIVATE
     FZ_JAVA="${FZ_JAVA}" FZ_JNI_LIBRARY="$<TARGET_FILE:fizzlemoor_jni>" FZ_JNI_CLASSES="${classes}")
 else()
