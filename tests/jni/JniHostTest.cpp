@@ -3,7 +3,7 @@
 // with the class and JNI descriptor of the method that ran. The calls must be the host call
 // table's, with its signatures, exactly the calls the game made (HostBridge's journal); the
 // callbacks must grant on the game's thread; a method missing from the Java side must do nothing
-// but log one line.
+// but log one line. The day's puzzle opens there as it does in the desktop program.
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 #include <stdlib.h>
@@ -32,6 +32,7 @@ struct VmRun {
   std::vector<Call> calls;           // every call the Java side received
   std::vector<std::string> journal;  // "name [args]" of the calls the game made (host calls)
   std::vector<std::string> states;   // the `state` lines, in order
+  std::vector<std::string> outputs;  // every JSON line the scripts printed, in order
   std::vector<std::string> logs;
   std::map<std::string, std::string> facts;  // "start" -> "0", "probe" -> "20", ...
 };
@@ -61,12 +62,12 @@ bool parseCall(const std::string& line, Call& c) {
   return true;
 }
 
-VmRun runVm(const std::string& variant, const std::string& activity) {
+VmRun runVm(const std::string& variant, const std::string& activity, const std::string& scriptName = "jni_road.script") {
   VmRun run;
   run.activity = activity;
   std::string dir = "/tmp/fz-jni-" + variant + "-XXXXXX";
   if (!mkdtemp(dir.data())) return run;
-  const std::string script = std::string(FZ_SOURCE_DIR) + "/tests/jni/jni_road.script";
+  const std::string script = std::string(FZ_SOURCE_DIR) + "/tests/jni/" + scriptName;
   // -Xcheck:jni: the VM itself reports a pending exception left behind, a bad string, a local
   // reference overflow or a wrong argument type as a WARNING or a fatal error. The VM runs without
   // a locale, as on a bare machine, so that what it prints cannot depend on the one we have.
@@ -80,6 +81,7 @@ VmRun runVm(const std::string& variant, const std::string& activity) {
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);
   for (const std::string& l : run.result.lines) {
+    if (l.rfind("out ", 0) == 0) run.outputs.push_back(l.substr(4));
     Call c;
     if (l.rfind("call ", 0) == 0 && parseCall(l, c)) {
       run.calls.push_back(c);
@@ -157,6 +159,10 @@ class JniHostTest : public ::testing::Test {
   // test in a program of its own, so each pays only for the variant it checks).
   static const VmRun& fullRun() {
     static const VmRun run = runVm("full", "com/mossgig/fizzlemoor/GameActivity");
+    return run;
+  }
+  static const VmRun& dailyRun() {
+    static const VmRun run = runVm("full", "com/mossgig/fizzlemoor/GameActivity", "jni_daily.script");
     return run;
   }
   static const VmRun& partialRun() {
@@ -271,6 +277,46 @@ TEST_F(JniHostTest, AMethodTheHostLacksDoesNothingAndLogsOneLine) {
   EXPECT_EQ(received, journal);
   EXPECT_EQ(coinsOf(run.states[2]) - coinsOf(run.states[1]), 500);
   EXPECT_EQ(run.facts.count("probe") ? run.facts.at("probe") : "", std::to_string(HostBridge::getHostCallTable().size() - 3));
+}
+
+// The first line of `lines` that starts with `prefix`, or "" when none does.
+std::string firstWith(const std::vector<std::string>& lines, const std::string& prefix) {
+  for (const std::string& l : lines)
+    if (l.rfind(prefix, 0) == 0) return l;
+  return "";
+}
+
+TEST_F(JniHostTest, TheDailyPuzzleOpensWithTheDesktopsLevelSeedAndBoard) {
+  if (!std::filesystem::exists(flowrun::programPath())) GTEST_SKIP() << "the desktop program is not built";
+  const VmRun& vm = dailyRun();
+  EXPECT_EQ(vm.result.exitCode, 0);
+  EXPECT_EQ(vm.facts.count("start") ? vm.facts.at("start") : "", "0");
+  EXPECT_EQ(firstWith(vm.result.lines, "run "), "run 0") << "the daily script ran to its end";
+  for (const std::string& l : vm.result.lines) {
+    EXPECT_FALSE(has(l, "WARNING")) << l;
+    EXPECT_FALSE(has(l, "FATAL")) << l;
+    EXPECT_FALSE(has(l, "Exception")) << l;
+  }
+
+  // The same script through the desktop program, headless, started with another seed and a data
+  // directory of its own: the day alone decides the puzzle.
+  std::string dir = "/tmp/fz-jni-desktop-XXXXXX";
+  ASSERT_TRUE(mkdtemp(dir.data()));
+  const std::string script = std::string(FZ_SOURCE_DIR) + "/tests/jni/jni_daily.script";
+  const flowrun::RunResult desk = flowrun::runCommand("cd '" + flowrun::buildDir() + "' && '" + flowrun::programPath() +
+                                                      "' --headless --seed 9 --script '" + script + "' --res '" +
+                                                      FZ_RES_DIR + "' --data-dir '" + dir + "' 2>&1");
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
+  ASSERT_EQ(desk.exitCode, 0) << (desk.lines.empty() ? "" : desk.lines.back());
+
+  const std::string pick = firstWith(desk.lines, "{\"daily\":");
+  const std::string board = firstWith(desk.lines, "{\"rows\":");
+  ASSERT_TRUE(has(pick, "\"date\":\"2027-01-05\"")) << pick;
+  ASSERT_TRUE(has(pick, "\"level\":") && has(pick, "\"seed\":")) << pick;
+  ASSERT_TRUE(has(board, "\"cells\":[[")) << board;
+  EXPECT_EQ(firstWith(vm.outputs, "{\"daily\":"), pick) << "the level and seed";
+  EXPECT_EQ(firstWith(vm.outputs, "{\"rows\":"), board) << "the opening board";
 }
 
 }  // namespace

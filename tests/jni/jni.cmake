@@ -29,7 +29,7 @@ if(TARGET fizzlemoor_jni AND FZ_JAVA AND FZ_JAVAC)
     COMMENT "javac: the JNI test's app loader")
   list(APPEND stamps ${classes}/launcher.stamp)
   add_custom_target(fz_jni_test_classes ALL DEPENDS ${stamps})
-  add_dependencies(tests_jni fz_jni_test_classes fizzlemoor_jni)
+  add_dependencies(tests_jni fz_jni_test_classes fizzlemoor_jni fizzlemoor)
   target_compile_definitions(tests_jni PRIVATE
     FZ_JAVA="${FZ_JAVA}" FZ_JNI_LIBRARY="$<TARGET_FILE:fizzlemoor_jni>" FZ_JNI_CLASSES="${classes}")
 else()

@@ -5,6 +5,7 @@
 // opened in a new tab and the game's end going back to the title instead of closing the tab.
 // The page can ask the game harness questions through fz_query ("state", "board", "where IMAGE",
 // "cell R,C", "store KEY", "hint", "layout"): that is how the browser test reads the game, not only its pixels.
+// "daily DATE" opens that day's puzzle as the title's button does for today.
 #include <emscripten.h>
 
 #include <cstdio>
@@ -71,7 +72,7 @@ class QueryContext : public ScriptContext {
 };
 
 bool isQuery(const std::string& command) {
-  static const std::vector<std::string> kQueries = {"state", "board", "store", "where", "cell", "sounds", "hint", "layout"};
+  static const std::vector<std::string> kQueries = {"state", "board", "store", "where", "cell", "sounds", "hint", "layout", "daily"};
   for (const std::string& q : kQueries)
     if (q == command) return true;
   return false;
