@@ -144,6 +144,8 @@ void WebPage::contextRestored() {
   emscripten_webgl_make_context_current(gContext);
   if (!mRenderer->contextRestored()) logDebug("page: WebGL came back but the renderer cannot start");
   resized();
+  // The canvas lost its picture with the context: the next frame is drawn even if nothing moved.
+  Director::getInstance()->requestRedraw();
 }
 
 void WebPage::frame() {
@@ -160,11 +162,15 @@ void WebPage::frame() {
     d->tick(dt);
     double t1 = emscripten_get_now();
     d->setRenderer(renderer);
-    d->drawFrame();
-    glFinish();
-    double t2 = emscripten_get_now();
     mStats.addUpdate((t1 - t0) / 1000.0);
-    mStats.addDraw((t2 - t1) / 1000.0, (t2 - t1) / 1000.0);
+    // As an unmeasured frame: a picture that did not change is not drawn again (the canvas keeps
+    // the last one), so only drawn frames count as draws.
+    if (d->needsRedraw()) {
+      d->drawFrame();
+      glFinish();
+      double t2 = emscripten_get_now();
+      mStats.addDraw((t2 - t1) / 1000.0, (t2 - t1) / 1000.0);
+    }
   } else {
     d->setRenderer(renderer);
     d->tick(dt);
