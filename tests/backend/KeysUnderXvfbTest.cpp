@@ -170,10 +170,13 @@ class KeysUnderXvfb : public ::testing::Test {
   }
   /// Walks the cursor from where it stands over each cell of `link` with the numeric keypad,
   /// Space on each, and Space again on the last to release it; the link's keys go in one run.
+  /// The board then plays it as a move.
   void playLink(const std::vector<Cell>& link) {
     rapidjson::Document s = ask("state");
     if (!hasCursor(s)) s = press({"Up"});  // the first key only shows the cursor
     ASSERT_TRUE(hasCursor(s)) << "no cursor on the board";
+    ASSERT_TRUE(s["moves"].IsInt());
+    const int moves = s["moves"].GetInt();
     Cell at{s["cursor"][0].GetInt(), s["cursor"][1].GetInt()};
     static const char* kPad[3][3] = {{"KP_1", "KP_2", "KP_3"}, {"KP_4", "KP_5", "KP_6"}, {"KP_7", "KP_8", "KP_9"}};
     std::vector<std::string> keys;
@@ -191,6 +194,18 @@ class KeysUnderXvfb : public ::testing::Test {
     ASSERT_TRUE(hasCursor(s));
     EXPECT_EQ(s["cursor"][0].GetInt(), link.back().row) << "a key did not reach the window";
     EXPECT_EQ(s["cursor"][1].GetInt(), link.back().col) << "a key did not reach the window";
+    send("settle");
+    s = ask("state");
+    for (int i = 0; i < 20 && s.IsObject() && s["moves"].IsInt() && s["moves"].GetInt() == moves; ++i) {
+      send("wait 0.1");
+      s = ask("state");
+    }
+    ASSERT_TRUE(s.IsObject() && s["moves"].IsInt());
+    // The winning move may go on to spend the moves left as rewards.
+    if (s["outcome"].IsString())
+      EXPECT_LT(s["moves"].GetInt(), moves) << "the keys' link was not played";
+    else
+      EXPECT_EQ(s["moves"].GetInt(), moves - 1) << "the keys' link was not played as one move";
   }
 
   XServer mServer;
@@ -243,7 +258,6 @@ TEST_F(KeysUnderXvfb, WinsLevelOneFromTheTitleAndTheRecordingReplaysHeadless) {
         for (const auto& c : guide["path"].GetArray()) link.push_back({c[0].GetInt(), c[1].GetInt()});
         playLink(link);
         ++links;
-        send("settle");
         continue;
       }
     }
@@ -259,7 +273,6 @@ TEST_F(KeysUnderXvfb, WinsLevelOneFromTheTitleAndTheRecordingReplaysHeadless) {
     for (const auto& [r, c] : link) cells.push_back({r, c});
     playLink(cells);
     ++links;
-    send("settle");
   }
   ASSERT_TRUE(won) << "level 1 is not won by keys: " << last.substr(0, 600);
   send("quit");
