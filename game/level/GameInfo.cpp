@@ -90,6 +90,7 @@ bool GameInfo::init() {
   mRewardsBoxArr.clear();
   mOutcome.clear();
   mIsWinDialogSent = false;
+  mWinSave = WinSave();
   initUI();
   mGameInfo = this;
   return true;
@@ -487,10 +488,22 @@ bool GameInfo::isGameWin() {
 
 void GameInfo::showComplete() {
   mOutcome = "complete";
+  storeWin();
   if (boardListener().openCompleteBanner()) return;
   // No banner to wait for: stand in for its stay, then go on to the rewards as it would.
   fz::logDebug("GameInfo: goals complete (no banner available; the rewards follow)");
   scheduleOnce([this](float) { showMoveRewards(); }, kBannerStandIn, "completeStandIn");
+}
+
+void GameInfo::storeWin() {
+  int jam = 0;
+  for (const Target& t : mGoals.targets) {
+    if (t.type == kJamType) {
+      jam = t.count;
+      break;
+    }
+  }
+  mWinSave.store(mGoals.moves, jam);
 }
 
 void GameInfo::showMovesDialog() {

@@ -16,6 +16,7 @@
 #include "engine/scene/Sprite.h"
 #include "values/Goals.h"
 #include "values/Target.h"
+#include "level/WinSave.h"
 
 
 namespace fz {
@@ -104,8 +105,13 @@ class GameInfo : public fz::Layer {
   bool isGameWin();
   /// The goals-complete banner; its leaving starts the move rewards. The windows here are asked
   /// of the board's listener (the level scene opens them); without one this layer plays the
-  /// stand-ins.
+  /// stand-ins. The win is stored here, before the banner: the celebration that follows changes
+  /// nothing that is stored.
   void showComplete();
+  /// Stores the win of this level (the stars of the moves left, the life back, the next level
+  /// opened...) in one save; only the first call of a level stores anything.
+  void storeWin();
+  const WinSave& getWinSave() const { return mWinSave; }
   /// The extra-moves offer.
   void showMovesDialog();
   /// The failure screen (in the event mode: jam counted, then the event's own exit).
@@ -171,6 +177,7 @@ class GameInfo : public fz::Layer {
   float mProgressPercent = 0;
   std::string mOutcome;
   bool mIsWinDialogSent = false;
+  WinSave mWinSave;
   int mFlyingCount = 0;
   int mRewardsMarkCount = 0;  // marks still flying
   struct RewardMark {

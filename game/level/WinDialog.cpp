@@ -2,15 +2,12 @@
 
 #include "daily/DailyRun.h"
 
-#include "board/model/BoardIds.h"
 #include "board/model/BoardRules.h"
-#include "events/SpringEvent.h"
 
 #include "engine/action/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/core/Event.h"
 #include "engine/core/EventDispatcher.h"
-#include "engine/io/KeyValueStore.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Sprite.h"
 #include "level/GameInfo.h"
@@ -37,41 +34,28 @@ int WinDialog::getStarCount(int movesLeft) { return model::starsForMovesLeft(mov
 
 bool WinDialog::init() {
   if (!GameBaseDialog::init()) return false;
-  // Everything the win stores below (the stars, the life given back, the counters) is written in
-  // one save: a process killed in between must not keep the stars without the life.
-  fz::KeyValueStore* store = fz::KeyValueStore::getInstance();
-  store->holdFlushes();
-  struct Release {
-    fz::KeyValueStore* store;
-    ~Release() { store->releaseFlushes(); }
-  } release{store};
+  // The win was stored when the goals were met; a dialog opened without that moment (a test, a
+  // script) stores it now, in the same one save.
+  GameInfo* info = GameInfo::getGameInfo();
+  if (info) info->storeWin();
+  else mOwnSave.store(0, 0);
   MwinDialog = this;
   blockBackKey();
   playEffect("win.mp3");
   PlayerInfo* player = PlayerInfo::getInstance();
-  const bool eventMode = LevelCommon::isEventMode();
   const int level = player->getCurLevel();
-  // A daily puzzle is played on a shipped level but is no step on the map: it moves no progress.
-  const bool daily = DailyRun::getLive() != nullptr;
-  mIsFrontier = level == player->getMaxLevel() && !daily;
-  if (!eventMode) HostBridge::gameLevelEnd(level, true);
+  mIsFrontier = info ? info->getWinSave().isFrontier() : mOwnSave.isFrontier();
+  if (!LevelCommon::isEventMode()) HostBridge::gameLevelEnd(level, true);
   enableKeyListener();
   mVisibleSize = fz::Director::getInstance()->getVisibleSize();
   initUI();
   showUI();
-  if (!eventMode && !daily) {
-    player->addLife(1);
-    LevelCommon::addStoredInt("userConjianLife", -1);
-  }
-  if (mIsFrontier) LevelCommon::addStoredInt("UserGuobenciLevel", 1);
   return true;
 }
 
 void WinDialog::initUI() {
   const int level = PlayerInfo::getInstance()->getCurLevel();
   addLevelNode("win_level.png", level);
-  // Won once, the level's tutorial is not shown again.
-  LevelCommon::setStoredBool("IsHaveGuide" + std::to_string(level), true);
   addTargetTitle("win_txt.png", 1.0f);
   addTargetsNode();
   struct Choice {
@@ -112,7 +96,6 @@ void WinDialog::addTargetsNode() {
 
 void WinDialog::showUI() {
   runDropIn(mFrame);
-  // Started with the drop-in, so the stars are stored even when a button is pressed at once.
   showStarAnimation();
 }
 
@@ -127,22 +110,6 @@ void WinDialog::showStarAnimation() {
     star->setScale(0);
     mFrame->addChild(star, 2);
     mWinStarArr.pushBack(star);
-  }
-  if (!LevelCommon::isEventMode() && !DailyRun::getLive()) {
-    PlayerInfo::getInstance()->saveCurLevelStarNum(mStarNum);
-  } else {
-    int jam = 0;
-    if (info) {
-      for (const Target& t : info->getTargetArr()) {
-        if (t.type == model::kJam) {
-          jam = t.count;
-          break;
-        }
-      }
-    }
-    // A win banks its jam for the exchange as a loss or the pause menu does; adding it only to the
-    // running total would leave nothing to spend, so losing would pay better than winning.
-    SpringEvent::bankJam(jam);
   }
   playStarAnimation();
   if (PlayerInfo::getInstance()->getQuickCelebrations()) {
@@ -160,7 +127,7 @@ void WinDialog::showStarAnimation() {
 }
 
 void WinDialog::skipStarAnimation() {
-  // The stars stand where their animation leaves them; they were stored when the dialog opened.
+  // The stars stand where their animation leaves them; they were stored with the win.
   for (int i = mStarTick; i < mStarNum && size_t(i) < mWinStarArr.size(); ++i) {
     fz::Sprite* star = mWinStarArr.at(size_t(i));
     star->stopAllActions();

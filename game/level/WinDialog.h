@@ -1,9 +1,10 @@
-// The win dialog: one to three stars counted from the moves left and stored (the best result is
-// kept), the life of the attempt given back, and menu, replay and next level, each leading to the
-// level map in the mode that says what the map does next.
+// The win dialog: one to three stars counted from the moves left (stored with the rest of the win
+// when the goals were met, the best result kept), and menu, replay and next level, each leading to
+// the level map in the mode that says what the map does next.
 #pragma once
 #include "engine/base/Ref.h"
 #include "level/GameBaseDialog.h"
+#include "level/WinSave.h"
 
 class WinDialog : public GameBaseDialog {
  public:
@@ -42,4 +43,5 @@ class WinDialog : public GameBaseDialog {
   int mStarNum = 1;
   fz::Size mVisibleSize;
   bool mIsFrontier = false;
+  WinSave mOwnSave;  // the win stored by a dialog opened outside a level scene
 };

@@ -88,7 +88,10 @@ void PlayerInfo::saveCurLevelStarNum(int stars) {
 }
 
 void PlayerInfo::saveMaxLevel() {
-  mMaxLevel = std::min(mCurLevel + 1, kMaxLevel);
+  const int level = std::min(mCurLevel + 1, kMaxLevel);
+  // Already stored: a win opens the next level the moment it is won, before the map shows it.
+  if (level == mMaxLevel && SdStore::getIntegerDataFromSD("max_level", 1) == level) return;
+  mMaxLevel = level;
   SdStore::saveIntegerDataToSD("max_level", mMaxLevel);
 }
 

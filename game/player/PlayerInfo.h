@@ -56,7 +56,7 @@ class PlayerInfo {
   int getStarNumByLevel(int index) const;
   /// Keeps the better of the stored and the given stars for the current level (1-120 only).
   void saveCurLevelStarNum(int stars);
-  /// Max level = current level + 1, at most 175.
+  /// Max level = current level + 1, at most 175 (no write when that is stored already).
   void saveMaxLevel();
   /// Coins change without a lower limit; callers check the balance and refresh labels themselves.
   void addCoin(int n);

@@ -92,6 +92,12 @@ bool LevelsScene::init(int mode) {
   KernelGame::getInstance()->setIsKeyboard(true);
 
   mMarkerLevel = std::clamp(PlayerInfo::getInstance()->getMaxLevel(), 1, kMapLevels);
+  // Back from winning the highest level: the win opened the next level already (it is stored
+  // the moment the goals are met); the marker starts on the level won and walks on from there.
+  const int won = PlayerInfo::getInstance()->getCurLevel();
+  if ((mode == 3 || mode == 4 || mode == 5) && won >= 1 && won < kMapLevels &&
+      PlayerInfo::getInstance()->getMaxLevel() == won + 1)
+    mMarkerLevel = won;
   if (PlayerInfo::getInstance()->getMaxLevel() <= 1) store()->setBool("isNewUser", true);
   bool eventReturn = store()->getBool("isNewYearLayer", false);
   store()->setBool("isNewYearLayer", false);

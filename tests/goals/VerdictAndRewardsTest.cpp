@@ -13,6 +13,7 @@
 #include "engine/io/KeyValueStore.h"
 #include "engine/io/FileUtils.h"
 #include "level/GameInfo.h"
+#include "level/LevelCommon.h"
 #include "level/WinDialog.h"
 #include "player/PlayerInfo.h"
 
@@ -215,4 +216,37 @@ TEST_F(Verdict, TheWinDialogStoresTheWinInOneSave) {
   EXPECT_EQ(writes, 1);
   EXPECT_EQ(player->getLifeNum(), std::min(livesBefore + 1, PlayerInfo::kMaxLife));
   EXPECT_GT(player->getStarNumByLevel(0), 0) << "the stars were stored";
+}
+
+// The win is stored the moment the goals are met, in one save, before the banner: a process
+// killed during the banner, the move rewards or the win dialog (a browser tab closed) keeps the
+// stars, the life given back and the next level opened; what follows stores nothing more.
+TEST_F(Verdict, MeetingTheGoalsStoresTheWholeWinInOneSave) {
+  PlayerInfo* player = PlayerInfo::getInstance();
+  player->init();  // the profile of this test's fresh store, not what earlier wins left in memory
+  openBoard(writeBoard("won.tmx", {"r r r"}), {{18, 3}}, 10);
+  player->setCurLevel(1);
+  ASSERT_EQ(player->getMaxLevel(), 1) << "level 1 is the highest level reached";
+  player->addLife(-2);  // room for the life the win gives back
+  const int livesBefore = player->getLifeNum();
+  fz::KeyValueStore* store = fz::KeyValueStore::getInstance();
+  const std::string storePath = store->getFilePath();
+  int writes = 0;
+  fz::FileUtils::setWrittenHook([&](const std::string& path) { writes += path == storePath; });
+  GameInfo* info = GameInfo::getGameInfo();
+  info->showComplete();
+  EXPECT_EQ(mComplete, 1);
+  EXPECT_EQ(writes, 1) << "the goals met store the win in one save";
+  info->showMoveRewards();  // no jelly: straight on to the win dialog
+  ASSERT_NE(WinDialog::create(), nullptr);
+  EXPECT_EQ(writes, 1) << "the celebration and the win dialog store nothing more";
+  fz::FileUtils::setWrittenHook(nullptr);
+  // The next start reads the file that one write left.
+  store->closeForTests();
+  ASSERT_TRUE(store->open(storePath));
+  player->init();
+  EXPECT_EQ(player->getStarNumByLevel(0), 3) << "10 moves left give three stars";
+  EXPECT_EQ(player->getLifeNum(), livesBefore + 1);
+  EXPECT_EQ(player->getMaxLevel(), 2) << "the win opens the next level";
+  EXPECT_TRUE(LevelCommon::getStoredBool("IsHaveGuide1", false));
 }

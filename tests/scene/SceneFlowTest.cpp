@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "../support/FlowRun.h"
+#include "../support/ScriptPipe.h"
 
 namespace {
 using flowrun::has;
@@ -90,6 +91,51 @@ TEST_F(SceneFlowTest, PlayOneWinsWithThreeStarsAndTheLifeComesBack) {
   EXPECT_EQ(field(s[5], "scene"), "\"LevelsScene\"");
   EXPECT_EQ(field(s[5], "marker"), "2");
   for (const char* shot : {"scene_intro.png", "scene_level.png", "scene_win.png"}) expectShot(shot);
+}
+
+// A process killed at any moment of a win (a browser tab closed) keeps all of it or none of it:
+// before the goals are met nothing, from then on (the banner, the move rewards, the win dialog,
+// the map) the stars, the life given back and the next level opened. The run is driven through a
+// pipe, killed with SIGKILL where the table says, and the store read by a second start.
+TEST_F(SceneFlowTest, AWinKilledAtAnyMomentIsStoredWholeOrNotAtAll) {
+  const std::vector<std::string> steps = {"setstore IsHaveGuide1 true", "wait 3", "play 1", "wait 10",
+                                          "link 0,1 1,0 2,1 1,2 1,3 2,3", "settle",
+                                          "link 3,3 2,3 2,4 2,5 2,6 1,6", "settle",  // the goals are met
+                                          "wait 4", "wait 15", "press btn_next1.png", "wait 3"};
+  struct Case {
+    size_t stepsRun;
+    const char* scene;    // up when the process is killed
+    const char* dialogs;
+    bool won;
+  };
+  const Case cases[] = {{6, "\"GameScene\"", "[]", false},
+                        {8, "\"GameScene\"", "[\"CompleteDialog\"]", true},
+                        {9, "\"GameScene\"", "[]", true},  // the move rewards
+                        {10, "\"GameScene\"", "[\"WinDialog\"]", true},
+                        {12, "\"LevelsScene\"", nullptr, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("killed after " + steps[c.stepsRun - 1] + " (step " + std::to_string(c.stepsRun) + ")");
+    const std::string name = "killed" + std::to_string(c.stepsRun);
+    const std::string data = mDataDir + "/" + name + "/data";
+    std::filesystem::create_directories(data);
+    {
+      scriptpipe::ScriptPipe pipe;
+      ASSERT_TRUE(pipe.start(flowrun::programPath(),
+                             {"--headless", "--script", "-", "--res", FZ_RES_DIR, "--data-dir", data},
+                             mDataDir + "/" + name + ".err"));
+      for (size_t i = 0; i < c.stepsRun; ++i) ASSERT_TRUE(pipe.send(steps[i]));
+      std::string state;
+      ASSERT_TRUE(pipe.send("state"));
+      ASSERT_TRUE(pipe.readLine(state, 60)) << "no state before the kill";
+      EXPECT_EQ(field(state, "scene"), c.scene) << state;
+      if (c.dialogs) EXPECT_EQ(field(state, "dialogs"), c.dialogs) << state;
+    }  // the pipe's end kills the program with SIGKILL: nothing runs at exit
+    RunResult after = runText(name, "store level_star_num_0\nstore life_num\nstore max_level\nquit\n");
+    EXPECT_EQ(after.exitCode, 0);
+    EXPECT_EQ(storedValue(after, "level_star_num_0"), c.won ? "3" : "0");
+    EXPECT_EQ(storedValue(after, "life_num"), c.won ? "5" : "4") << "the attempt's life comes back with the win";
+    EXPECT_EQ(storedValue(after, "max_level"), c.won ? "2" : "1") << "the win opens the next level";
+  }
 }
 
 TEST_F(SceneFlowTest, LossThroughTheExtraMovesOfferAndTheShop) {
