@@ -292,6 +292,11 @@ bool isPressKey(fz::KeyCode code) {
   return code == K::Space || code == K::Enter || code == K::KeypadEnter || code == K::Keypad5 || code == K::PadA;
 }
 
+bool isPadKey(fz::KeyCode code) {
+  using K = fz::KeyCode;
+  return code == K::PadUp || code == K::PadDown || code == K::PadLeft || code == K::PadRight || code == K::PadA;
+}
+
 bool onKey(fz::KeyCode code, bool pressed) {
   using K = fz::KeyCode;
   State& s = state();
@@ -306,8 +311,11 @@ bool onKey(fz::KeyCode code, bool pressed) {
   float dx = 0, dy = 0;
   const bool direction = directionOf(code, dx, dy);
   if (code != K::Tab && !direction && !isPressKey(code)) return false;
-  // The board's own keys while it takes them and the ring is not called up.
-  if (code != K::Tab && !s.shown && BoardInput::boardTakesKeys()) return false;
+  // The board's own keys while it takes them and the ring is not called up. A controller has no
+  // Tab to call the ring up with: while a window over the board (the tutorial's overlay) shows a
+  // button of its own, its d-pad and A go to that button first.
+  if (code != K::Tab && !s.shown && BoardInput::boardTakesKeys() && !(isPadKey(code) && topIsDialog()))
+    return false;
   if (!pressed) return true;
   keepFocusCurrent();
   if (code == K::Tab) {
