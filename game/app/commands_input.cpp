@@ -13,6 +13,7 @@
 #include "engine/core/Director.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/MenuItem.h"
+#include "engine/scene/Sprite.h"
 #include "level/BoardInput.h"
 #include "level/ButtonFocus.h"
 
@@ -51,6 +52,7 @@ const StateFieldRegistrar kFocusField("focus", [] {
   if (!n) return std::string("null");
   if (auto* b = dynamic_cast<const fz::Button*>(n)) return jsonQuote(b->getNormalImageName());
   if (auto* item = dynamic_cast<const fz::MenuItem*>(n)) return jsonQuote(item->getNormalImageName());
+  if (auto* picture = dynamic_cast<const fz::Sprite*>(n)) return jsonQuote(picture->getResourceName());
   return jsonQuote("");
 });
 

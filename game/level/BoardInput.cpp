@@ -18,6 +18,7 @@
 #include "level/BoardHint.h"
 #include "level/ButtonFocus.h"
 #include "level/GameInfo.h"
+#include "level/GameProp.h"
 #include "level/GameScene.h"
 #include "player/PlayerInfo.h"
 
@@ -129,7 +130,7 @@ void BoardInput::onEnter() {
   mTouchListener = fz::EventListenerTouchOneByOne::create();
   mTouchListener->setSwallowTouches(true);
   mTouchListener->onTouchBegan = [this](fz::Touch* touch, fz::Event*) {
-    if (buttonfocus::isPressing()) return false;  // a key pressed a button: no finger came
+    if (buttonfocus::isPressing() || mTapping) return false;  // a key's own tap: no finger came
     // The player took up the finger: the cursor goes until the next key, unless a link the keys
     // started is still being drawn (the board takes no finger then).
     if (!mOwnsLink || PlayerInfo::getInstance()->getTapToLink() != 0) hideCursor();
@@ -353,6 +354,18 @@ void BoardInput::onTapEnded(const fz::Vec2& point) {
 }
 
 void BoardInput::act(GameMap* board) {
+  GameProp* bar = GameScene::getGameProp();
+  if (!ownsLink(board) && boardstage::linkCells(board).empty() && bar && bar->getSelectPropId() >= 0) {
+    // A picked booster is aimed by a tap on the cell, which the booster bar and the board hear
+    // as a finger's.
+    const fz::Vec2 at = boardstage::cellTouchPoint(board, mRow, mCol);
+    fz::EventDispatcher* d = fz::Director::getInstance()->getEventDispatcher();
+    mTapping = true;
+    d->dispatchTouch(fz::EventTouch::Phase::Began, at);
+    d->dispatchTouch(fz::EventTouch::Phase::Ended, at);
+    mTapping = false;
+    return;
+  }
   if (!ownsLink(board)) {
     // A finger's link is the finger's; otherwise a link starts here (or a picked booster fires).
     if (boardstage::linkCells(board).empty()) mOwnsLink = boardstage::startLinkAt(board, mRow, mCol);

@@ -74,6 +74,7 @@ class BoardInput : public fz::Node {
   bool mOwnsLink = false;
   bool mBackPressedForLink = false;  // the back key's release must not reach the level either
   bool mPadBackDown = false;         // B or Start were passed on as the back key
+  bool mTapping = false;             // a key aims a picked booster by a tap of its own
   bool mHeld[kArrowCount] = {};
   // The arrow whose press moved the cursor last, and where the cursor stood before it: a second
   // arrow pressed while that one is held turns the step into a diagonal.

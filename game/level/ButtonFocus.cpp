@@ -15,7 +15,9 @@
 #include "engine/scene/Transition.h"
 #include "level/BaseDialog.h"
 #include "level/BoardInput.h"
+#include "level/GameProp.h"
 #include "level/GameScene.h"
+#include "level/NewGuide.h"
 #include "player/PlayerInfo.h"
 
 namespace buttonfocus {
@@ -100,6 +102,17 @@ bool isWindow(fz::Node* n) {
   return (dynamic_cast<BaseDialog*>(n) || (n && n == GameScene::getNewGuide())) && visibleUpTheTree(n);
 }
 
+/// The booster a tutorial's step leads the finger to, while it waits to be picked: that step's
+/// one stop (its picture is no button, and the dimming keeps everything else from the finger).
+fz::Node* taughtBooster() {
+  auto* guide = dynamic_cast<NewGuide*>(GameScene::getNewGuide());
+  if (!guide || guide->getPropId() < 0 || !guide->getGuideProp()) return nullptr;
+  GameProp* bar = GameScene::getGameProp();
+  if (!bar || bar->getSelectPropId() == guide->getPropId() || guide->getNextButton()) return nullptr;
+  fz::Node* booster = guide->getGuideProp();
+  return booster->isRunning() && visibleUpTheTree(booster) ? booster : nullptr;
+}
+
 /// The buttons of the topmost window: the last visible dialog drawn, else the whole screen.
 std::vector<fz::Node*> buttons() {
   std::vector<fz::Node*> all;
@@ -116,7 +129,10 @@ std::vector<fz::Node*> buttons() {
   for (fz::Node* n : all)
     if (inside(n, top)) own.push_back(n);
   // The tutorial's dimming keeps the finger from everything but its own buttons and path.
-  if (top == GameScene::getNewGuide()) return own;
+  if (top == GameScene::getNewGuide()) {
+    if (fz::Node* booster = taughtBooster()) own.push_back(booster);
+    return own;
+  }
   return own.empty() ? all : own;
 }
 
@@ -128,6 +144,7 @@ bool topIsDialog() {
     if (isWindow(n)) top = n;
   });
   if (!top) return false;
+  if (top == GameScene::getNewGuide() && taughtBooster()) return true;
   bool own = false;
   top->walkInDrawOrder([&](fz::Node* n) { own = own || pressable(n); });
   return own;
@@ -292,6 +309,11 @@ bool isPressKey(fz::KeyCode code) {
   return code == K::Space || code == K::Enter || code == K::KeypadEnter || code == K::Keypad5 || code == K::PadA;
 }
 
+bool isPadKey(fz::KeyCode code) {
+  using K = fz::KeyCode;
+  return code == K::PadUp || code == K::PadDown || code == K::PadLeft || code == K::PadRight || code == K::PadA;
+}
+
 bool onKey(fz::KeyCode code, bool pressed) {
   using K = fz::KeyCode;
   State& s = state();
@@ -306,8 +328,11 @@ bool onKey(fz::KeyCode code, bool pressed) {
   float dx = 0, dy = 0;
   const bool direction = directionOf(code, dx, dy);
   if (code != K::Tab && !direction && !isPressKey(code)) return false;
-  // The board's own keys while it takes them and the ring is not called up.
-  if (code != K::Tab && !s.shown && BoardInput::boardTakesKeys()) return false;
+  // The board's own keys while it takes them and the ring is not called up. A controller has no
+  // Tab to call the ring up with: while a window over the board (the tutorial's overlay) shows a
+  // button of its own, its d-pad and A go to that button first.
+  if (code != K::Tab && !s.shown && BoardInput::boardTakesKeys() && !(isPadKey(code) && topIsDialog()))
+    return false;
   if (!pressed) return true;
   keepFocusCurrent();
   if (code == K::Tab) {

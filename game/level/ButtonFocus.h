@@ -2,8 +2,9 @@
 // over the buttons of the topmost window (the last dialog opened, else the screen), Space, Enter
 // or the controller's A press the button in focus as a tap on it would. In a level the board's
 // cursor keeps the arrows and Space while no dialog stands over it; Tab brings the ring to the
-// level's own buttons there, and after the last of them gives the keys back to the board. The
-// ring shows from the first such key on and goes with a touch.
+// level's own buttons there, and after the last of them gives the keys back to the board. A
+// controller, which has no Tab, reaches a window's own buttons over the board (the tutorial's next
+// button) with its d-pad and A. The ring shows from the first such key on and goes with a touch.
 #pragma once
 
 namespace fz {

@@ -8,6 +8,7 @@
 #include <rapidjson/document.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -122,6 +123,47 @@ TEST_F(KeysScript, ControllerButtonsPlayAndGoBack) {
   EXPECT_EQ(field("moves"), "9") << "B took the third cell back, A grew it again and released the link";
   run({"settle", "pad b"});
   EXPECT_EQ(field("dialogs"), "[PauseDialog]") << "without a link B is the back key";
+}
+
+// A booster tutorial waits for its booster to be picked: the keys (Tab) and a controller (the
+// d-pad) bring the ring to it, Space or A picks it, and the cursor aims it as a finger would.
+TEST_F(KeysScript, TheBoosterTutorialsPlayByKeysAndByTheController) {
+  struct Case {
+    int level, booster, row, col;
+    bool pad;
+  };
+  for (const Case& c : {Case{6, 0, 2, 4, false}, Case{10, 1, 3, 4, true}, Case{22, 2, 2, 4, false},
+                        Case{6, 0, 2, 4, true}}) {
+    SCOPED_TRACE("level " + std::to_string(c.level) + (c.pad ? " by the controller" : " by keys"));
+    // Each on a first start of its own (the boosters used before are gone from the store).
+    mPipe.send("quit");
+    mPipe.finish();
+    const std::string data = mDir + "/data" + std::to_string(c.level) + (c.pad ? "pad" : "keys");
+    ASSERT_TRUE(mPipe.start(program(), {"--headless", "--script", "-", "--data-dir", data, "--res", FZ_RES_DIR},
+                            mDir + "/err.txt"));
+    const std::string focusKey = c.pad ? "pad up" : "key tab", act = c.pad ? "pad a" : "key space";
+    run({"seed 3", "play " + std::to_string(c.level), "wait 8", focusKey});
+    EXPECT_EQ(field("focus"), "btn_next1.png");
+    run({act, "wait 0.5", focusKey});
+    EXPECT_NE(field("focus").find("prop"), std::string::npos) << "the ring is not on the taught booster";
+    run({act});
+    EXPECT_EQ(field("selectProp"), std::to_string(c.booster));
+    // Aimed with the cursor: the first arrow shows it, then it walks to the cell.
+    run({c.pad ? "pad up" : "key up"});
+    std::string at = field("cursor");
+    int row = 0, col = 0;
+    ASSERT_EQ(std::sscanf(at.c_str(), "[%d,%d]", &row, &col), 2) << at;
+    for (; row != c.row; row += row < c.row ? 1 : -1) run({std::string(c.pad ? "pad " : "key ") + (row < c.row ? "up" : "down")});
+    for (; col != c.col; col += col < c.col ? 1 : -1)
+      run({std::string(c.pad ? "pad " : "key ") + (col < c.col ? "right" : "left")});
+    run({act, "settle", "wait 2"});
+    std::string props = "[3,3,3]";
+    props[size_t(1 + 2 * c.booster)] = '2';
+    EXPECT_EQ(field("props"), props) << "the taught booster was not used";
+    std::string line;
+    ASSERT_TRUE(mPipe.send("state") && mPipe.readLine(line));
+    EXPECT_NE(line.find("\"guide\":null"), std::string::npos) << "the tutorial did not end: " << line.substr(0, 400);
+  }
 }
 
 TEST_F(KeysScript, AFingerTakesTheCursorAway) {
