@@ -37,6 +37,10 @@ std::optional<CoachMove> coachLostGame(const model::BoardState& opening, uint64_
                                        const std::vector<model::Link>& played, const CoachBudget& budget = {},
                                        Work* work = nullptr);
 
+/// The seed the game coaches a lost game with: from the opening board, so that one game always
+/// gets one answer.
+inline uint64_t coachSeedFor(const model::BoardState& opening) { return opening.rng.state ^ 0x5DEECE66Dull; }
+
 /// The boards before each of the player's moves (as many as links that replay legally; the
 /// first is `opening`). A link the model refuses ends the list.
 std::vector<model::BoardState> boardsBeforeMoves(const model::BoardState& opening,
