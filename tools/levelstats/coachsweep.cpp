@@ -1,7 +1,8 @@
 // coachsweep: how often the coach has something to show after a loss. The casual player plays
 // each level with many seeds, the links of every lost game are kept, and the coach is asked about
 // each loss; the share of losses for which it finds a move is printed per level and in all, with
-// the slowest answer (one coach call runs on one core).
+// the slowest answer (one coach call runs on one core). Every link the coach gives is checked to
+// be a legal move of the board before its move; the sweep fails when one is not.
 //
 //   coachsweep [--res DIR] [--seeds N] [--levels A-B] [--jobs N] [--futures N]
 #include <algorithm>
@@ -22,7 +23,7 @@
 namespace {
 
 struct LevelFigures {
-  int losses = 0, found = 0;
+  int losses = 0, found = 0, illegal = 0;
   double slowest = 0, total = 0;
 };
 
@@ -78,10 +79,12 @@ int main(int argc, char** argv) {
       const auto t0 = std::chrono::steady_clock::now();
       const std::optional<solver::CoachMove> move = solver::coachLostGame(start, uint64_t(seed), links, budget);
       const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+      const bool legal = !move || model::isLegalMove(solver::boardsBeforeMoves(start, links)[size_t(move->index)], move->link);
       std::lock_guard<std::mutex> hold(lock);
       LevelFigures& f = figures[size_t(level - first)];
       ++f.losses;
       f.found += move.has_value();
+      f.illegal += !legal;
       f.slowest = std::max(f.slowest, took);
       f.total += took;
     }
@@ -97,6 +100,7 @@ int main(int argc, char** argv) {
     std::printf("%d,%d,%d,%.2f\n", first + int(i), f.losses, f.found, f.slowest);
     all.losses += f.losses;
     all.found += f.found;
+    all.illegal += f.illegal;
     all.total += f.total;
     all.slowest = std::max(all.slowest, f.slowest);
   }
@@ -104,5 +108,6 @@ int main(int argc, char** argv) {
               "mean %.2f s, slowest %.2f s per loss\n",
               first, last, seeds, all.found, all.losses, all.losses ? 100.0 * all.found / all.losses : 0.0,
               all.losses ? all.total / all.losses : 0.0, all.slowest);
-  return failed ? 1 : 0;
+  if (all.illegal) std::printf("coachsweep: %d of the coach's links are not legal moves of their boards\n", all.illegal);
+  return failed || all.illegal ? 1 : 0;
 }
