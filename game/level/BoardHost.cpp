@@ -6,6 +6,7 @@
 #include "board/BoardStage.h"
 #include "board/KernelGame.h"
 #include "daily/DailyRun.h"
+#include "daily/PlayRecord.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Scene.h"
@@ -135,10 +136,15 @@ fz::Node* BoardHost::PlainListener::goalDisplay() { return GameInfo::getGameInfo
 void BoardHost::PlainListener::moveSpent() {
   if (GameInfo* info = GameInfo::getGameInfo()) info->refreshMove(-1);
   DailyRun::noteMoveSpent();
+  PlayRecord::noteMoveSpent();
 }
 
-// A daily game notes the link the board still holds when its cycle starts.
-void BoardHost::PlainListener::cycleStarted() { DailyRun::noteCycleStart(); }
+// A daily game (and the coach's record of any game) notes the link the board still holds when
+// its cycle starts.
+void BoardHost::PlainListener::cycleStarted() {
+  DailyRun::noteCycleStart();
+  PlayRecord::noteCycleStart();
+}
 
 void BoardHost::PlainListener::goalProgress(int type, int n) {
   if (GameInfo* info = GameInfo::getGameInfo()) info->addTempTargetScore(type, n);
