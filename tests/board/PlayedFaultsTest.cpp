@@ -13,27 +13,23 @@
 
 #include "../support/FlowRun.h"
 #include "../support/LinkChooser.h"
+#include "../support/ProgramTest.h"
 #include "../support/ScriptPipe.h"
 
 namespace {
 
-std::string program() { return std::string(FZ_BIN_DIR) + "/fizzlemoor"; }
+using programtest::program;
 
 class PlayedFaults : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!std::filesystem::exists(program())) GTEST_SKIP() << "the program is not built";
-    if (!std::filesystem::exists(std::string(FZ_RES_DIR) + "/map/level11.tmx"))
-      GTEST_SKIP() << "no generated levels in " << FZ_RES_DIR;
-    char tmpl[] = "/tmp/fz-played-XXXXXX";
-    const char* p = mkdtemp(tmpl);
-    ASSERT_NE(p, nullptr);
-    mDir = p;
+    const std::string why = programtest::whyNot("/map/level11.tmx");
+    if (!why.empty()) GTEST_SKIP() << why;
+    mScratch = std::make_unique<programtest::ScratchDir>("played");
+    ASSERT_FALSE(mScratch->path().empty());
+    mDir = mScratch->path();
   }
-  void TearDown() override {
-    std::error_code ec;
-    if (!mDir.empty()) std::filesystem::remove_all(mDir, ec);
-  }
+  std::unique_ptr<programtest::ScratchDir> mScratch;  // mDir, removed at the end
 
   /// Starts the program on `--script -` with `seed`.
   bool start(scriptpipe::ScriptPipe& pipe, int seed) {

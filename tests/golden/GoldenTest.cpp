@@ -30,6 +30,7 @@
 
 #include "../support/GoldenTable.h"
 #include "../support/LinkChooser.h"
+#include "../support/ProgramTest.h"
 #include "../support/ScriptPipe.h"
 
 namespace {
@@ -40,7 +41,7 @@ constexpr int kGroup = 4;
 constexpr int kMaxMoves = 15;
 constexpr int kSeeds[] = {1, 2};
 
-std::string program() { return std::string(FZ_BIN_DIR) + "/fizzlemoor"; }
+using programtest::program;
 std::string tablePath() { return goldentable::path(); }
 bool recording() {
   const char* v = std::getenv("FZ_GOLDEN_RECORD");
@@ -170,18 +171,13 @@ void recordTable(const std::map<std::string, std::vector<std::string>>& runs) {
 class GoldenLevels : public ::testing::TestWithParam<int> {
  protected:
   void SetUp() override {
-    if (!std::filesystem::exists(program())) GTEST_SKIP() << "the program is not built";
-    if (!std::filesystem::exists(std::string(FZ_RES_DIR) + "/plist/levels.plist"))
-      GTEST_SKIP() << "no generated resources in " << FZ_RES_DIR;
-    char tmpl[] = "/tmp/fz-golden-XXXXXX";
-    const char* p = mkdtemp(tmpl);
-    ASSERT_NE(p, nullptr);
-    mDir = p;
+    const std::string why = programtest::whyNot();
+    if (!why.empty()) GTEST_SKIP() << why;
+    mScratch = std::make_unique<programtest::ScratchDir>("golden");
+    ASSERT_FALSE(mScratch->path().empty());
+    mDir = mScratch->path();
   }
-  void TearDown() override {
-    std::error_code ec;
-    if (!mDir.empty()) std::filesystem::remove_all(mDir, ec);
-  }
+  std::unique_ptr<programtest::ScratchDir> mScratch;  // mDir, removed at the end
   std::string mDir;
 };
 

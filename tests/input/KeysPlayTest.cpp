@@ -16,6 +16,7 @@
 
 #include "../support/GoldenTable.h"
 #include "../support/LinkChooser.h"
+#include "../support/ProgramTest.h"
 #include "../support/ScriptPipe.h"
 
 namespace {
@@ -24,7 +25,7 @@ constexpr int kLastLevel = 120;
 constexpr int kGroup = 10;
 constexpr int kMaxMoves = 15;
 
-std::string program() { return std::string(FZ_BIN_DIR) + "/fizzlemoor"; }
+using programtest::program;
 
 enum class Way { Keypad, Arrows, Taps, Switch };
 
@@ -188,18 +189,13 @@ Played playByKeys(int level, int seed, Way way, const std::string& dir) {
 class KeysPlay : public ::testing::TestWithParam<int> {
  protected:
   void SetUp() override {
-    if (!std::filesystem::exists(program())) GTEST_SKIP() << "the program is not built";
-    if (!std::filesystem::exists(std::string(FZ_RES_DIR) + "/plist/levels.plist"))
-      GTEST_SKIP() << "no generated resources in " << FZ_RES_DIR;
-    char tmpl[] = "/tmp/fz-keys-XXXXXX";
-    const char* p = mkdtemp(tmpl);
-    ASSERT_NE(p, nullptr);
-    mDir = p;
+    const std::string why = programtest::whyNot();
+    if (!why.empty()) GTEST_SKIP() << why;
+    mScratch = std::make_unique<programtest::ScratchDir>("keys");
+    ASSERT_FALSE(mScratch->path().empty());
+    mDir = mScratch->path();
   }
-  void TearDown() override {
-    std::error_code ec;
-    if (!mDir.empty()) std::filesystem::remove_all(mDir, ec);
-  }
+  std::unique_ptr<programtest::ScratchDir> mScratch;  // mDir, removed at the end
   std::string mDir;
 
   /// Plays levels from GetParam() on by `wayOf(level, seed)` and compares every step with the table.

@@ -12,11 +12,12 @@
 #include <vector>
 
 #include "../support/LinkChooser.h"
+#include "../support/ProgramTest.h"
 #include "../support/ScriptPipe.h"
 
 namespace {
 
-std::string program() { return std::string(FZ_BIN_DIR) + "/fizzlemoor"; }
+using programtest::program;
 
 struct Cell {
   int row = 0, col = 0;
@@ -25,18 +26,13 @@ struct Cell {
 class TitleByKeys : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!std::filesystem::exists(program())) GTEST_SKIP() << "the program is not built";
-    if (!std::filesystem::exists(std::string(FZ_RES_DIR) + "/plist/levels.plist"))
-      GTEST_SKIP() << "no generated resources in " << FZ_RES_DIR;
-    char tmpl[] = "/tmp/fz-titlekeys-XXXXXX";
-    const char* p = mkdtemp(tmpl);
-    ASSERT_NE(p, nullptr);
-    mDir = p;
+    const std::string why = programtest::whyNot();
+    if (!why.empty()) GTEST_SKIP() << why;
+    mScratch = std::make_unique<programtest::ScratchDir>("titlekeys");
+    ASSERT_FALSE(mScratch->path().empty());
+    mDir = mScratch->path();
   }
-  void TearDown() override {
-    std::error_code ec;
-    if (!mDir.empty()) std::filesystem::remove_all(mDir, ec);
-  }
+  std::unique_ptr<programtest::ScratchDir> mScratch;  // mDir, removed at the end
 
   bool send(const std::string& line) { return mPipe.send(line); }
   rapidjson::Document ask(const std::string& command, std::string* raw = nullptr) {
