@@ -121,17 +121,28 @@ class LayoutWriter {
 
   /// The scene's top layer: its own direct children, without descending.
   /// The tutorial's overlay on it, a layer that is no dialog, is a window too: its words are what
-  /// a new player reads first.
+  /// a new player reads first. The other layers on it that are no dialog (a level's bar with its
+  /// pause button, its row of props) are listed whole under their own class, without a frame:
+  /// their buttons are the scene's as much as its own.
   void addTopLevel(fz::Node* layer) {
     std::string owner = className(layer);
-    std::vector<fz::Node*> guides;
+    std::vector<fz::Node*> guides, layers;
     for (fz::Node* child : layer->getChildren()) {
       if (!isShown(child)) continue;
       if (dynamic_cast<const NewGuide*>(child)) guides.push_back(child);
+      else if (dynamic_cast<const fz::Layer*>(child) && !dynamic_cast<const BaseDialog*>(child)) layers.push_back(child);
       if (isWindow(child)) continue;
       entry(child, owner, kindOf(child), -1);
     }
+    for (fz::Node* n : layers) addSceneLayer(n);
     for (fz::Node* n : guides) addWindow(n);
+  }
+
+  /// A layer of the scene that is no dialog: everything shown in it, and in the layers inside it.
+  void addSceneLayer(fz::Node* layer) {
+    std::vector<fz::Node*> nested;
+    walk(layer, className(layer), nullptr, -1, nested);
+    for (fz::Node* n : nested) addSceneLayer(n);
   }
 
   std::string json() const {

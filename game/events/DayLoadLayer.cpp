@@ -11,6 +11,7 @@
 #include "engine/scene/Sprite.h"
 #include "events/EventKeys.h"
 #include "events/EventUi.h"
+#include "level/TouchArea.h"
 #include "player/HostBridge.h"
 #include "player/PlayerInfo.h"
 #include "player/UIManager.h"
@@ -130,7 +131,9 @@ void DayLoadLayer::initUi() {
                                                              [this](fz::Ref* sender) { onClickClose(sender); });
   if (close) {
     // On the frame's right edge, unless that cuts it at the screen's edge (the frame, centred,
-    // leaves less than half the button beside it): then just inside the screen.
+    // leaves less than half the button beside it): then just inside the screen, its whole touch
+    // area included (grown here, before it is placed, rather than when the layer is shown).
+    touch_area::grow(close);
     const float screenRight = screen.width * 0.5f + fs.width * mFrame->getScaleX() * 0.5f;
     const float x = std::min(fs.width, screenRight / mFrame->getScaleX() - close->getContentSize().width * 0.5f - 4);
     close->setPosition(x, fs.height - 110);

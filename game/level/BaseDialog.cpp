@@ -15,6 +15,7 @@
 #include "engine/scene/Sprite.h"
 #include "board/KernelGame.h"
 #include "player/PlayerInfo.h"
+#include "level/TouchArea.h"
 
 namespace {
 // Every live dialog, so the harness can say which are open without knowing their classes.
@@ -29,6 +30,11 @@ BaseDialog::BaseDialog() { liveDialogs().push_back(this); }
 BaseDialog::~BaseDialog() {
   auto& arr = liveDialogs();
   arr.erase(std::remove(arr.begin(), arr.end(), this), arr.end());
+}
+
+void BaseDialog::onEnter() {
+  fz::LayerColor::onEnter();
+  touch_area::growAll(this);
 }
 
 bool BaseDialog::init() {

@@ -24,6 +24,8 @@ class BaseDialog : public fz::LayerColor {
   BaseDialog();
   ~BaseDialog() override;
   bool init() override;
+  /// Every button the dialog built gets room for a finger (see TouchArea.h) as it is shown.
+  void onEnter() override;
 
   /// Bound to the dialog's own key listener once enableKeyListener() ran; any released key.
   virtual void onKeyReleased(fz::KeyCode code, fz::Event* event);

@@ -13,6 +13,7 @@
 #include "level/BaseDialog.h"
 #include "level/GameInfo.h"
 #include "level/GameScene.h"
+#include "level/TouchArea.h"
 #include "values/LevelData.h"
 #include "player/PlayerInfo.h"
 #include "player/SdStore.h"
@@ -139,6 +140,11 @@ void GameProp::initUI() {
         text->setPosition(ps.width * 0.5f, ps.height * 0.5f);
         price->addChild(text);
       }
+      // The tag is lower than a finger: its touch area grows around it and so reaches onto the
+      // top of the prop's picture. The tag lets the bar hear its touches too, and a touch that
+      // picks the prop does not buy one (see onBuyPropClicked).
+      touch_area::grow(price, frame->getScaleY());
+      price->setSwallowTouches(false);
       bool enabled = level >= kUnlockLevels[id] && !(id == 2 && level == 101);
       price->setEnabled(enabled);
       mPriceButtonArr[size_t(id)] = price;
@@ -172,6 +178,8 @@ void GameProp::initUI() {
       bubble->addChild(text);
     }
   }
+  // The coin box and the price tags are smaller than a finger: their touch areas grow around them.
+  touch_area::growAll(this);
   refreshCoin();
   refreshProp();
 }
@@ -279,6 +287,8 @@ void GameProp::refreshCoin() {
 // ---------------------------------------------------------------- buying
 
 void GameProp::onBuyPropClicked(fz::Ref* sender) {
+  // The touch went down on the prop's picture, under the tag's grown edge: it picks the prop.
+  if (mIsPropPicked && !mIsPropArmed) return;
   BaseDialog::playButtonSound();
   auto* button = dynamic_cast<fz::Node*>(sender);
   if (!button) return;

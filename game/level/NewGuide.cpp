@@ -15,6 +15,7 @@
 #include "level/GameInfo.h"
 #include "level/GameProp.h"
 #include "level/GameScene.h"
+#include "level/TouchArea.h"
 #include "values/LevelData.h"
 #include "level/NewGuideSteps.h"
 #include "player/PlayerInfo.h"
@@ -298,6 +299,7 @@ fz::Node* NewGuide::addNextButton(fz::Node* balloon, const fz::Vec2& at) {
   });
   if (!next) return nullptr;
   next->setScale(0.7f);
+  touch_area::grow(next);
   next->setPosition(at);
   balloon->addChild(next, 2);
   return next;

@@ -4,6 +4,7 @@
 #include "engine/core/Director.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Sprite.h"
+#include "level/TouchArea.h"
 
 FreeCoinDialog* FreeCoinDialog::create() { return fz::createAuto<FreeCoinDialog>(); }
 
@@ -34,6 +35,7 @@ void FreeCoinDialog::initUI() {
   if (fz::Button* get = fz::Button::create("freeget.png")) {
     get->setPosition(cx, cy - 90);
     get->addClickEventListener([this](fz::Ref*) { onGetClicked(); });
+    touch_area::grow(get, 0.9f);  // it breathes down to 0.9
     get->runAction(fz::RepeatForever::create(
         fz::Sequence::create(fz::ScaleTo::create(1.0f, 0.9f), fz::ScaleTo::create(1.0f, 1.0f))));
     addChild(get, 2);

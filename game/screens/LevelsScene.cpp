@@ -19,6 +19,7 @@
 #include "engine/scene/Transition.h"
 #include "level/BaseDialog.h"
 #include "level/GameData.h"
+#include "level/TouchArea.h"
 #include "player/HostBridge.h"
 #include "player/PlayerInfo.h"
 #include "player/SdStore.h"
@@ -361,6 +362,9 @@ void LevelsScene::buildTopBar() {
       coins->addChild(add, 2);
     }
   }
+  // The boxes are a little low for a finger: their touch areas grow around the pictures.
+  touch_area::grow(lives);
+  touch_area::grow(coins);
 }
 
 void LevelsScene::buildButtons() {

@@ -25,7 +25,8 @@ struct Screen {
   const char* road;                   // tests/flows/screens/<road>.script
   std::vector<const char*> windows;   // the windows that must be on screen, bottom first
   // Close buttons whose place is given on the frame's edge (centred on its top edge or its
-  // right edge, or just above its top): they may stand half outside it.
+  // right edge, or just above its top), or whose picture stands in the frame's corner with its
+  // touch area a few units past the frame: they may stand partly outside it.
   std::vector<const char*> onEdge = {};
 };
 
@@ -50,9 +51,9 @@ const Screen kScreens[] = {
     {"daily", {"DayLoadLayer"}, {"btn_coin_close1.png"}},
     {"package", {"PackageLayer"}, {"dayLoadCloseIcon.png"}},
     {"rate", {"RateDiolog"}, {"X.png"}},
-    {"spring", {"Spring", "SpringExchange"}},
-    {"exchange", {"Spring", "SpringExchange"}},
-    {"share", {"Spring", "SpringExchange", "SpringShare"}},
+    {"spring", {"Spring", "SpringExchange"}, {"btn_move_close.png"}},
+    {"exchange", {"Spring", "SpringExchange"}, {"btn_move_close.png"}},
+    {"share", {"Spring", "SpringExchange", "SpringShare"}, {"btn_move_close.png", "Spring_Close_button.png"}},
     {"guide", {"NewGuide"}, {"btn_next1.png"}},
 };
 
@@ -181,6 +182,60 @@ TEST_P(LayoutTest, NothingOverlapsNothingIsCutOffEveryTextFits) {
   ASSERT_EQ(lines.size(), 1u) << "the road prints one layout";
   checkLayout(screen, lines[0], screen.road);
   EXPECT_TRUE(shotExists(std::string("screens/") + screen.road + ".png"));
+}
+
+// A finger needs room: on a 390 px wide phone 44 CSS px (what phone platforms ask for) is 82
+// design units of the 720 wide design, so no button or menu item on any screen, the level's own
+// layer included, is smaller than that either way.
+constexpr float kMinTouch = 82.0f;
+
+TEST_P(LayoutTest, EveryButtonIsLargeEnoughToTouch) {
+  const Screen& screen = GetParam();
+  flowrun::RunResult r = run(std::string("screens/") + screen.road + ".script");
+  std::vector<std::string> lines = flowrun::linesWithField(r, "layout");
+  ASSERT_EQ(lines.size(), 1u) << "the road prints one layout";
+  int buttons = 0;
+  for (const Entry& e : parseLayout(lines[0])) {
+    if (e.kind != "button" && e.kind != "menuitem") continue;
+    ++buttons;
+    EXPECT_TRUE(e.w >= kMinTouch - 0.05f && e.h >= kMinTouch - 0.05f)
+        << screen.road << ": " << e.owner << ": " << e.describe() << " is under " << kMinTouch << " x " << kMinTouch;
+  }
+  EXPECT_GT(buttons, 0) << screen.road << ": the layout lists no button";
+}
+
+// A prop's price tag is lower than a finger, so its touch area reaches down onto the top of the
+// prop's picture. A tap there picks the prop, as it did before the tag grew, and spends nothing;
+// a tap on the tag, or on its grown edge above the picture, buys one. Level 12 with one jar and
+// 200 coins; the jar's picture spans y 129 to 223 at x 350, its tag's picture y 228 to 270.
+class PriceTagTest : public flowrun::FlowTest<> {
+ public:
+  PriceTagTest() : FlowTest("price-tag") {}
+};
+
+TEST_F(PriceTagTest, APropPickedUnderTheTagsEdgeCostsNothingAndTheTagStillBuys) {
+  struct Case {
+    const char* name;
+    int y;
+    int coins;         // after the tap
+    int selectedProp;  // -1: none
+  };
+  const Case cases[] = {
+      {"picture-under-the-edge", 215, 200, 0},
+      {"tag", 249, 120, -1},
+      {"edge-above-the-tag", 285, 120, -1},
+  };
+  for (const Case& c : cases) {
+    flowrun::RunResult r = runText(c.name, "setstore prop_bottle 1\nsetstore coin_num 200\nlevel 12\nwait 0.5\ntap 350 " +
+                                               std::to_string(c.y) + "\nwait 0.5\nstate\nquit\n");
+    std::vector<std::string> states = flowrun::linesWithField(r, "scene");
+    ASSERT_EQ(states.size(), 1u) << c.name;
+    rapidjson::Document doc;
+    doc.Parse(states[0].c_str());
+    ASSERT_TRUE(doc.IsObject() && doc.HasMember("coins") && doc.HasMember("selectProp")) << states[0];
+    EXPECT_EQ(doc["coins"].GetInt(), c.coins) << c.name;
+    EXPECT_EQ(doc["selectProp"].GetInt(), c.selectedProp) << c.name;
+  }
 }
 
 // The road's script up to its `layout`: the commands that lead into the screen.

@@ -2,9 +2,9 @@
 // meets (the title, its settings, level 1 with its tutorial, the win dialog, the map with its
 // daily reward, the shop), read from the game's layout and scaled to the page's CSS pixels,
 // must be at least 44 x 44. The table of what is smaller goes to build-web/touch-targets.json.
-// Marked todo until the screens' buttons grow: it measures and reports without failing the run.
-// The layout lists a level's scene by its top layer only, so the level's own buttons (pause, the
-// tutorial's Next) are measured once it reports the layers under it.
+// The layout lists a level's own layers (its bar with the pause button, its props) and the
+// tutorial, so their buttons are measured too. A button's box is its touch area, which may be
+// larger than the picture it shows.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
@@ -15,7 +15,7 @@ import { launch, point, query, startServer, tap, titleReady, until, webDir, winL
 
 const kMin = 44;
 
-test('touch targets: at least 44 x 44 CSS px on a 390 px wide phone', { todo: 'the screens and dialogs still have smaller buttons' }, async () => {
+test('touch targets: at least 44 x 44 CSS px on a 390 px wide phone', async () => {
   const server = await startServer(webDir, 0);
   const url = `http://127.0.0.1:${server.address().port}/?seed=7`;
   const profile = mkdtempSync(join(tmpdir(), 'fz-chromium-'));
