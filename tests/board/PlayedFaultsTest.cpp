@@ -20,16 +20,9 @@ namespace {
 
 using programtest::program;
 
-class PlayedFaults : public ::testing::Test {
+class PlayedFaults : public programtest::ProgramFixture<::testing::Test> {
  protected:
-  void SetUp() override {
-    const std::string why = programtest::whyNot("/map/level11.tmx");
-    if (!why.empty()) GTEST_SKIP() << why;
-    mScratch = std::make_unique<programtest::ScratchDir>("played");
-    ASSERT_FALSE(mScratch->path().empty());
-    mDir = mScratch->path();
-  }
-  std::unique_ptr<programtest::ScratchDir> mScratch;  // mDir, removed at the end
+  PlayedFaults() : ProgramFixture("played", "/map/level11.tmx") {}
 
   /// Starts the program on `--script -` with `seed`.
   bool start(scriptpipe::ScriptPipe& pipe, int seed) {
@@ -46,7 +39,6 @@ class PlayedFaults : public ::testing::Test {
   }
   std::string errors() const { return scriptpipe::readWhole(mDir + "/err.txt"); }
 
-  std::string mDir;
 };
 
 rapidjson::Document parse(const std::string& line) {

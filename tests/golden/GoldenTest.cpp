@@ -168,17 +168,9 @@ void recordTable(const std::map<std::string, std::vector<std::string>>& runs) {
   std::remove(lockPath.c_str());
 }
 
-class GoldenLevels : public ::testing::TestWithParam<int> {
+class GoldenLevels : public programtest::ProgramFixture<::testing::TestWithParam<int>> {
  protected:
-  void SetUp() override {
-    const std::string why = programtest::whyNot();
-    if (!why.empty()) GTEST_SKIP() << why;
-    mScratch = std::make_unique<programtest::ScratchDir>("golden");
-    ASSERT_FALSE(mScratch->path().empty());
-    mDir = mScratch->path();
-  }
-  std::unique_ptr<programtest::ScratchDir> mScratch;  // mDir, removed at the end
-  std::string mDir;
+  GoldenLevels() : ProgramFixture("golden") {}
 };
 
 TEST_P(GoldenLevels, PlayTheSameAsRecorded) {

@@ -186,17 +186,9 @@ Played playByKeys(int level, int seed, Way way, const std::string& dir) {
   return run;
 }
 
-class KeysPlay : public ::testing::TestWithParam<int> {
+class KeysPlay : public programtest::ProgramFixture<::testing::TestWithParam<int>> {
  protected:
-  void SetUp() override {
-    const std::string why = programtest::whyNot();
-    if (!why.empty()) GTEST_SKIP() << why;
-    mScratch = std::make_unique<programtest::ScratchDir>("keys");
-    ASSERT_FALSE(mScratch->path().empty());
-    mDir = mScratch->path();
-  }
-  std::unique_ptr<programtest::ScratchDir> mScratch;  // mDir, removed at the end
-  std::string mDir;
+  KeysPlay() : ProgramFixture("keys") {}
 
   /// Plays levels from GetParam() on by `wayOf(level, seed)` and compares every step with the table.
   void playGroup(Way (*wayOf)(int level, int seed)) {

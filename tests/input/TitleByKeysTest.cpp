@@ -23,16 +23,9 @@ struct Cell {
   int row = 0, col = 0;
 };
 
-class TitleByKeys : public ::testing::Test {
+class TitleByKeys : public programtest::ProgramFixture<::testing::Test> {
  protected:
-  void SetUp() override {
-    const std::string why = programtest::whyNot();
-    if (!why.empty()) GTEST_SKIP() << why;
-    mScratch = std::make_unique<programtest::ScratchDir>("titlekeys");
-    ASSERT_FALSE(mScratch->path().empty());
-    mDir = mScratch->path();
-  }
-  std::unique_ptr<programtest::ScratchDir> mScratch;  // mDir, removed at the end
+  TitleByKeys() : ProgramFixture("titlekeys") {}
 
   bool send(const std::string& line) { return mPipe.send(line); }
   rapidjson::Document ask(const std::string& command, std::string* raw = nullptr) {
@@ -81,7 +74,6 @@ class TitleByKeys : public ::testing::Test {
   bool mPad = false;
   // The controller's run checks B and Start on its first free move.
   bool mCheckedPadBack = false;
-  std::string mDir;
   scriptpipe::ScriptPipe mPipe;
 };
 

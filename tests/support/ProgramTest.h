@@ -2,6 +2,7 @@
 // its generated resources are built (else the test is skipped), and a scratch folder of the
 // test's own under /tmp that goes when the test ends.
 #pragma once
+#include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <filesystem>
@@ -37,6 +38,27 @@ class ScratchDir {
 
  private:
   std::string mPath;
+};
+
+/// A fixture for tests of the program: skipped where whyNot(needs) answers, else with mDir a
+/// scratch folder of its own that goes when the test ends.
+template <class Base = ::testing::Test>
+class ProgramFixture : public Base {
+ protected:
+  explicit ProgramFixture(std::string tag, std::string needs = "/plist/levels.plist")
+      : mTag(std::move(tag)), mNeeds(std::move(needs)) {}
+  void SetUp() override {
+    const std::string why = whyNot(mNeeds);
+    if (!why.empty()) GTEST_SKIP() << why;
+    mScratch = std::make_unique<ScratchDir>(mTag);
+    ASSERT_FALSE(mScratch->path().empty());
+    mDir = mScratch->path();
+  }
+  std::string mDir;
+
+ private:
+  std::string mTag, mNeeds;
+  std::unique_ptr<ScratchDir> mScratch;
 };
 
 }  // namespace programtest
